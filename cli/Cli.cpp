@@ -1,0 +1,3 @@
+#include "cli/Cli.h"
+
+int ExecuterLigneDeCommande(const QStringList&, const QString&, QTextStream&, QTextStream&) { return 0; }

@@ -1,0 +1,26 @@
+#pragma once
+// CSV export of one top-level group, and the text of a person's detail box.
+#include "directory/Arbre.h"
+#include <QByteArray>
+#include <QString>
+
+// The file's bytes: optional header, one line per person with a record,
+// ";" separated, CR LF, Windows-1252 without byte-order mark.
+QByteArray ContenuCSV(const TNoeud* groupe, bool entete, int* nombre);
+
+struct TResultatExport {
+    enum TEtat { Vide, Echec, Reussi };
+    TEtat Etat = Vide;
+    int Nombre = 0;
+    QString Message; // text of the box to show (error or information)
+};
+
+// Precondition check only: "Il n'y a pas d'utilisateurs à exporter !" when the group has no person node.
+bool GroupeExportable(const TNoeud* groupe);
+extern const QString MessageRienAExporter;
+
+// Writes the file atomically and gives the box to show.
+TResultatExport ExporterGroupeCSV(const TNoeud* groupe, bool entete, const QString& fichier);
+
+// Text of the detail box for a level-3 node with a record; empty when nothing is to be shown.
+QString TexteDetail(const TNoeud* noeud);

@@ -43,10 +43,14 @@ QString DepuisWindows1252(const QByteArray& octets) {
 }
 
 QByteArray VersWindows1252(const QString& texte) {
-    QByteArray octets(texte.size(), Qt::Uninitialized);
+    QByteArray octets;
+    octets.reserve(texte.size());
     for (qsizetype i = 0; i < texte.size(); ++i) {
+        // A character beyond the BMP is one character: one "?".
+        if (texte[i].isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate())
+            ++i;
         const int o = Octet1252(texte[i].unicode());
-        octets[i] = char(o < 0 ? '?' : o);
+        octets += char(o < 0 ? '?' : o);
     }
     return octets;
 }

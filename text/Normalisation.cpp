@@ -1,0 +1,89 @@
+#include "text/Normalisation.h"
+
+#include "text/TexteASCII.h"
+
+QString NettoieNom(const QString& s)
+{
+    // Each pass is single: runs of three blanks or hyphens keep two, as the
+    // exports have always come out.
+    static const char16_t* const kRemplacements[][2] = {
+        {u".", u" "}, {u",", u" "}, {u";", u" "}, {u"  ", u" "},
+        {u"--", u"-"}, {u"- ", u"-"}, {u" -", u"-"},
+    };
+    QString r = Rogne(s);
+    for (const auto& paire : kRemplacements)
+        r.replace(QString::fromUtf16(paire[0]), QString::fromUtf16(paire[1]), Qt::CaseSensitive);
+    return r;
+}
+
+QChar MajusculeASCII(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'a' && u <= u'z') ? QChar(char16_t(u - 0x20)) : c;
+}
+
+QString NomPropre(const QString& s)
+{
+    if (s.isEmpty())
+        return QString();
+    QString r = s;
+    for (QChar& c : r)
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(char16_t(c.unicode() + 0x20));
+    r[0] = MajusculeASCII(r[0]);
+    // A separator in first place starts no word; one in last place has nothing after it.
+    for (qsizetype i = 1; i + 1 < r.size(); ++i)
+        if (r[i] == u'-' || r[i] == u' ')
+            r[i + 1] = MajusculeASCII(r[i + 1]);
+    return r;
+}
+
+QString PremierMot(const QString& s)
+{
+    const qsizetype blanc = s.indexOf(u' ');
+    return blanc < 0 ? s : s.left(blanc);
+}
+
+QString CiviliteIndividu(const QString& code)
+{
+    if (code == u"2" || code == u"M")
+        return QStringLiteral("Mme");
+    if (code == u"3" || code == u"L")
+        return QStringLiteral("Mlle");
+    return QStringLiteral("M.");
+}
+
+QString CiviliteEleve(const QString& code)
+{
+    return code == u"2" ? QStringLiteral("Mme") : QStringLiteral("M.");
+}
+
+QString DateFrancaise(const QString& s)
+{
+    // Year first is recognised by the position of the first hyphen alone.
+    if (s.indexOf(u'-') != 4)
+        return s;
+    return s.mid(8, 2) + u'/' + s.mid(5, 2) + u'/' + s.left(4);
+}
+
+QString ChampSepare(const QString& s, QChar sep, int n)
+{
+    if (!s.contains(sep))
+        return s;
+    if (n <= 0)
+        return QString();
+    qsizetype debut = 0;
+    for (int k = 1; k < n; ++k) {
+        const qsizetype p = s.indexOf(sep, debut);
+        if (p < 0)
+            return QString();
+        debut = p + 1;
+    }
+    const qsizetype fin = s.indexOf(sep, debut);
+    return fin < 0 ? s.mid(debut) : s.mid(debut, fin - debut);
+}
+
+QString ChampPointVirgule(const QString& s, int n)
+{
+    return ChampSepare(s, u';', n);
+}

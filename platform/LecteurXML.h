@@ -9,7 +9,7 @@
 
 class TLecteurXML {
 public:
-    enum TPartie { Aucune, BaliseDebut, BaliseFin, Texte };
+    enum TPartie { Aucune, BaliseDebut, BaliseFin, ContenuTexte };
 
     TLecteurXML();
     ~TLecteurXML();

@@ -1,0 +1,204 @@
+#include "text/Accents.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include "platform/CodePage.h"
+#include "text/TexteASCII.h"
+
+QString SansAccents(const QString& s)
+{
+    // Small Latin-1 letters, and the accented letters of a DOS (850) list
+    // read as Windows-1252, fold to their plain small letter.
+    QString r = s;
+    for (QChar& c : r) {
+        switch (c.unicode()) {
+        case 0x00E0: case 0x00E2: case 0x00E4:
+        case 0x0192: case 0x201E: case 0x2026: case 0x2020: case 0x017D:
+        case 0x008F: case 0x00A0: case 0x00A6:
+            c = u'a';
+            break;
+        case 0x00E7: case 0x20AC: case 0x2021:
+            c = u'c';
+            break;
+        case 0x00E8: case 0x00E9: case 0x00EA: case 0x00EB:
+        case 0x201A: case 0x02C6: case 0x2030: case 0x0160: case 0x0090:
+            c = u'e';
+            break;
+        case 0x00EE: case 0x00EF: case 0x2039: case 0x0152: case 0x008D:
+            c = u'i';
+            break;
+        case 0x00F4: case 0x00F6:
+        case 0x201C: case 0x201D: case 0x2022: case 0x2122: case 0x00A2:
+            c = u'o';
+            break;
+        case 0x00F9: case 0x00FB: case 0x00FC:
+        case 0x0081: case 0x2013: case 0x2014: case 0x0161: case 0x00A3:
+            c = u'u';
+            break;
+        default:
+            break;
+        }
+    }
+    return r;
+}
+
+int PosSansCasse(const QString& motif, const QString& texte)
+{
+    if (motif.isEmpty())
+        return 0;
+    return int(MajusculesASCII(texte).indexOf(MajusculesASCII(motif))) + 1;
+}
+
+namespace {
+
+bool EgalEnMajuscules(const QChar* a, const QChar* b, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (a[i].toUpper() != b[i].toUpper())
+            return false;
+    return true;
+}
+
+// One left-to-right pass over non-overlapping occurrences; unlike the match
+// test, accented letters compare without case here too.
+QString RemplaceSansCasse(const QString& texte, const QString& motif, const QString& par)
+{
+    const qsizetype n = motif.size();
+    QString r;
+    r.reserve(texte.size());
+    qsizetype i = 0;
+    while (i < texte.size()) {
+        if (texte.size() - i >= n && EgalEnMajuscules(texte.constData() + i, motif.constData(), n)) {
+            r += par;
+            i += n;
+        } else {
+            r += texte[i++];
+        }
+    }
+    return r;
+}
+
+}  // namespace
+
+QString AccentuePrenom(const QStringList& liste, const QString& nom)
+{
+    const int h = int(nom.indexOf(u'-')) + 1;
+    // Folded afresh at each call, so that an edit of the list counts at once.
+    for (const QString& entree : liste) {
+        const QString plie = SansAccents(entree);
+        const int p = PosSansCasse(plie, nom);
+        if (p == 1 || p == h + 1)
+            return RemplaceSansCasse(nom, plie, entree);
+    }
+    return nom;
+}
+
+QStringList PrenomsIntegres()
+{
+    static const char16_t* const kPrenoms[] = {
+    u"Abélard", u"Abélia", u"Adélaïde", u"Adèle", u"Adhémar", u"Aglaé", u"Agnès", u"Aimé",
+    u"Aimée", u"Albéric", u"Aloïs", u"Amaël", u"Amédée", u"Amélia", u"Amélie", u"Anaïs",
+    u"André", u"Andrée", u"Angèle", u"Angéline", u"Angélique", u"Arsène", u"Aurélia",
+    u"Aurélie", u"Aurélien", u"Barnabé", u"Barthélémy", u"Bartolomé", u"Béatrice",
+    u"Bénédicte", u"Benoît", u"Benoîte", u"Bérenger", u"Bérengère", u"Bérénice", u"Béryl",
+    u"Cécile", u"Cédric", u"Céleste", u"Célestin", u"Célia", u"Céline", u"Césaire",
+    u"César", u"Césarine", u"Chloé", u"Clélia", u"Clémence", u"Clément", u"Clémentine",
+    u"Crépin", u"Danièle", u"Daphné", u"Déborah", u"Désiré", u"Désirée", u"Diègo",
+    u"Dieudonné", u"Dolorès", u"Dorothée", u"Edmée", u"Eléonore", u"Ellénita", u"Eugène",
+    u"Eugénie", u"Eusèbe", u"Félicie", u"Félicien", u"Félicienne", u"Félicité", u"Félix",
+    u"Fidèle", u"François", u"Françoise", u"Frédéric", u"Frédérique", u"Gaël", u"Gaëlle",
+    u"Gaétan", u"Gaétane", u"Geneviève", u"Gérald", u"Géraldine", u"Gérard", u"Géraud",
+    u"Géronima", u"Géry", u"Gisèle", u"Grâce", u"Grégoire", u"Grégori", u"Grégory",
+    u"Guénolé", u"Gwénaël", u"Gwenaëlle", u"Gwénola", u"Hélène", u"Hélièna", u"Héloïse",
+    u"Hélyette", u"Hermès", u"Hervé", u"Honoré", u"Inès", u"Irène", u"Irènée", u"Jérémie",
+    u"Jérémy", u"Jérôme", u"Jézabel", u"Joël", u"Joëlle", u"Joévin", u"José", u"Joséphine",
+    u"Judicaël", u"Juvénal", u"Kévin", u"Laétitia", u"Laurène", u"Léa", u"Léane", u"Léger",
+    u"Léïla", u"Léna", u"Léo", u"Léocadie", u"Léon", u"Léonard", u"Léonce", u"Léone",
+    u"Léonie", u"Léonilde", u"Léontine", u"Léopold", u"Léopoldine", u"Loïc", u"Loïck",
+    u"Loïs", u"Lucrèce", u"Maël", u"Maëlle", u"Maëwenn", u"Maïté", u"Manoël", u"Marlène",
+    u"Marylène", u"Médard", u"Médéric", u"Mélanie", u"Mélissa", u"Mélodie", u"Mercédès",
+    u"Mériadec", u"Michèle", u"Mickaël", u"Milène", u"Moïse", u"Nadège", u"Nathanaël",
+    u"Nathanaëlle", u"Noé", u"Noël", u"Noëlle", u"Noëllie", u"Noémie", u"Océane",
+    u"Onésime", u"Pacôme", u"Paméla", u"Pâquerette", u"Pélagie", u"Péroline",
+    u"Pétronille", u"Philémon", u"Philomène", u"Prismaël", u"Raïssa", u"Raphaël",
+    u"Raphaëlle", u"Réginald", u"Régine", u"Régis", u"Régnault", u"Réjane", u"Rémi",
+    u"Rénald", u"René", u"Renée", u"Roméo", u"Sébastien", u"Sébastienne", u"Ségolène",
+    u"Séraphin", u"Séverin", u"Séverine", u"Sigolène", u"Silvère", u"Siméon", u"Stéphane",
+    u"Stéphanie", u"Téofil", u"Térésa", u"Thècle", u"Théodore", u"Théophane", u"Théophile",
+    u"Thérèse", u"Théroigne", u"Thiébaud", u"Timothée", u"Valère", u"Valérie", u"Valéry",
+    u"Véra", u"Vérane", u"Véronique", u"Xavière", u"Zéphirin", u"Zéphyrin", u"Zoé",
+    };
+    QStringList liste;
+    liste.reserve(std::size(kPrenoms));
+    for (const char16_t* prenom : kPrenoms)
+        liste << QString::fromUtf16(prenom);
+    return liste;
+}
+
+namespace {
+
+QString Decode(QStringConverter::Encoding codage, QByteArrayView octets, bool* erreur = nullptr)
+{
+    // The mark has been removed already: a second one would be text. Stateless,
+    // so that a sequence cut at the end of the file counts as an error.
+    QStringDecoder decodeur(codage, QStringConverter::Flag::Stateless
+                                        | QStringConverter::Flag::ConvertInitialBom);
+    const QString texte = decodeur.decode(octets);
+    if (erreur)
+        *erreur = decodeur.hasError();
+    return texte;
+}
+
+QString TexteFichier(const QByteArray& octets)
+{
+    if (octets.startsWith("\xEF\xBB\xBF"))
+        return Decode(QStringConverter::Utf8, QByteArrayView(octets).sliced(3));
+    if (octets.startsWith("\xFF\xFE"))
+        return Decode(QStringConverter::Utf16LE, QByteArrayView(octets).sliced(2));
+    if (octets.startsWith("\xFE\xFF"))
+        return Decode(QStringConverter::Utf16BE, QByteArrayView(octets).sliced(2));
+    // Without a mark, a list saved on Windows in its ANSI code page is not
+    // valid UTF-8, while one saved here is.
+    bool erreur = false;
+    const QString texte = Decode(QStringConverter::Utf8, octets, &erreur);
+    return erreur ? CodePage::DepuisWindows1252(octets) : texte;
+}
+
+}  // namespace
+
+QStringList LignesFichierPrenoms(const QByteArray& octets)
+{
+    const QString texte = TexteFichier(octets);
+    QStringList lignes;
+    QString ligne;
+    // A line end closes a line: a final one adds no empty line after it.
+    for (qsizetype i = 0; i < texte.size(); ++i) {
+        const QChar c = texte[i];
+        if (c == u'\r' || c == u'\n') {
+            lignes << ligne;
+            ligne.clear();
+            if (c == u'\r' && i + 1 < texte.size() && texte[i + 1] == u'\n')
+                ++i;
+        } else if (c == u'\t') {
+            ligne += QStringLiteral("    ");
+        } else {
+            ligne += c;
+        }
+    }
+    if (!ligne.isEmpty())
+        lignes << ligne;
+    return lignes;
+}
+
+bool ChargerFichierPrenoms(const QString& fichier, QStringList* lignes)
+{
+    QFile f(fichier);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray octets = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return false;
+    *lignes = LignesFichierPrenoms(octets);
+    return true;
+}

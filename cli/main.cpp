@@ -1,1 +1,15 @@
-int main() { return 0; }
+#include "cli/Cli.h"
+#include <QCoreApplication>
+#include <QTextStream>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream sortie(stdout), erreurs(stderr);
+    sortie.setEncoding(QStringConverter::Utf8);
+    erreurs.setEncoding(QStringConverter::Utf8);
+    QStringList arguments = app.arguments();
+    arguments.removeFirst();
+    return ExecuterLigneDeCommande(arguments, QCoreApplication::applicationDirPath(), sortie, erreurs);
+}

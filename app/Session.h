@@ -1,0 +1,47 @@
+#pragma once
+// Program-wide state, shared by the window and the command-line tool: paths,
+// options, discipline table, first-name list, the tree and the import figures.
+#include "directory/ContexteImport.h"
+#include "directory/ImportEleves.h"
+#include "directory/ImportPersonnels.h"
+#include "discco/Discco.h"
+#include "settings/Options.h"
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class TSession {
+public:
+    TSession();
+
+    // Start-up from the application folder: configuration, discipline table,
+    // first-name list, root node. Returns the text of the error box to show
+    // when DISCCO.XML is missing, empty otherwise.
+    QString Demarrer(const QString& dossierApplication);
+
+    // ":: Orvik PLEXA (ex TRAMEL) Export V%s :: %d utilisateur(s)"
+    QString Caption() const;
+
+    TContexteImport Contexte(std::function<QStringList()> prenoms, std::function<void()> pompe) const;
+
+    // First top-level group with the same text; nullptr when none.
+    TNoeud* GroupeRacine(const QString& texte) const;
+
+    QString CheminApplication;
+    QString FichierDISCCO;
+    QString FichierConfiguration;
+    bool ConfigurationLue = false;
+    TOptions Options;
+    TListeDiscco ListeDiscco;
+    QStringList Prenoms;   // the list at start-up: built in, or the file's lines
+    bool PrenomsDuFichier = false;
+    std::unique_ptr<TNoeud> Arbre;
+    TNoeud* NoeudEtablissement = nullptr;
+
+    TEtablissement Etablissement;
+    TCompteursPersonnels CompteursPersonnels;
+    TCompteursEleves CompteursEleves;
+};
+
+// The folder of a path, with its trailing separator.
+QString DossierAvecSeparateur(const QString& dossier);

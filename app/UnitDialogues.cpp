@@ -1,0 +1,77 @@
+#include "app/UnitDialogues.h"
+#include "discco/UnitFicheEditionDiscipline.h"
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+void Boite(QWidget* parent, QMessageBox::Icon icone, const QString& titre, const QString& texte)
+{
+    QMessageBox boite(icone, titre, texte, QMessageBox::Ok, parent);
+    boite.exec();
+}
+}
+
+void TDialoguesStandard::Erreur(QWidget* parent, const QString& texte)
+{
+    Boite(parent, QMessageBox::Critical, QStringLiteral("Erreur"), texte);
+}
+
+void TDialoguesStandard::Information(QWidget* parent, const QString& texte)
+{
+    Boite(parent, QMessageBox::Information, QStringLiteral("Informations"), texte);
+}
+
+QStringList FiltresQt(const QString& filtre)
+{
+    const QStringList morceaux = filtre.split(u'|');
+    QStringList r;
+    for (int i = 0; i + 1 < morceaux.size(); i += 2) {
+        QStringList motifs;
+        for (const QString& m : morceaux[i + 1].split(u';', Qt::SkipEmptyParts)) {
+            motifs << m;
+            if (m.toLower() != m)
+                motifs << m.toLower();
+        }
+        r << QStringLiteral("%1 (%2)").arg(morceaux[i], motifs.join(u' '));
+    }
+    return r;
+}
+
+QString TDialoguesStandard::FichierAOuvrir(QWidget* parent, const QString& titre, const QString& filtre,
+                                           const QString& nomPropose)
+{
+    QFileDialog d(parent, titre);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::AnyFile);
+    d.setNameFilters(FiltresQt(filtre));
+    if (!nomPropose.isEmpty())
+        d.selectFile(nomPropose);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return QString();
+    return d.selectedFiles().first();
+}
+
+QString TDialoguesStandard::FichierAEnregistrer(QWidget* parent, const QString& titre, const QString& filtre,
+                                                const QString& nomPropose, const QString& extension)
+{
+    QFileDialog d(parent, titre);
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setNameFilters(FiltresQt(filtre));
+    d.setDefaultSuffix(extension);
+    d.selectFile(nomPropose);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return QString();
+    return d.selectedFiles().first();
+}
+
+bool TDialoguesStandard::EditerDiscipline(TFicheEditionDiscipline* fiche, TDiscco& record)
+{
+    return fiche->Execute(record);
+}
+
+void TDialoguesStandard::Modal(QWidget* fenetre)
+{
+    if (auto* d = qobject_cast<QDialog*>(fenetre))
+        d->exec();
+}

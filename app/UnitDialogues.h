@@ -1,0 +1,42 @@
+#pragma once
+// Every message box and file dialog of the windows goes through this, so that
+// tests can answer them without a modal window.
+#include <QString>
+
+class QWidget;
+class TFicheEditionDiscipline;
+struct TDiscco;
+
+class IDialogues {
+public:
+    virtual ~IDialogues() = default;
+    // Error box: error icon, title "Erreur", one OK button.
+    virtual void Erreur(QWidget* parent, const QString& texte) = 0;
+    // Information box: information icon, title "Informations", one OK button.
+    virtual void Information(QWidget* parent, const QString& texte) = 0;
+    // Filters are written "Label|*.EXT|Label|*.*". An empty result means cancelled.
+    virtual QString FichierAOuvrir(QWidget* parent, const QString& titre, const QString& filtre,
+                                   const QString& nomPropose) = 0;
+    virtual QString FichierAEnregistrer(QWidget* parent, const QString& titre, const QString& filtre,
+                                        const QString& nomPropose, const QString& extension) = 0;
+    // Shows the discipline dialog on a record; true when confirmed with OK.
+    virtual bool EditerDiscipline(TFicheEditionDiscipline* fiche, TDiscco& record) = 0;
+    // Shows a window modally (the About box).
+    virtual void Modal(QWidget* fenetre) = 0;
+};
+
+// The real boxes and dialogs.
+class TDialoguesStandard : public IDialogues {
+public:
+    void Erreur(QWidget* parent, const QString& texte) override;
+    void Information(QWidget* parent, const QString& texte) override;
+    QString FichierAOuvrir(QWidget* parent, const QString& titre, const QString& filtre,
+                           const QString& nomPropose) override;
+    QString FichierAEnregistrer(QWidget* parent, const QString& titre, const QString& filtre,
+                                const QString& nomPropose, const QString& extension) override;
+    bool EditerDiscipline(TFicheEditionDiscipline* fiche, TDiscco& record) override;
+    void Modal(QWidget* fenetre) override;
+};
+
+// "Fichier XML|*.XML|Tous les fichiers|*.*" -> Qt name filters, matching the extension in any case.
+QStringList FiltresQt(const QString& filtre);

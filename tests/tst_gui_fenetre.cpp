@@ -1,0 +1,409 @@
+// The main window driven as a user would, with every box and dialog answered by a fake.
+#include "app/UnitDialogues.h"
+#include "app/UnitFicheAbout.h"
+#include "app/UnitFichePatientez.h"
+#include "app/UnitFichePrincipale.h"
+#include "discco/Discco.h"
+#include "discco/UnitFicheEditionDiscipline.h"
+#include "platform/CodePage.h"
+#include "settings/Configuration.h"
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <deque>
+#include <functional>
+
+namespace {
+
+class TDialoguesTest : public IDialogues {
+public:
+    QStringList Erreurs, Informations, Filtres, NomsProposes;
+    std::deque<QString> Fichiers; // answers of the file dialogs; empty = cancelled
+    std::deque<std::function<bool(TDiscco&)>> Editions;
+    QList<QWidget*> Modaux;
+
+    void Erreur(QWidget*, const QString& t) override { Erreurs << t; }
+    void Information(QWidget*, const QString& t) override { Informations << t; }
+    QString FichierAOuvrir(QWidget*, const QString&, const QString& f, const QString& nom) override
+    {
+        Filtres << f;
+        NomsProposes << nom;
+        return Suivant();
+    }
+    QString FichierAEnregistrer(QWidget*, const QString&, const QString& f, const QString& nom, const QString&) override
+    {
+        Filtres << f;
+        NomsProposes << nom;
+        return Suivant();
+    }
+    bool EditerDiscipline(TFicheEditionDiscipline*, TDiscco& d) override
+    {
+        auto e = Editions.front();
+        Editions.pop_front();
+        return e(d);
+    }
+    void Modal(QWidget* w) override { Modaux << w; }
+
+private:
+    QString Suivant()
+    {
+        if (Fichiers.empty())
+            return QString();
+        QString f = Fichiers.front();
+        Fichiers.pop_front();
+        return f;
+    }
+};
+
+const char* const Personnels = R"(<?xml version="1.0" encoding="ISO-8859-1"?>
+<STS_EDT><PARAMETRES><UAJ CODE="0990001X"/><DENOM_PRINC>LYCEE</DENOM_PRINC><DENOM_COMPL>DES TILLEULS</DENOM_COMPL>
+<CODE_POSTAL>99000</CODE_POSTAL><COMMUNE>VILLENEUVE</COMMUNE></PARAMETRES>
+<DONNEES><INDIVIDUS>
+<INDIVIDU ID="1" TYPE="epp"><CIVILITE>2</CIVILITE><NOM_USAGE>MARTIN</NOM_USAGE><PRENOM>CHLOE</PRENOM>
+<FONCTION>ENS</FONCTION><DISCIPLINES><DISCIPLINE CODE="L1300"><LIBELLE_COURT>MATHS</LIBELLE_COURT></DISCIPLINE></DISCIPLINES></INDIVIDU>
+<INDIVIDU ID="2" TYPE="epp"><CIVILITE>1</CIVILITE><NOM_USAGE>DURAND</NOM_USAGE><PRENOM>PAUL</PRENOM>
+<FONCTION>DIR</FONCTION></INDIVIDU>
+</INDIVIDUS><STRUCTURE><DIVISIONS><DIVISION CODE="2A"><SERVICES><SERVICE><ENSEIGNANTS><ENSEIGNANT ID="1"/></ENSEIGNANTS></SERVICE></SERVICES></DIVISION></DIVISIONS></STRUCTURE>
+</DONNEES></STS_EDT>
+)";
+
+QString EcrireFichier(const QString& chemin, const QByteArray& contenu)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("cannot write fixture");
+    f.write(contenu);
+    return chemin;
+}
+
+QStringList TextesLignes(QTreeWidget* lv, int colonne)
+{
+    QStringList r;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        r << lv->topLevelItem(i)->text(colonne);
+    return r;
+}
+
+void Selectionner(TFichePrincipale& f, const TNoeud* n)
+{
+    f.Arbre1->clearSelection();
+    if (QTreeWidgetItem* e = f.ElementDe(n))
+        e->setSelected(true);
+}
+
+} // namespace
+
+class TestFenetre : public QObject {
+    Q_OBJECT
+
+private slots:
+    void demarrageSansFichiers()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFichePrincipale f(&d, dossier.path());
+        QCOMPARE(d.Erreurs.size(), 1);
+        QVERIFY(d.Erreurs[0].startsWith(QStringLiteral("Le fichier \"")));
+        QVERIFY(d.Erreurs[0].contains(QDir::toNativeSeparators(dossier.path() + "/DISCCO.XML")));
+        QVERIFY(d.Erreurs[0].endsWith(QStringLiteral("\"discipline\" ne pourront pas être traduits !")));
+        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V1.7.0.0 :: 0 utilisateur(s)"));
+        QCOMPARE(f.Onglets->currentIndex(), 0);
+        QCOMPARE(f.Onglets->count(), 3);
+        QCOMPARE(f.Onglets->tabText(0), QStringLiteral("Utilisateurs"));
+        QCOMPARE(f.Onglets->tabText(1), QStringLiteral("Prénoms accentués"));
+        QCOMPARE(f.Onglets->tabText(2), QStringLiteral("Codes disciplines"));
+        QCOMPARE(f.Arbre1->topLevelItemCount(), 1);
+        QCOMPARE(f.Arbre1->topLevelItem(0)->text(0), QStringLiteral("Etablissement"));
+        QCOMPARE(f.Arbre1->topLevelItem(0)->childCount(), 0);
+        const QList<bool> coches = {f.MIEssayerdaccentuerlesprenoms->isChecked(),
+                                    f.MIUtiliserlescodesdedisciplines->isChecked(),
+                                    f.MITraiterlacasedesnomsetprenoms->isChecked(),
+                                    f.MITraiterlesdatesdenaissance->isChecked(),
+                                    f.MIAjouteruneligneentteaufichierCSV->isChecked()};
+        QCOMPARE(coches, (QList<bool>{true, true, true, false, true}));
+        QCOMPARE(f.ListePrenoms().size(), 221);
+        QCOMPARE(f.ListePrenoms().first(), QStringLiteral("Abélard"));
+    }
+
+    void optionsLuesBasculeesEtEcritesALaFermeture()
+    {
+        QTemporaryDir dossier;
+        TOptions faux;
+        faux.AccentuerPrenoms = faux.UtiliserDISCCOXML = faux.TraiterCaseNomPrenom = false;
+        faux.TraiterFormatDateDeNaissance = faux.AjouterEnteteCSV = false;
+        const QString config = dossier.filePath("PLEXAExport.xml");
+        QVERIFY(EcrireConfiguration(config, faux).isEmpty());
+        TDialoguesTest d;
+        {
+            TFichePrincipale f(&d, dossier.path());
+            for (QAction* a : f.Options1->actions())
+                QVERIFY(!a->isChecked());
+            f.MITraiterlesdatesdenaissance->trigger();
+            QVERIFY(f.MITraiterlesdatesdenaissance->isChecked());
+            QVERIFY(f.Session.Options.TraiterFormatDateDeNaissance);
+            f.Quitter1Click();
+        }
+        TOptions relu;
+        LireConfiguration(config, relu);
+        QVERIFY(relu.TraiterFormatDateDeNaissance);
+        QVERIFY(!relu.AccentuerPrenoms);
+        QVERIFY(!relu.AjouterEnteteCSV);
+    }
+
+    void fermetureAvecConfigurationEnLectureSeule()
+    {
+        QTemporaryDir dossier;
+        const QString config = dossier.filePath("PLEXAExport.xml");
+        QVERIFY(EcrireConfiguration(config, TOptions()).isEmpty());
+        QFile::setPermissions(config, QFile::ReadOwner | QFile::ReadGroup);
+        TDialoguesTest d;
+        TFichePrincipale f(&d, dossier.path());
+        f.show();
+        d.Erreurs.clear();
+        f.close(); // the close box
+        QVERIFY(!f.isVisible());
+        QCOMPARE(d.Erreurs.size(), 1);
+        QVERIFY(d.Erreurs[0].startsWith(QStringLiteral("Impossible d'écrire le fichier : \n")));
+    }
+
+    void importPersonnelsPopupExportEtDetail()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFichePrincipale f(&d, dossier.path());
+        d.Fichiers.push_back(EcrireFichier(dossier.filePath("sts.xml"), Personnels));
+        f.Ouvrir1Click();
+        QCOMPARE(d.Filtres.last(), QStringLiteral("Fichier XML|*.XML|Tous les fichiers|*.*"));
+        QCOMPARE(d.Informations.last(),
+                 QStringLiteral("1 Secteurs administratifs\n1 Administratifs\n1 Disciplines de professeurs\n1 Professeurs"));
+        QVERIFY(!f.FichePatientez->isVisible());
+        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V1.7.0.0 :: 2 utilisateur(s)"));
+        QTreeWidgetItem* racine = f.Arbre1->topLevelItem(0);
+        QCOMPARE(racine->text(0), QStringLiteral("LYCEE DES TILLEULS (0990001X) / 99000 VILLENEUVE"));
+        QCOMPARE(racine->child(0)->text(0), QStringLiteral("Administration"));
+        QCOMPARE(racine->child(1)->text(0), QStringLiteral("Professeurs"));
+
+        TNoeud* profs = f.Session.GroupeRacine("Professeurs");
+        TNoeud* prof = profs->Enfant(0)->Enfant(0);
+        QCOMPARE(prof->Texte(), QStringLiteral("Mme MARTIN Chloé"));
+
+        // The export item follows the selection: only a top-level group shows it.
+        struct { const TNoeud* n; bool visible; } cas[] = {
+            {nullptr, false}, {f.Session.NoeudEtablissement, false}, {profs, true}, {profs->Enfant(0), false}, {prof, false}};
+        for (const auto& c : cas) {
+            Selectionner(f, c.n);
+            f.PopupMenu1Popup();
+            QCOMPARE(f.ExportCSV1->isVisible(), c.visible);
+        }
+
+        // A right click on another node leaves the selection where it was.
+        f.show();
+        Selectionner(f, profs);
+        QTreeWidgetItem* autre = f.ElementDe(f.Session.GroupeRacine("Administration"));
+        QTest::mouseClick(f.Arbre1->viewport(), Qt::RightButton, {}, f.Arbre1->visualItemRect(autre).center());
+        QCOMPARE(f.NoeudDe(f.Arbre1->selectedItems().value(0)), profs);
+        f.PopupMenu1Popup();
+        QVERIFY(f.ExportCSV1->isVisible());
+
+        // Export of the selected group.
+        const QString csv = dossier.filePath("Professeurs.CSV");
+        d.Fichiers.push_back(csv);
+        f.ExportCSV1->trigger();
+        QCOMPARE(d.NomsProposes.last(), QStringLiteral("Professeurs"));
+        QCOMPARE(d.Filtres.last(), QStringLiteral("Fichier CSV|*.CSV|Fichier texte|*.TXT|Tous les fichiers|*.*"));
+        QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée !\n1 utilisateurs"));
+        QFile lu(csv);
+        QVERIFY(lu.open(QIODevice::ReadOnly));
+        QCOMPARE(lu.readAll(), CodePage::VersWindows1252(QStringLiteral(
+                                   "Groupe primaire;Groupe secondaire;Titre;Prénom;Nom;Date de naissance;Numéro;Fonction;Grade;Classes\r\n"
+                                   "Professeurs;L1300;Mme;Chloé;MARTIN;;1;ENS;;2A\r\n")));
+
+        // Nothing exportable below a sub-group.
+        Selectionner(f, profs->Enfant(0));
+        const int erreurs = d.Erreurs.size();
+        f.ExporterenCSV1Click();
+        QCOMPARE(d.Erreurs.size(), erreurs + 1);
+        QCOMPARE(d.Erreurs.last(), QStringLiteral("Il n'y a pas d'utilisateurs à exporter !"));
+
+        // Detail box: only for a person.
+        const int infos = d.Informations.size();
+        Selectionner(f, profs);
+        f.Arbre1DblClick();
+        QCOMPARE(d.Informations.size(), infos);
+        Selectionner(f, prof);
+        f.Arbre1DblClick();
+        QCOMPARE(d.Informations.size(), infos + 1);
+        QVERIFY(d.Informations.last().endsWith(QStringLiteral("\nClasses en responsabilité : 2A")));
+
+        // Cancelling a second load removes the staff groups and refreshes the caption.
+        f.Ouvrir1Click();
+        QCOMPARE(f.Arbre1->topLevelItem(0)->childCount(), 0);
+        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V1.7.0.0 :: 0 utilisateur(s)"));
+    }
+
+    void importElevesDepuisArchive()
+    {
+        const QString archive = QStringLiteral(PLEXA_SAMPLES "/ExportXML_ElevesSansAdresses.zip");
+        if (!QFile::exists(archive))
+            QSKIP("sample archive not built");
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFichePrincipale f(&d, dossier.path());
+        d.Fichiers.push_back(archive);
+        f.ChargerlefichierdesElvessansadresse1Click();
+        QCOMPARE(d.Filtres.last(), QStringLiteral("Fichier XML Zippé|*.ZIP|Fichier XML|*.XML|Tous les fichiers|*.*"));
+        QCOMPARE(d.NomsProposes.last(), QStringLiteral("ExportXML_ElevesSansAdresses.zip"));
+        QVERIFY(d.Informations.last().startsWith(QStringLiteral("Nombre de classes : ")));
+        const TNoeud* eleves = f.Session.GroupeRacine("Eleves");
+        QVERIFY(eleves && eleves->NombreEnfants() > 0);
+        QVERIFY(f.windowTitle().endsWith(QStringLiteral(":: %1 utilisateur(s)").arg(NombreUsers(f.Session.NoeudEtablissement))));
+        QVERIFY(NombreUsers(f.Session.NoeudEtablissement) > 0);
+
+        // An archive that cannot be opened: an error box and nothing else.
+        const QString faux = EcrireFichier(dossier.filePath("faux.zip"), "pas une archive");
+        d.Fichiers.push_back(faux);
+        const int infos = d.Informations.size();
+        f.ChargerlefichierdesElvessansadresse1Click();
+        QCOMPARE(d.Informations.size(), infos);
+        QVERIFY(d.Erreurs.last().contains(faux));
+        QVERIFY(!f.Session.GroupeRacine("Eleves"));
+    }
+
+    void listeDisciplines()
+    {
+        QTemporaryDir dossier;
+        TListeDiscco liste;
+        auto ajouter = [&liste](const char* code, const char* libelle, const char* abreviation) {
+            auto d = std::make_unique<TDiscco>();
+            d->DefinirCode(code);
+            d->DefinirDiscipline(libelle);
+            d->DefinirAbreviation(abreviation);
+            liste.Ajouter(std::move(d));
+        };
+        ajouter("L1300", "MATHEMATIQUES", "Maths");
+        ajouter("L0100", "PHILOSOPHIE", "Philo");
+        ajouter("L0422", "ANGLAIS", "Anglais");
+        const QString fichier = dossier.filePath("DISCCO.XML");
+        QVERIFY(SauverDISCCO(liste, fichier).isEmpty());
+
+        TDialoguesTest d;
+        TFichePrincipale f(&d, dossier.path());
+        QVERIFY(d.Erreurs.isEmpty());
+        QCOMPARE(f.Onglets->tabText(2), QStringLiteral("Codes disciplines (3)"));
+        QCOMPARE(TextesLignes(f.LVDiscco, 0), (QStringList{"L0100", "L0422", "L1300"}));
+
+        // Added while sorted by abbreviation: at its place, selected, saved.
+        f.LVDisccoColumnClick(2);
+        f.LVDisccoColumnClick(2);
+        QCOMPARE(TextesLignes(f.LVDiscco, 2), (QStringList{"Anglais", "Maths", "Philo"}));
+        d.Editions.push_back([](TDiscco& r) {
+            r.DefinirCode("L1900");
+            r.DefinirDiscipline("EDUCATION PHYSIQUE ET SPORTIVE");
+            r.DefinirAbreviation("EPS");
+            return true;
+        });
+        f.Ajouter1Click();
+        QCOMPARE(TextesLignes(f.LVDiscco, 2), (QStringList{"Anglais", "EPS", "Maths", "Philo"}));
+        QCOMPARE(f.LVDiscco->selectedItems().value(0)->text(0), QStringLiteral("L1900"));
+        TListeDiscco relue;
+        QCOMPARE(ChargerDISCCO(relue, fichier), 4);
+        QCOMPARE(relue.At(3)->CodeTexte(), QStringLiteral("L1900"));
+        QCOMPARE(f.Onglets->tabText(2), QStringLiteral("Codes disciplines (3)"));
+
+        // A cancelled edit changes nothing.
+        d.Editions.push_back([](TDiscco& r) {
+            r.DefinirCode("XXXXX");
+            return false;
+        });
+        f.Modifier1Click();
+        QCOMPARE(f.LVDiscco->selectedItems().value(0)->text(0), QStringLiteral("L1900"));
+        QCOMPARE(f.Session.ListeDiscco.At(3)->CodeTexte(), QStringLiteral("L1900"));
+
+        // Sorted by code, a new code moves the row; the record of the table is the one changed.
+        f.LVDisccoColumnClick(0);
+        f.LVDiscco->clearSelection();
+        f.LVDiscco->topLevelItem(0)->setSelected(true); // L0100
+        d.Editions.push_back([](TDiscco& r) {
+            r.DefinirCode("Z0100");
+            r.DefinirAbreviation("Philosophie");
+            return true;
+        });
+        f.Modifier1Click();
+        QCOMPARE(TextesLignes(f.LVDiscco, 0), (QStringList{"L0422", "L1300", "L1900", "Z0100"}));
+        QCOMPARE(f.LVDiscco->topLevelItem(3)->text(2), QStringLiteral("Philosophie"));
+        QCOMPARE(f.Session.ListeDiscco.At(1)->CodeTexte(), QStringLiteral("Z0100"));
+        QCOMPARE(AbreviationDiscipline(f.Session.ListeDiscco, "z0100"), QStringLiteral("Philosophie"));
+
+        // Deleted at once, without a question, and saved.
+        f.Supprimer1Click();
+        QCOMPARE(TextesLignes(f.LVDiscco, 0), (QStringList{"L0422", "L1300", "L1900"}));
+        TListeDiscco apres;
+        QCOMPARE(ChargerDISCCO(apres, fichier), 3);
+        QCOMPARE(f.Session.ListeDiscco.Count(), 3);
+
+        // Nothing selected: nothing happens.
+        f.LVDiscco->clearSelection();
+        f.Supprimer1Click();
+        f.Modifier1Click();
+        QCOMPARE(f.Session.ListeDiscco.Count(), 3);
+    }
+
+    void dialogueDiscipline()
+    {
+        TFicheEditionDiscipline fiche;
+        TDiscco r;
+        fiche.Charger(r);
+        fiche.ECode->setText("AB<C>DEFG");
+        fiche.EDiscipline->setText("Arts & <b>lettres</b>");
+        fiche.show();
+        QTest::keyClick(fiche.EDiscipline, Qt::Key_Return); // Enter acts as OK
+        QVERIFY(fiche.ResultatEdition);
+        QVERIFY(!fiche.isVisible());
+        fiche.Restituer(r);
+        QCOMPARE(r.CodeTexte(), QStringLiteral("ABCDE"));
+        QCOMPARE(r.DisciplineTexte(), QStringLiteral("Arts & blettres/b"));
+
+        // The close box after an earlier OK still cancels.
+        fiche.Charger(r);
+        fiche.show();
+        fiche.close();
+        QVERIFY(!fiche.ResultatEdition);
+    }
+
+    void fenetreAttenteEtAPropos()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFichePrincipale f(&d, dossier.path());
+        TFichePatientez* p = f.FichePatientez;
+        p->EtapeSablier = 5;
+        p->Montrer();
+        QCOMPARE(p->DerniereImage, 1);
+        QVERIFY(!p->Image1->pixmap().isNull());
+        QList<int> vues;
+        for (int i = 0; i < 10; ++i) {
+            p->Timer1Timer();
+            vues << p->DerniereImage;
+        }
+        QCOMPARE(vues, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 1, 2}));
+        p->Fermer();
+        QVERIFY(!p->Timer1->isActive());
+        QVERIFY(!p->isVisible());
+
+        f.Aproposde1Click();
+        QCOMPARE(d.Modaux.value(0), static_cast<QWidget*>(f.FicheAbout));
+        QCOMPARE(f.FicheAbout->lversion->text(), QStringLiteral("V1.7.0.0"));
+        QCOMPARE(f.FicheAbout->ProductName->text(), QStringLiteral("Orvik PLEXA Export"));
+        QCOMPARE(f.FicheAbout->windowTitle(), QStringLiteral("A propos de ..."));
+    }
+};
+
+QTEST_MAIN(TestFenetre)
+#include "tst_gui_fenetre.moc"

@@ -1,0 +1,158 @@
+#include "export/ExportCSV.h"
+#include "platform/CodePage.h"
+#include "platform/EcritureFichier.h"
+#include "text/TexteASCII.h"
+#include <QDir>
+#include <QStringList>
+
+const QString MessageRienAExporter = QStringLiteral("Il n'y a pas d'utilisateurs à exporter !");
+
+namespace {
+
+enum class TCategorie { Eleves, Professeurs, Administration, Autre };
+
+TCategorie CategorieDe(const QString& texte)
+{
+    if (MemeTexte(texte, QStringLiteral("Eleves")))
+        return TCategorie::Eleves;
+    if (MemeTexte(texte, QStringLiteral("Professeurs")) || MemeTexte(texte, QStringLiteral("?")))
+        return TCategorie::Professeurs;
+    if (MemeTexte(texte, QStringLiteral("Administration")))
+        return TCategorie::Administration;
+    return TCategorie::Autre;
+}
+
+QString EnteteCSV(TCategorie categorie)
+{
+    switch (categorie) {
+    case TCategorie::Eleves:
+        // The trailing ";" and the unaccented "Prenom 3" are what users' spreadsheets expect.
+        return QStringLiteral("Groupe primaire;Groupe secondaire;Titre;Prénom;Nom;Date de naissance;"
+                              "Numéro;Prénom 2;Prenom 3;Prénoms;");
+    case TCategorie::Professeurs:
+        return QStringLiteral("Groupe primaire;Groupe secondaire;Titre;Prénom;Nom;Date de naissance;"
+                              "Numéro;Fonction;Grade;Classes");
+    case TCategorie::Administration:
+        return QStringLiteral("Groupe primaire;Groupe secondaire;Titre;Prénom;Nom;Date de naissance;"
+                              "Numéro;Fonction;Grade");
+    case TCategorie::Autre:
+        break;
+    }
+    return QString();
+}
+
+// Values go in as they stand: no quoting, so a ";" inside a value adds a field.
+QString LigneCSV(TCategorie categorie, const QString& groupe, const QString& sousGroupe,
+                 const TUtilisateur& u)
+{
+    QStringList champs{groupe, sousGroupe, u.Titre, u.Prenom, u.Nom, u.DateNaissance, u.ID};
+    if (categorie == TCategorie::Eleves)
+        champs << u.Prenom2 << u.Prenom3 << u.Prenom123;
+    else if (categorie == TCategorie::Administration)
+        champs << u.Fonction << u.Grade;
+    else
+        champs << u.Fonction << u.Grade << u.Groupes;
+    return champs.join(QLatin1Char(';'));
+}
+
+// Replaces each "%s" of the format, in order, by the next value.
+QString Remplir(const QString& format, const QStringList& valeurs)
+{
+    QString r;
+    qsizetype suivant = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        if (format[i] == QLatin1Char('%') && i + 1 < format.size() && format[i + 1] == QLatin1Char('s')) {
+            r += suivant < valeurs.size() ? valeurs[suivant] : QString();
+            ++suivant;
+            ++i;
+        } else {
+            r += format[i];
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+QByteArray ContenuCSV(const TNoeud* groupe, bool entete, int* nombre)
+{
+    int compte = 0;
+    QString texte;
+    if (groupe) {
+        // A name outside the four categories cannot come from the imports; it gets
+        // the teachers' layout and no header, since no header fits it.
+        const TCategorie categorie = CategorieDe(groupe->Texte());
+        if (entete && categorie != TCategorie::Autre)
+            texte += EnteteCSV(categorie) + QStringLiteral("\r\n");
+        for (int i = 0; i < groupe->NombreEnfants(); ++i) {
+            const TNoeud* sousGroupe = groupe->Enfant(i);
+            for (int j = 0; j < sousGroupe->NombreEnfants(); ++j) {
+                const TUtilisateur* u = sousGroupe->Enfant(j)->Utilisateur();
+                if (!u)
+                    continue; // a student still waiting for its record
+                ++compte;
+                texte += LigneCSV(categorie, groupe->Texte(), sousGroupe->Texte(), *u)
+                         + QStringLiteral("\r\n");
+            }
+        }
+    }
+    if (nombre)
+        *nombre = compte;
+    return CodePage::VersWindows1252(texte);
+}
+
+bool GroupeExportable(const TNoeud* groupe)
+{
+    return NombreUtilisateurs(groupe) >= 1;
+}
+
+TResultatExport ExporterGroupeCSV(const TNoeud* groupe, bool entete, const QString& fichier)
+{
+    TResultatExport r;
+    if (!GroupeExportable(groupe)) {
+        r.Etat = TResultatExport::Vide;
+        r.Message = MessageRienAExporter;
+        return r;
+    }
+    int nombre = 0;
+    const QByteArray contenu = ContenuCSV(groupe, entete, &nombre);
+    if (!EcrireFichierAtomique(fichier, contenu).Reussi) {
+        r.Etat = TResultatExport::Echec;
+        r.Message = QStringLiteral("Impossible d'écrire ") + QDir::toNativeSeparators(fichier);
+        return r;
+    }
+    r.Etat = TResultatExport::Reussi;
+    r.Nombre = nombre;
+    r.Message = QStringLiteral("Exportation CSV terminée !\n%1 utilisateurs").arg(nombre);
+    return r;
+}
+
+QString TexteDetail(const TNoeud* noeud)
+{
+    if (!noeud || noeud->Niveau() != 3 || !noeud->Utilisateur())
+        return QString();
+    const TUtilisateur& u = *noeud->Utilisateur();
+    switch (CategorieDe(noeud->Parent()->Parent()->Texte())) {
+    case TCategorie::Eleves:
+        return Remplir(QStringLiteral("Titre : %s\nNom : %s\nPrénom : %s\nPrénom 2 : %s\nPrénom 3 : %s\n"
+                                      "Prénoms : %s\nDate de naissance : %s\nCatégorie/Classe : %s/%s\n"
+                                      "Identifiant National : %s"),
+                       {u.Titre, u.Nom, u.Prenom, u.Prenom2, u.Prenom3, u.Prenom123, u.DateNaissance,
+                        u.GroupePrimaire, u.GroupeSecondaire, u.ID});
+    case TCategorie::Professeurs:
+        return Remplir(QStringLiteral("Titre : %s\nNom : %s\nPrénom : %s\nDate de naissance : %s\n"
+                                      "Fonction :  %s\nGrade : %s\nIdentifiant : %s\n"
+                                      "Catégorie/Discipline : %s/%s\nClasses en responsabilité : %s"),
+                       {u.Titre, u.Nom, u.Prenom, u.DateNaissance, u.Fonction, u.Grade, u.ID,
+                        u.GroupePrimaire, u.GroupeSecondaire, u.Groupes});
+    case TCategorie::Administration:
+        return Remplir(QStringLiteral("Titre : %s\nNom : %s\nPrénom : %s\nDate de naissance : %s\n"
+                                      "Fonction :  %s\nGrade : %s\nIdentifiant : %s\n"
+                                      "Catégorie/Fonction : %s/%s"),
+                       {u.Titre, u.Nom, u.Prenom, u.DateNaissance, u.Fonction, u.Grade, u.ID,
+                        u.GroupePrimaire, u.GroupeSecondaire});
+    case TCategorie::Autre:
+        break;
+    }
+    return QString();
+}

@@ -1,0 +1,401 @@
+#include "directory/ImportPersonnels.h"
+#include "platform/LecteurXML.h"
+#include "text/Accents.h"
+#include "text/Normalisation.h"
+#include "text/TexteASCII.h"
+#include <QHash>
+#include <QList>
+#include <functional>
+#include <memory>
+
+QString TEtablissement::TexteRacine() const
+{
+    return QStringLiteral("%1 %2 (%3) / %4 %5").arg(EtabDenomPrinc, EtabDenomCompl, EtabUAJ, EtabCodePostal, EtabCommune);
+}
+
+QString TCompteursPersonnels::Resume() const
+{
+    return QStringLiteral("%1 Secteurs administratifs\n%2 Administratifs\n%3 Disciplines de professeurs\n%4 Professeurs")
+        .arg(NbSecteursAdministratifs)
+        .arg(NbAdministratifs)
+        .arg(NbDisciplinesProfesseurs)
+        .arg(NbProfesseurs);
+}
+
+void RetirerGroupesPersonnels(TNoeud* racine)
+{
+    if (!racine)
+        return;
+    for (const QString& groupe : {QStringLiteral("Professeurs"), QStringLiteral("Administration"), QStringLiteral("?")})
+        if (TNoeud* n = ChercheFils(racine, groupe))
+            racine->SupprimerEnfant(n);
+}
+
+namespace {
+
+const QString Professeurs = QStringLiteral("Professeurs");
+const QString Administration = QStringLiteral("Administration");
+
+// One reading of a staff file. Scopes do not count depth: each one ends at the
+// first end tag of its closing name, or with the document, whatever is still
+// open inside it.
+class TLecturePersonnels {
+public:
+    TLecturePersonnels(const TContexteImport& ctx, TNoeud* branche, TEtablissement& etab,
+                       TCompteursPersonnels& compteurs)
+        : m_ctx(ctx), m_branche(branche), m_etab(etab), m_compteurs(compteurs),
+          m_racine(ctx.NoeudEtablissement ? ctx.NoeudEtablissement : branche)
+    {
+    }
+
+    void ChargerBaseXML(const QString& fichier);
+
+private:
+    // Runs one scope: calls action for each part until the end tag named
+    // fermeture (none for an empty name) or the end of the document.
+    // True when the closing tag was met.
+    bool Portee(const QString& fermeture, const std::function<void()>& action);
+    bool DebutDe(const char* nom) const
+    {
+        return m_xml.Partie() == TLecteurXML::BaliseDebut && m_xml.NomEst(QLatin1String(nom));
+    }
+
+    void LitDonnees();
+    void LitParametres();
+    void LitStructure();
+    void LitServices();
+    void LitPersonne();
+    bool LitIndividu(TUtilisateur& U);
+    void LitLibellesDiscipline(TUtilisateur& U);
+    void TermineIndividu(TUtilisateur& U);
+    QString Accentue(const QString& prenom) const;
+    void AjouteUser(std::unique_ptr<TUtilisateur> U, TNoeud* Branche);
+    void AjouteClasseEnseignant(const QString& IDEnseignant, const QString& CodeClasse);
+
+    void IndexerPersonnes();
+    void IndexerPersonne(TNoeud* noeud);
+
+    const TOptions& Options() const { return m_ctx.Options ? *m_ctx.Options : m_optionsParDefaut; }
+
+    const TContexteImport& m_ctx;
+    TNoeud* m_branche;
+    TEtablissement& m_etab;
+    TCompteursPersonnels& m_compteurs;
+    TNoeud* m_racine;
+    TOptions m_optionsParDefaut;
+    TLecteurXML m_xml;
+    // One value for the whole reading: a group's teachers get whatever code was set last.
+    QString m_codeClasse;
+    // Level-3 nodes with a record, by upper-cased identifier, so that a service
+    // entry does not walk every person of the tree.
+    QHash<QString, QList<TNoeud*>> m_personnesParID;
+};
+
+bool TLecturePersonnels::Portee(const QString& fermeture, const std::function<void()>& action)
+{
+    while (m_xml.Suivant()) {
+        if (!fermeture.isEmpty() && m_xml.Partie() == TLecteurXML::BaliseFin && m_xml.NomEst(fermeture))
+            return true;
+        action();
+    }
+    return false;
+}
+
+void TLecturePersonnels::ChargerBaseXML(const QString& fichier)
+{
+    m_xml.ChargerFichier(fichier);
+    IndexerPersonnes();
+    // Outside DONNEES only; DONNEES itself has no end, so what follows it is still data.
+    Portee(QStringLiteral("DONNEES"), [this] {
+        if (DebutDe("DONNEES"))
+            LitDonnees();
+        else if (DebutDe("PARAMETRES"))
+            LitParametres();
+    });
+}
+
+void TLecturePersonnels::LitDonnees()
+{
+    Portee(QString(), [this] {
+        if (DebutDe("INDIVIDUS"))
+            Portee(QStringLiteral("INDIVIDUS"), [this] {
+                if (DebutDe("INDIVIDU"))
+                    LitPersonne();
+            });
+        else if (DebutDe("STRUCTURE"))
+            LitStructure();
+    });
+}
+
+void TLecturePersonnels::LitParametres()
+{
+    Portee(QStringLiteral("PARAMETRES"), [this] {
+        if (DebutDe("UAJ")) {
+            m_etab.EtabUAJ = Rogne(m_xml.Attribut(QStringLiteral("CODE")));
+            return;
+        }
+        if (m_xml.Partie() != TLecteurXML::ContenuTexte)
+            return;
+        const QString texte = Rogne(m_xml.Texte());
+        if (m_xml.NomEst(QStringLiteral("DENOM_PRINC")))
+            m_etab.EtabDenomPrinc = texte;
+        else if (m_xml.NomEst(QStringLiteral("DENOM_COMPL")))
+            m_etab.EtabDenomCompl = texte;
+        else if (m_xml.NomEst(QStringLiteral("CODE_POSTAL")))
+            m_etab.EtabCodePostal = texte;
+        else if (m_xml.NomEst(QStringLiteral("COMMUNE")))
+            m_etab.EtabCommune = texte;
+    });
+}
+
+void TLecturePersonnels::LitStructure()
+{
+    Portee(QStringLiteral("STRUCTURE"), [this] {
+        if (DebutDe("GROUPES")) {
+            Portee(QStringLiteral("GROUPES"), [this] {
+                if (!DebutDe("GROUPE"))
+                    return;
+                m_codeClasse = Rogne(m_xml.Attribut(QStringLiteral("CODE")));
+                Portee(QStringLiteral("GROUPE"), [this] {
+                    if (DebutDe("DIVISIONS_APPARTENANCE"))
+                        Portee(QStringLiteral("DIVISIONS_APPARTENANCE"), [this] {
+                            if (DebutDe("DIVISION_APPARTENANCE"))
+                                m_codeClasse = Rogne(m_xml.Attribut(QStringLiteral("CODE")));
+                        });
+                    else if (DebutDe("SERVICES"))
+                        LitServices();
+                });
+            });
+        } else if (DebutDe("DIVISIONS")) {
+            Portee(QStringLiteral("DIVISIONS"), [this] {
+                if (!DebutDe("DIVISION"))
+                    return;
+                // A division's code is taken as written, blanks included.
+                m_codeClasse = m_xml.Attribut(QStringLiteral("CODE"));
+                Portee(QStringLiteral("DIVISION"), [this] {
+                    if (DebutDe("SERVICES"))
+                        LitServices();
+                });
+            });
+        }
+    });
+}
+
+void TLecturePersonnels::LitServices()
+{
+    Portee(QStringLiteral("SERVICES"), [this] {
+        if (!DebutDe("SERVICE"))
+            return;
+        Portee(QStringLiteral("SERVICE"), [this] {
+            if (!DebutDe("ENSEIGNANTS"))
+                return;
+            Portee(QStringLiteral("ENSEIGNANTS"), [this] {
+                if (DebutDe("ENSEIGNANT"))
+                    AjouteClasseEnseignant(m_xml.Attribut(QStringLiteral("ID")), m_codeClasse);
+            });
+        });
+    });
+}
+
+void TLecturePersonnels::LitPersonne()
+{
+    auto U = NouvelUtilisateur();
+    U->ID = Rogne(m_xml.Attribut(QStringLiteral("ID")));
+    // A person cut off by the end of the file is still placed, unfinished.
+    LitIndividu(*U);
+    if (U->GroupePrimaire.isEmpty())
+        U->GroupePrimaire = QStringLiteral("?");
+    if (U->GroupeSecondaire.isEmpty())
+        U->GroupeSecondaire = QStringLiteral("?");
+    if (!U->Nom.isEmpty())
+        AjouteUser(std::move(U), m_branche);
+}
+
+bool TLecturePersonnels::LitIndividu(TUtilisateur& U)
+{
+    const bool complet = Portee(QStringLiteral("INDIVIDU"), [this, &U] {
+        if (DebutDe("DISCIPLINES")) {
+            Portee(QStringLiteral("DISCIPLINES"), [this, &U] {
+                if (!DebutDe("DISCIPLINE"))
+                    return;
+                if (U.GroupeSecondaire.isEmpty())
+                    U.GroupeSecondaire = m_xml.Attribut(QStringLiteral("CODE"));
+                LitLibellesDiscipline(U);
+            });
+            return;
+        }
+        if (m_xml.Partie() != TLecteurXML::ContenuTexte)
+            return;
+        const QString& texte = m_xml.Texte();
+        if (m_xml.NomEst(QStringLiteral("CIVILITE")))
+            U.Titre = Rogne(texte);
+        if (m_xml.NomEst(QStringLiteral("NOM_USAGE")))
+            U.Nom = NettoieNom(texte);
+        if (m_xml.NomEst(QStringLiteral("PRENOM")))
+            U.Prenom = NettoieNom(texte);
+        if (m_xml.NomEst(QStringLiteral("PRENOM2")))
+            U.Prenom2 = NettoieNom(texte);
+        if (m_xml.NomEst(QStringLiteral("PRENOM3")))
+            U.Prenom3 = NettoieNom(texte);
+        if (m_xml.NomEst(QStringLiteral("DATE_NAISSANCE")))
+            U.DateNaissance = Rogne(texte);
+        if (m_xml.NomEst(QStringLiteral("FONCTION")))
+            U.Fonction = Rogne(texte);
+        if (m_xml.NomEst(QStringLiteral("GRADE")))
+            U.Grade = Rogne(texte);
+    });
+    if (complet)
+        TermineIndividu(U);
+    return complet;
+}
+
+void TLecturePersonnels::LitLibellesDiscipline(TUtilisateur& U)
+{
+    Portee(QStringLiteral("DISCIPLINE"), [this, &U] {
+        if (m_xml.Partie() == TLecteurXML::ContenuTexte && m_xml.NomEst(QStringLiteral("LIBELLE_COURT")))
+            U.GroupeSecondaire = U.GroupeSecondaire + QLatin1Char(';') + m_xml.Texte();
+    });
+}
+
+QString TLecturePersonnels::Accentue(const QString& prenom) const
+{
+    // The list is asked for at each call: the user may edit it while an import runs.
+    const auto liste = [this] { return m_ctx.ListePrenoms ? m_ctx.ListePrenoms() : QStringList(); };
+    QString resultat = AccentuePrenom(liste(), prenom);
+    // A compound name gets a second chance for its part after the hyphen.
+    if (resultat.contains(QLatin1Char('-')))
+        resultat = AccentuePrenom(liste(), resultat);
+    return resultat;
+}
+
+void TLecturePersonnels::TermineIndividu(TUtilisateur& U)
+{
+    const TOptions& options = Options();
+    const auto abreviation = [this](const QString& code) {
+        return m_ctx.ListeDiscco ? AbreviationDiscipline(*m_ctx.ListeDiscco, code) : code;
+    };
+
+    if (options.TraiterFormatDateDeNaissance)
+        U.DateNaissance = DateFrancaise(U.DateNaissance);
+    if (MemeTexte(U.Fonction, QStringLiteral("ENS")) || MemeTexte(U.Fonction, QStringLiteral("FIJ"))) {
+        U.GroupePrimaire = Professeurs;
+        U.GroupeSecondaire = options.UtiliserDISCCOXML ? abreviation(ChampPointVirgule(U.GroupeSecondaire, 1))
+                                                       : ChampPointVirgule(U.GroupeSecondaire, 2);
+    }
+    if (MemeTexte(U.Fonction, QStringLiteral("DIR")) || MemeTexte(U.Fonction, QStringLiteral("EDU"))) {
+        U.GroupePrimaire = Administration;
+        U.GroupeSecondaire = options.UtiliserDISCCOXML ? abreviation(U.Fonction) : U.Fonction;
+    }
+    U.Titre = CiviliteIndividu(U.Titre);
+    if (options.TraiterCaseNomPrenom)
+        U.Nom = MajusculesASCII(U.Nom);
+    U.Prenom = PremierMot(U.Prenom);
+    if (options.TraiterCaseNomPrenom)
+        U.Prenom = NomPropre(U.Prenom);
+    if (options.AccentuerPrenoms) {
+        U.Prenom = Accentue(U.Prenom);
+        if (!U.Prenom2.isEmpty())
+            U.Prenom2 = Accentue(U.Prenom2);
+        if (!U.Prenom3.isEmpty())
+            U.Prenom3 = Accentue(U.Prenom3);
+    }
+    U.Prenom123 = U.Prenom;
+    if (!U.Prenom2.isEmpty())
+        U.Prenom123 += QLatin1Char(' ') + U.Prenom2;
+    if (!U.Prenom3.isEmpty())
+        U.Prenom123 += QLatin1Char(' ') + U.Prenom3;
+}
+
+void TLecturePersonnels::AjouteUser(std::unique_ptr<TUtilisateur> U, TNoeud* Branche)
+{
+    m_ctx.Pomper();
+    const bool professeur = MemeTexte(U->GroupePrimaire, Professeurs);
+    const bool administratif = MemeTexte(U->GroupePrimaire, Administration);
+
+    TNoeud* categorie = ChercheFils(Branche, U->GroupePrimaire);
+    if (!categorie)
+        categorie = Branche->AjouterPremier(U->GroupePrimaire,
+                                            professeur      ? Images::Professeurs
+                                            : administratif ? Images::Administration
+                                                            : Images::Groupe);
+    TNoeud* sousGroupe = ChercheFils(categorie, U->GroupeSecondaire);
+    if (!sousGroupe) {
+        sousGroupe = categorie->AjouterPremier(U->GroupeSecondaire, Images::Groupe);
+        if (professeur)
+            ++m_compteurs.NbDisciplinesProfesseurs;
+        if (administratif)
+            ++m_compteurs.NbSecteursAdministratifs;
+    }
+    if (professeur)
+        ++m_compteurs.NbProfesseurs;
+    if (administratif)
+        ++m_compteurs.NbAdministratifs;
+
+    TNoeud* personne = sousGroupe->AjouterPremier(QStringLiteral("%1 %2 %3").arg(U->Titre, U->Nom, U->Prenom),
+                                                  MemeTexte(U->Titre, QStringLiteral("M.")) ? Images::Homme
+                                                                                            : Images::Femme);
+    personne->AttacherUtilisateur(std::move(U));
+    // Classes reach only the people three levels below the establishment.
+    if (Branche == m_racine)
+        IndexerPersonne(personne);
+}
+
+void TLecturePersonnels::AjouteClasseEnseignant(const QString& IDEnseignant, const QString& CodeClasse)
+{
+    const auto it = m_personnesParID.constFind(MajusculesASCII(IDEnseignant));
+    if (it == m_personnesParID.cend())
+        return;
+    for (TNoeud* noeud : *it) {
+        if (ChercheFils(noeud, CodeClasse))
+            continue;
+        noeud->AjouterPremier(CodeClasse, Images::ClasseEnseignee);
+        QString& groupes = noeud->Utilisateur()->Groupes;
+        groupes = CodeClasse + QLatin1Char(',') + groupes;
+        if (groupes.endsWith(QLatin1Char(',')))
+            groupes.chop(1);
+    }
+}
+
+void TLecturePersonnels::IndexerPersonnes()
+{
+    if (!m_racine)
+        return;
+    for (int i = 0; i < m_racine->NombreEnfants(); ++i) {
+        const TNoeud* categorie = m_racine->Enfant(i);
+        for (int j = 0; j < categorie->NombreEnfants(); ++j) {
+            const TNoeud* sousGroupe = categorie->Enfant(j);
+            for (int k = 0; k < sousGroupe->NombreEnfants(); ++k)
+                IndexerPersonne(sousGroupe->Enfant(k));
+        }
+    }
+}
+
+void TLecturePersonnels::IndexerPersonne(TNoeud* noeud)
+{
+    if (noeud->Utilisateur())
+        m_personnesParID[MajusculesASCII(noeud->Utilisateur()->ID)].append(noeud);
+}
+
+} // namespace
+
+void ChargerBaseXML(const TContexteImport& ctx, const QString& Fichier, TNoeud* Branche, TEtablissement& etab,
+                    TCompteursPersonnels& compteurs)
+{
+    if (!Branche)
+        return;
+    TLecturePersonnels(ctx, Branche, etab, compteurs).ChargerBaseXML(Fichier);
+}
+
+void ImporterPersonnels(const TContexteImport& ctx, const QString& fichier, TEtablissement& etab,
+                        TCompteursPersonnels& compteurs)
+{
+    TNoeud* racine = ctx.NoeudEtablissement;
+    if (!racine)
+        return;
+    compteurs = TCompteursPersonnels();
+    etab.Vider();
+    ChargerBaseXML(ctx, fichier, racine, etab, compteurs);
+    if (!etab.EtabUAJ.isEmpty())
+        racine->DefinirTexte(etab.TexteRacine());
+    racine->TrierRecursif();
+}

@@ -1,0 +1,495 @@
+#include "directory/ImportPersonnels.h"
+#include "text/Accents.h"
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+// A tree, options and tables as the main window holds them, and a file to read.
+struct TBanc {
+    TNoeud racine{QStringLiteral("Etablissement"), Images::Etablissement};
+    TOptions options;
+    TListeDiscco discco;
+    QStringList prenoms = PrenomsIntegres();
+    TEtablissement etab;
+    TCompteursPersonnels compteurs;
+    TContexteImport ctx;
+    QTemporaryDir dossier;
+    int pompes = 0;
+
+    TBanc()
+    {
+        ctx.NoeudEtablissement = &racine;
+        ctx.Options = &options;
+        ctx.ListeDiscco = &discco;
+        ctx.ListePrenoms = [this] { return prenoms; };
+        ctx.Pompe = [this] { ++pompes; };
+    }
+
+    QString Ecrire(const QByteArray& contenu, const QString& nom = QStringLiteral("sts.xml"))
+    {
+        const QString chemin = dossier.filePath(nom);
+        QFile f(chemin);
+        if (!f.open(QIODevice::WriteOnly) || f.write(contenu) != contenu.size())
+            qFatal("cannot write fixture %s", qPrintable(chemin));
+        return chemin;
+    }
+
+    // The menu command after its dialog.
+    void Importer(const QByteArray& contenu)
+    {
+        RetirerGroupesPersonnels(&racine);
+        ImporterPersonnels(ctx, Ecrire(contenu), etab, compteurs);
+    }
+
+    void Charger(const QByteArray& contenu) { ChargerBaseXML(ctx, Ecrire(contenu), &racine, etab, compteurs); }
+
+    void AjouterAbreviation(const char* code, const char* abreviation)
+    {
+        auto d = std::make_unique<TDiscco>();
+        d->DefinirCode(QString::fromUtf8(code));
+        d->DefinirAbreviation(QString::fromUtf8(abreviation));
+        discco.Ajouter(std::move(d));
+    }
+};
+
+// "category/sub-group/person" for every level-3 node, in tree order.
+QStringList Personnes(const TNoeud& racine)
+{
+    QStringList lignes;
+    for (int i = 0; i < racine.NombreEnfants(); ++i) {
+        const TNoeud* c = racine.Enfant(i);
+        for (int j = 0; j < c->NombreEnfants(); ++j) {
+            const TNoeud* s = c->Enfant(j);
+            for (int k = 0; k < s->NombreEnfants(); ++k)
+                lignes << c->Texte() + u'/' + s->Texte() + u'/' + s->Enfant(k)->Texte();
+        }
+    }
+    return lignes;
+}
+
+// Every person node whose record has this identifier.
+QList<TNoeud*> NoeudsDe(const TNoeud& racine, const QString& id)
+{
+    QList<TNoeud*> noeuds;
+    for (int i = 0; i < racine.NombreEnfants(); ++i)
+        for (int j = 0; j < racine.Enfant(i)->NombreEnfants(); ++j) {
+            const TNoeud* s = racine.Enfant(i)->Enfant(j);
+            for (int k = 0; k < s->NombreEnfants(); ++k)
+                if (s->Enfant(k)->Utilisateur() && s->Enfant(k)->Utilisateur()->ID == id)
+                    noeuds << s->Enfant(k);
+        }
+    return noeuds;
+}
+
+TNoeud* NoeudDe(const TNoeud& racine, const QString& id)
+{
+    const auto noeuds = NoeudsDe(racine, id);
+    return noeuds.size() == 1 ? noeuds.first() : nullptr;
+}
+
+QStringList Enfants(const TNoeud* n)
+{
+    QStringList textes;
+    for (int i = 0; n && i < n->NombreEnfants(); ++i)
+        textes << n->Enfant(i)->Texte();
+    return textes;
+}
+
+QByteArray Individu(const char* id, const char* fonction, const char* nom, const char* reste = "")
+{
+    return QByteArray("<INDIVIDU ID=\"") + id + "\"><CIVILITE>1</CIVILITE><NOM_USAGE>" + nom
+           + "</NOM_USAGE><PRENOM>PAUL</PRENOM><FONCTION>" + fonction + "</FONCTION>" + reste + "</INDIVIDU>";
+}
+
+QByteArray Parametres(const char* compl_ = "<DENOM_COMPL>JEAN MOULIN</DENOM_COMPL>")
+{
+    return QByteArray("<PARAMETRES><UAJ CODE=\" 0990002Y \"><DENOM_PRINC>LYCEE</DENOM_PRINC>") + compl_
+           + "<CODE_POSTAL>99000</CODE_POSTAL><COMMUNE>ORVEAU</COMMUNE></UAJ></PARAMETRES>";
+}
+
+} // namespace
+
+class TestImportPersonnels : public QObject {
+    Q_OBJECT
+
+private slots:
+    void blocs_data();
+    void blocs();
+    void classement_data();
+    void classement();
+    void finitions_data();
+    void finitions();
+    void classes_data();
+    void classes();
+    void personneDejaPresente();
+    void deuxChargements();
+    void fichierTronque();
+    void fichierAbsent();
+    void echantillon();
+};
+
+// Which blocks are read depends on where they stand relative to DONNEES.
+void TestImportPersonnels::blocs_data()
+{
+    QTest::addColumn<QByteArray>("xml");
+    QTest::addColumn<QString>("uaj");
+    QTest::addColumn<QStringList>("noms");
+    QTest::addColumn<QString>("groupesDe1");
+
+    const QByteArray a = Individu("1", "ENS", "AUBERT");
+    const QByteArray b = Individu("2", "ENS", "BLOND");
+    const QByteArray structure = "<STRUCTURE><DIVISIONS><DIVISION CODE=\"3A\"><SERVICES><SERVICE><ENSEIGNANTS>"
+                                 "<ENSEIGNANT ID=\"1\"></ENSEIGNANT></ENSEIGNANTS></SERVICE></SERVICES>"
+                                 "</DIVISION></DIVISIONS></STRUCTURE>";
+
+    QTest::newRow("parameters before data")
+        << "<STS_EDT>" + Parametres() + "<DONNEES><INDIVIDUS>" + a + "</INDIVIDUS>" + structure + "</DONNEES></STS_EDT>"
+        << "0990002Y" << QStringList{"AUBERT"} << "3A";
+    QTest::newRow("parameters after data are passed over")
+        << "<STS_EDT><DONNEES><INDIVIDUS>" + a + "</INDIVIDUS></DONNEES>" + Parametres() + "</STS_EDT>"
+        << "" << QStringList{"AUBERT"} << "";
+    QTest::newRow("staff after the end of data still read")
+        << "<STS_EDT><DONNEES><INDIVIDUS>" + a + "</INDIVIDUS></DONNEES><INDIVIDUS>" + b + "</INDIVIDUS></STS_EDT>"
+        << "" << QStringList{"BLOND", "AUBERT"} << "";
+    QTest::newRow("structure before staff attaches nothing")
+        << "<STS_EDT><DONNEES>" + structure + "<INDIVIDUS>" + a + "</INDIVIDUS></DONNEES></STS_EDT>"
+        << "" << QStringList{"AUBERT"} << "";
+    QTest::newRow("staff outside data ignored")
+        << "<STS_EDT><INDIVIDUS>" + a + "</INDIVIDUS><DONNEES><INDIVIDUS>" + b + "</INDIVIDUS></DONNEES></STS_EDT>"
+        << "" << QStringList{"BLOND"} << "";
+    QTest::newRow("a person outside any INDIVIDUS is ignored")
+        << "<STS_EDT><DONNEES>" + a + "<INDIVIDUS>" + b + "</INDIVIDUS></DONNEES></STS_EDT>"
+        << "" << QStringList{"BLOND"} << "";
+    QTest::newRow("self-closing establishment code counts")
+        << QByteArray("<STS_EDT><PARAMETRES><UAJ CODE=\"0990003Z\"/></PARAMETRES><DONNEES/></STS_EDT>")
+        << "0990003Z" << QStringList{} << "";
+}
+
+void TestImportPersonnels::blocs()
+{
+    QFETCH(QByteArray, xml);
+    QFETCH(QString, uaj);
+    QFETCH(QStringList, noms);
+    QFETCH(QString, groupesDe1);
+
+    TBanc banc;
+    banc.Charger(xml);
+    QCOMPARE(banc.etab.EtabUAJ, uaj);
+    QStringList lus;
+    for (const QString& p : Personnes(banc.racine))
+        lus << p.section(u' ', 1, 1);
+    QCOMPARE(lus, noms);
+    if (TNoeud* n = NoeudDe(banc.racine, QStringLiteral("1")))
+        QCOMPARE(n->Utilisateur()->Groupes, groupesDe1);
+    QCOMPARE(banc.pompes, int(noms.size()));
+}
+
+// Category, sub-group and node text of one person, by function, disciplines and option.
+void TestImportPersonnels::classement_data()
+{
+    QTest::addColumn<QByteArray>("individu");
+    QTest::addColumn<bool>("discco");
+    QTest::addColumn<QString>("attendu");
+
+    const QByteArray philo = "<DISCIPLINES><DISCIPLINE CODE=\"L0100\"><LIBELLE_COURT>PHILO</LIBELLE_COURT>"
+                             "<LIBELLE_COURT>PHILOSOPHIE</LIBELLE_COURT></DISCIPLINE>"
+                             "<DISCIPLINE CODE=\"L0202\"><LIBELLE_COURT>LETTRES</LIBELLE_COURT></DISCIPLINE></DISCIPLINES>";
+    const QByteArray doc = "<DISCIPLINES><DISCIPLINE CODE=\"L8012\"><LIBELLE_COURT>DOCUMENTATION</LIBELLE_COURT>"
+                           "</DISCIPLINE></DISCIPLINES>";
+
+    QTest::newRow("teacher, labels") << Individu("1", "ENS", "X", philo) << false << "Professeurs/PHILO/M. X Paul";
+    QTest::newRow("teacher, table") << Individu("1", "ENS", "X", philo) << true << "Professeurs/Philosophie/M. X Paul";
+    QTest::newRow("code not in table")
+        << Individu("1", "FIJ", "X", "<DISCIPLINES><DISCIPLINE CODE=\"L1300\"/></DISCIPLINES>") << true
+        << "Professeurs/L1300/M. X Paul";
+    QTest::newRow("no short label, labels")
+        << Individu("1", "ENS", "X", "<DISCIPLINES><DISCIPLINE CODE=\"L1300\"></DISCIPLINE></DISCIPLINES>") << false
+        << "Professeurs/L1300/M. X Paul";
+    QTest::newRow("lower-case function") << Individu("1", "ens", "X", philo) << false << "Professeurs/PHILO/M. X Paul";
+    QTest::newRow("teacher without disciplines") << Individu("1", "ENS", "X") << false << "Professeurs/?/M. X Paul";
+    QTest::newRow("documentalist") << Individu("1", "DOC", "X", doc) << true << "?/L8012;DOCUMENTATION/M. X Paul";
+    QTest::newRow("other function without discipline") << Individu("1", "ADF", "X") << true << "?/?/M. X Paul";
+    QTest::newRow("direction, table") << Individu("1", "DIR", "X", philo) << true << "Administration/Direction/M. X Paul";
+    QTest::newRow("education, no table") << Individu("1", "edu", "X") << false << "Administration/edu/M. X Paul";
+    QTest::newRow("labels outside DISCIPLINE ignored")
+        << Individu("1", "ENS", "X", "<LIBELLE_COURT>FAUX</LIBELLE_COURT><DISCIPLINES><LIBELLE_COURT>FAUX</LIBELLE_COURT>"
+                                     "<DISCIPLINE CODE=\"L0422\"><LIBELLE_COURT>ANGLAIS</LIBELLE_COURT></DISCIPLINE>"
+                                     "<FONCTION>DIR</FONCTION></DISCIPLINES>")
+        << false << "Professeurs/ANGLAIS/M. X Paul";
+    QTest::newRow("empty first name") << QByteArray("<INDIVIDU ID=\"1\"><CIVILITE>2</CIVILITE><NOM_USAGE>X</NOM_USAGE>"
+                                                    "<FONCTION>DIR</FONCTION></INDIVIDU>")
+                                      << false << "Administration/DIR/Mme X ";
+    QTest::newRow("no usage name: dropped")
+        << QByteArray("<INDIVIDU ID=\"1\"><NOM_PATRONYMIQUE>X</NOM_PATRONYMIQUE><FONCTION>ENS</FONCTION></INDIVIDU>")
+        << false << "";
+}
+
+void TestImportPersonnels::classement()
+{
+    QFETCH(QByteArray, individu);
+    QFETCH(bool, discco);
+    QFETCH(QString, attendu);
+
+    TBanc banc;
+    banc.options.UtiliserDISCCOXML = discco;
+    banc.AjouterAbreviation("L0100", "Philosophie");
+    banc.AjouterAbreviation("DIR", "Direction");
+    banc.Charger("<STS_EDT><DONNEES><INDIVIDUS>" + individu + "</INDIVIDUS></DONNEES></STS_EDT>");
+    const QStringList personnes = Personnes(banc.racine);
+    QCOMPARE(personnes, attendu.isEmpty() ? QStringList() : QStringList{attendu});
+    if (attendu.isEmpty())
+        QCOMPARE(banc.racine.NombreEnfants(), 0);
+}
+
+// The finishing steps on names, title and date, by option.
+void TestImportPersonnels::finitions_data()
+{
+    QTest::addColumn<bool>("options");
+    QTest::addColumn<QStringList>("champs"); // Titre, Nom, Prenom, Prenom2, Prenom3, Prenom123, DateNaissance
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("image");
+
+    QTest::newRow("options on") << true
+                                << QStringList{"Mlle", "DE LA TOUR-D'ARC", "Hélène-François", "MARIE-Thérèse", "Chloé",
+                                               "Hélène-François MARIE-Thérèse Chloé", "05/03/1980"}
+                                << "Mlle DE LA TOUR-D'ARC Hélène-François" << int(Images::Femme);
+    QTest::newRow("options off") << false
+                                 << QStringList{"Mlle", "de la Tour-d'Arc", "HELENE-FRANCOIS", "MARIE-THERESE", "chloe",
+                                                "HELENE-FRANCOIS MARIE-THERESE chloe", "1980-03-05"}
+                                 << "Mlle de la Tour-d'Arc HELENE-FRANCOIS" << int(Images::Femme);
+}
+
+void TestImportPersonnels::finitions()
+{
+    QFETCH(bool, options);
+    QFETCH(QStringList, champs);
+    QFETCH(QString, texte);
+    QFETCH(int, image);
+
+    TBanc banc;
+    banc.options.AccentuerPrenoms = options;
+    banc.options.TraiterCaseNomPrenom = options;
+    banc.options.TraiterFormatDateDeNaissance = options;
+    banc.Charger("<?xml version=\"1.0\" encoding=\"UTF-8\"?><STS_EDT><DONNEES><INDIVIDUS>"
+                 "<INDIVIDU ID=\"  42 \"><CIVILITE> 3 </CIVILITE><NOM_USAGE> de la Tour - d'Arc </NOM_USAGE>"
+                 "<PRENOM>HELENE-FRANCOIS MARIE</PRENOM><PRENOM2>MARIE-THERESE</PRENOM2><PRENOM3>chloe</PRENOM3>"
+                 "<DATE_NAISSANCE>1980-03-05</DATE_NAISSANCE><GRADE> CERTIFIE </GRADE><FONCTION> ENS </FONCTION>"
+                 "</INDIVIDU></INDIVIDUS></DONNEES></STS_EDT>");
+    TNoeud* n = NoeudDe(banc.racine, QStringLiteral("42"));
+    QVERIFY(n);
+    const TUtilisateur& u = *n->Utilisateur();
+    QCOMPARE((QStringList{u.Titre, u.Nom, u.Prenom, u.Prenom2, u.Prenom3, u.Prenom123, u.DateNaissance}), champs);
+    QCOMPARE(u.Fonction, QStringLiteral("ENS"));
+    QCOMPARE(u.Grade, QStringLiteral("CERTIFIE"));
+    QCOMPARE(u.GroupePrimaire, QStringLiteral("Professeurs"));
+    QCOMPARE(u.GroupeSecondaire, QStringLiteral("?"));
+    QCOMPARE(n->Texte(), texte);
+    QCOMPARE(n->Image(), image);
+    QCOMPARE(n->Parent()->Parent()->Image(), int(Images::Professeurs));
+}
+
+// Classes hung under the teacher "T1" by the structure block.
+void TestImportPersonnels::classes_data()
+{
+    QTest::addColumn<QByteArray>("structure");
+    QTest::addColumn<QString>("groupes");
+
+    auto division = [](const char* code, const QByteArray& enseignants) {
+        return QByteArray("<DIVISION CODE=\"") + code + "\"><SERVICES><SERVICE><ENSEIGNANTS>" + enseignants
+               + "</ENSEIGNANTS></SERVICE></SERVICES></DIVISION>";
+    };
+    const QByteArray t1 = "<ENSEIGNANT ID=\"T1\" TYPE=\"epp\"/>";
+    auto divisions = [](const QByteArray& d) { return "<DIVISIONS>" + d + "</DIVISIONS>"; };
+
+    QTest::newRow("same class twice") << divisions(division("3A", t1 + t1) + division("3A", t1)) << "3A";
+    QTest::newRow("most recent first") << divisions(division("3A", t1) + division("4B", t1)) << "4B,3A";
+    QTest::newRow("identifier without case")
+        << divisions(division("3A", "<ENSEIGNANT ID=\"t1\"></ENSEIGNANT>")) << "3A";
+    QTest::newRow("identifier not trimmed")
+        << divisions(division("3A", "<ENSEIGNANT ID=\" T1\"/>") + division("4B", t1)) << "4B";
+    QTest::newRow("division code not trimmed") << divisions(division(" 3A ", t1)) << " 3A ";
+    QTest::newRow("class code without case") << divisions(division("3a", t1) + division("3A", t1)) << "3a";
+    QTest::newRow("teacher no longer listed") << divisions(division("3A", "<ENSEIGNANT ID=\"T9\"/>")) << "";
+    QTest::newRow("group: its own code, trimmed")
+        << QByteArray("<GROUPES><GROUPE CODE=\" G1 \"><SERVICES><SERVICE><ENSEIGNANTS>") + t1
+               + "</ENSEIGNANTS></SERVICE></SERVICES></GROUPE></GROUPES>"
+        << "G1";
+    QTest::newRow("group: the last member division so far")
+        << QByteArray("<GROUPES><GROUPE CODE=\"G1\"><DIVISIONS_APPARTENANCE><DIVISION_APPARTENANCE CODE=\"3A\"/>"
+                      "<DIVISION_APPARTENANCE CODE=\" 3B \"/></DIVISIONS_APPARTENANCE><SERVICES><SERVICE><ENSEIGNANTS>")
+               + t1
+               + "</ENSEIGNANTS></SERVICE></SERVICES><DIVISIONS_APPARTENANCE><DIVISION_APPARTENANCE CODE=\"3C\"/>"
+                 "</DIVISIONS_APPARTENANCE><SERVICES><SERVICE><ENSEIGNANTS>"
+               + t1 + "</ENSEIGNANTS></SERVICE></SERVICES></GROUPE></GROUPES>"
+        << "3C,3B";
+    QTest::newRow("services outside a division or group")
+        << QByteArray("<GROUPES><GROUPE CODE=\"G1\"></GROUPE><SERVICES><SERVICE><ENSEIGNANTS>") + t1
+               + "</ENSEIGNANTS></SERVICE></SERVICES></GROUPES>"
+        << "";
+}
+
+void TestImportPersonnels::classes()
+{
+    QFETCH(QByteArray, structure);
+    QFETCH(QString, groupes);
+
+    TBanc banc;
+    banc.Charger("<STS_EDT><DONNEES><INDIVIDUS>" + Individu("T1", "ENS", "PROF") + "</INDIVIDUS><STRUCTURE>" + structure
+                 + "</STRUCTURE></DONNEES></STS_EDT>");
+    TNoeud* n = NoeudDe(banc.racine, QStringLiteral("T1"));
+    QVERIFY(n);
+    QCOMPARE(n->Utilisateur()->Groupes, groupes);
+    QStringList attendus = groupes.isEmpty() ? QStringList() : groupes.split(u',');
+    QCOMPARE(Enfants(n), attendus);
+    for (int i = 0; i < n->NombreEnfants(); ++i) {
+        QCOMPARE(n->Enfant(i)->Image(), int(Images::ClasseEnseignee));
+        QVERIFY(!n->Enfant(i)->Utilisateur());
+    }
+}
+
+// Classes reach every person three levels below the root with that identifier,
+// also those placed before this reading, but nothing deeper or shallower.
+void TestImportPersonnels::personneDejaPresente()
+{
+    TBanc banc;
+    TNoeud* eleve = banc.racine.AjouterPremier(QStringLiteral("Eleves"), Images::Eleves)
+                        ->AjouterDernier(QStringLiteral("3A"), Images::Classe)
+                        ->AjouterDernier(QStringLiteral("M. ELEVE Paul"), Images::Garcon);
+    auto u = NouvelUtilisateur();
+    u->ID = QStringLiteral("t1");
+    u->Groupes = QStringLiteral("3Z");
+    eleve->AttacherUtilisateur(std::move(u));
+    TNoeud* profond = eleve->AjouterDernier(QStringLiteral("X"), Images::Groupe);
+    auto v = NouvelUtilisateur();
+    v->ID = QStringLiteral("T1");
+    profond->AttacherUtilisateur(std::move(v));
+
+    banc.Charger("<STS_EDT><DONNEES><INDIVIDUS>" + Individu("T1", "ENS", "PROF")
+                 + "</INDIVIDUS><STRUCTURE><DIVISIONS><DIVISION CODE=\"4B\"><SERVICES><SERVICE><ENSEIGNANTS>"
+                   "<ENSEIGNANT ID=\"T1\"/></ENSEIGNANTS></SERVICE></SERVICES></DIVISION></DIVISIONS></STRUCTURE>"
+                   "</DONNEES></STS_EDT>");
+    QCOMPARE(eleve->Utilisateur()->Groupes, QStringLiteral("4B,3Z"));
+    QCOMPARE(Enfants(eleve), (QStringList{"4B", "X"}));
+    QCOMPARE(profond->Utilisateur()->Groupes, QString());
+    QCOMPARE(NoeudDe(banc.racine, QStringLiteral("T1"))->Utilisateur()->Groupes, QStringLiteral("4B"));
+}
+
+// A second load replaces the staff groups and counts only its own people;
+// the students' group and the root text of a file without code stay.
+void TestImportPersonnels::deuxChargements()
+{
+    const QByteArray personnes =
+        Individu("1", "ENS", "AUBERT", "<DISCIPLINES><DISCIPLINE CODE=\"L1300\"/></DISCIPLINES>")
+        + Individu("2", "ENS", "BLOND", "<DISCIPLINES><DISCIPLINE CODE=\"l1300\"/></DISCIPLINES>")
+        + Individu("3", "ENS", "CARON", "<DISCIPLINES><DISCIPLINE CODE=\"L0100\"/></DISCIPLINES>")
+        + Individu("4", "DIR", "DUVAL") + Individu("5", "EDU", "EMERY") + Individu("6", "DIR", "FABRE")
+        + Individu("7", "ADF", "GIRARD") + Individu("8", "DOC", "HUBERT");
+    const QByteArray premier = "<STS_EDT>" + Parametres("<DENOM_COMPL></DENOM_COMPL>") + "<DONNEES><INDIVIDUS>"
+                               + personnes + "</INDIVIDUS></DONNEES></STS_EDT>";
+
+    TBanc banc;
+    banc.options.UtiliserDISCCOXML = false;
+    banc.racine.AjouterPremier(QStringLiteral("Eleves"), Images::Eleves)
+        ->AjouterDernier(QStringLiteral("3A"), Images::Classe)
+        ->AjouterDernier(QStringLiteral("ID1"), Images::Groupe);
+
+    banc.Importer(premier);
+    QCOMPARE(banc.racine.Texte(), QStringLiteral("LYCEE  (0990002Y) / 99000 ORVEAU"));
+    QCOMPARE(banc.compteurs.Resume(),
+             QStringLiteral("2 Secteurs administratifs\n3 Administratifs\n2 Disciplines de professeurs\n3 Professeurs"));
+    QCOMPARE(Personnes(banc.racine),
+             (QStringList{"?/?/M. GIRARD Paul", "?/?/M. HUBERT Paul", "Administration/DIR/M. DUVAL Paul",
+                          "Administration/DIR/M. FABRE Paul", "Administration/EDU/M. EMERY Paul",
+                          "Eleves/3A/ID1", "Professeurs/L0100/M. CARON Paul", "Professeurs/L1300/M. AUBERT Paul",
+                          "Professeurs/L1300/M. BLOND Paul"}));
+    QCOMPARE(banc.racine.Enfant(0)->Image(), int(Images::Groupe));
+    QCOMPARE(banc.racine.Enfant(1)->Image(), int(Images::Administration));
+
+    // The second file has no parameters: the root keeps the first label, the
+    // establishment values are emptied all the same.
+    banc.Importer("<STS_EDT><DONNEES><INDIVIDUS>" + Individu("7", "ADF", "GIRARD") + Individu("9", "ENS", "IMBERT")
+                  + "</INDIVIDUS></DONNEES></STS_EDT>");
+    QCOMPARE(banc.racine.Texte(), QStringLiteral("LYCEE  (0990002Y) / 99000 ORVEAU"));
+    QCOMPARE(banc.etab.EtabCommune, QString());
+    QCOMPARE(banc.compteurs.Resume(),
+             QStringLiteral("0 Secteurs administratifs\n0 Administratifs\n1 Disciplines de professeurs\n1 Professeurs"));
+    QCOMPARE(Personnes(banc.racine),
+             (QStringList{"?/?/M. GIRARD Paul", "Eleves/3A/ID1", "Professeurs/?/M. IMBERT Paul"}));
+}
+
+// The file ends inside the second person: the first is finished, the second
+// placed as read, the structure never reached.
+void TestImportPersonnels::fichierTronque()
+{
+    TBanc banc;
+    banc.Charger("<STS_EDT><DONNEES><INDIVIDUS>" + Individu("1", "ENS", "AUBERT")
+                 + "<INDIVIDU ID=\"2\"><CIVILITE>2</CIVILITE><NOM_USAGE>le gall.</NOM_USAGE>"
+                   "<PRENOM>ANNE MARIE</PRENOM><DATE_NAISSANCE>1970-01-02</DATE_NAISSANCE><FONCTION>ENS</FONCTION>"
+                   "<DISCIPLINES><DISCIPLINE CODE=\"L0100\"><LIBELLE_COURT>PHILO</LIBELLE_COURT>");
+    QCOMPARE(Personnes(banc.racine),
+             (QStringList{"?/L0100;PHILO/2 le gall  ANNE MARIE", "Professeurs/?/M. AUBERT Paul"}));
+    const TUtilisateur& u = *NoeudDe(banc.racine, QStringLiteral("2"))->Utilisateur();
+    QCOMPARE(u.Prenom123, QString());
+    QCOMPARE(u.DateNaissance, QStringLiteral("1970-01-02"));
+    QCOMPARE(banc.compteurs.NbProfesseurs, 1);
+}
+
+// A missing file still clears the staff groups; the root keeps its last label.
+void TestImportPersonnels::fichierAbsent()
+{
+    TBanc banc;
+    banc.Importer("<STS_EDT>" + Parametres() + "<DONNEES><INDIVIDUS>" + Individu("1", "ENS", "AUBERT")
+                  + Individu("2", "DIR", "BLOND") + Individu("3", "ADF", "CARON") + "</INDIVIDUS></DONNEES></STS_EDT>");
+    QCOMPARE(banc.racine.NombreEnfants(), 3);
+    RetirerGroupesPersonnels(&banc.racine);
+    ImporterPersonnels(banc.ctx, banc.dossier.filePath(QStringLiteral("absent.xml")), banc.etab, banc.compteurs);
+    QCOMPARE(banc.racine.NombreEnfants(), 0);
+    QCOMPARE(banc.racine.Texte(), QStringLiteral("LYCEE JEAN MOULIN (0990002Y) / 99000 ORVEAU"));
+    QCOMPARE(banc.compteurs.Resume(),
+             QStringLiteral("0 Secteurs administratifs\n0 Administratifs\n0 Disciplines de professeurs\n0 Professeurs"));
+}
+
+void TestImportPersonnels::echantillon()
+{
+    QFile f(QStringLiteral(PLEXA_SAMPLES "/sts_emp_0990001X_2026.xml"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    TBanc banc;
+    banc.options.UtiliserDISCCOXML = false;
+    banc.Importer(f.readAll());
+
+    QCOMPARE(banc.racine.Texte(),
+             QStringLiteral("LYCEE GENERAL ET TECHNOLOGIQUE DES TROIS RIVIERES (0990001X) / 99120 SAINT-AUBIN-LÈS-ORVEAU"));
+    QCOMPARE(banc.compteurs.Resume(),
+             QStringLiteral("2 Secteurs administratifs\n4 Administratifs\n15 Disciplines de professeurs\n26 Professeurs"));
+    QCOMPARE(Enfants(&banc.racine), (QStringList{"?", "Administration", "Professeurs"}));
+    QCOMPARE(Enfants(banc.racine.Enfant(0)), (QStringList{"?", "L8012;DOCUMENTATION"}));
+    QCOMPARE(NombreUsers(&banc.racine), 37);
+
+    struct TCas { const char* id; const char* texte; const char* groupes; };
+    const TCas cas[] = {
+        {"10231", "M. MARCHETTI Jean-François", "1SPE_MATH,TG1,1G1,2NDE1"},
+        {"10235", "Mme LEMAIRE Chloé", "TG2,1G2,2NDE3,2NDE2"},
+        {"10237", "Mme PERRIN Valérie", "TG2,2NDE1"},   // group of TG1 and TG2
+        {"10243", "Mme SAINT-ANDRE Françoise", "2NDE2"}, // group of 2NDE1 and 2NDE2
+        {"10239", "Mlle COLIN Mélanie", "1G2,2NDE3,2NDE1"},
+        {"10241", "Mme MOREAU Anne", "1G2,2NDE3"},
+        {"L0017", "Mme NGUYEN Linh", "TG2"},
+        {"10301", "M. DELORME Patrick", ""},
+    };
+    for (const TCas& c : cas) {
+        TNoeud* n = NoeudDe(banc.racine, QLatin1String(c.id));
+        QVERIFY2(n, c.id);
+        QCOMPARE(n->Texte(), QString::fromUtf8(c.texte));
+        QCOMPARE(n->Utilisateur()->Groupes, QLatin1String(c.groupes));
+    }
+    TNoeud* marchetti = NoeudDe(banc.racine, QStringLiteral("10231"));
+    QCOMPARE(Enfants(marchetti), (QStringList{"1G1", "1SPE_MATH", "2NDE1", "TG1"}));
+    QCOMPARE(marchetti->Parent()->Texte(), QStringLiteral("MATHEMATIQUES"));
+    QCOMPARE(NoeudDe(banc.racine, QStringLiteral("10239"))->Parent()->Texte(),
+             QStringLiteral("ÉDUCATION PHYSIQUE ET SPORTIVE"));
+}
+
+QTEST_GUILESS_MAIN(TestImportPersonnels)
+#include "tst_importpersonnels.moc"

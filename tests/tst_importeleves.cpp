@@ -1,0 +1,616 @@
+#include "directory/ImportEleves.h"
+#include "platform/ArchiveZip.h"
+#include "text/Accents.h"
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <zip.h>
+
+namespace {
+
+struct TEntree {
+    QString Nom;
+    QByteArray Contenu;
+};
+
+// Builds an archive with libzip; stored entries keep their bytes as they are in the file.
+void EcrireZip(const QString& chemin, const QList<TEntree>& entrees, bool stocke = false)
+{
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(chemin).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+    QVERIFY2(za, qPrintable(chemin));
+    for (const TEntree& e : entrees) {
+        zip_source_t* src = zip_source_buffer(za, e.Contenu.constData(), zip_uint64_t(e.Contenu.size()), 0);
+        const zip_int64_t i = zip_file_add(za, e.Nom.toUtf8().constData(), src, ZIP_FL_ENC_UTF_8);
+        QVERIFY2(i >= 0, zip_strerror(za));
+        if (stocke)
+            zip_set_file_compression(za, zip_uint64_t(i), ZIP_CM_STORE, 0);
+    }
+    QCOMPARE(zip_close(za), 0);
+}
+
+QByteArray Lire(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void Ecrire(const QString& chemin, const QByteArray& octets)
+{
+    QFile f(chemin);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(octets);
+}
+
+// "E1:6A/D,5B/G;E2:6a/-": one STRUCTURES_ELEVE per ';', one STRUCTURE per ',',
+// "-" for a STRUCTURE without TYPE_STRUCTURE. Text starting with '<' is taken as it is.
+QByteArray Structures(const QByteArray& notation)
+{
+    if (notation.isEmpty() || notation.startsWith('<'))
+        return notation;
+    QByteArray x = "<STRUCTURES>\n";
+    for (const QByteArray& eleve : notation.split(';')) {
+        const QList<QByteArray> parties = eleve.split(':');
+        x += "<STRUCTURES_ELEVE ELEVE_ID=\"" + parties[0] + "\">\n";
+        for (const QByteArray& s : parties.value(1).split(',')) {
+            const QList<QByteArray> codeType = s.split('/');
+            x += "<STRUCTURE><CODE_STRUCTURE>" + codeType[0] + "</CODE_STRUCTURE>";
+            if (codeType.value(1) != "-")
+                x += "<TYPE_STRUCTURE>" + codeType.value(1) + "</TYPE_STRUCTURE>";
+            x += "</STRUCTURE>\n";
+        }
+        x += "</STRUCTURES_ELEVE>\n";
+    }
+    return x + "</STRUCTURES>\n";
+}
+
+QByteArray EleveSimple(const QByteArray& id)
+{
+    return "<ELEVE ELEVE_ID=\"" + id + "\"><NOM_DE_FAMILLE>N" + id + "</NOM_DE_FAMILLE><NOM_USAGE/>"
+           "<PRENOM>Anne</PRENOM><CODE_SEXE>2</CODE_SEXE></ELEVE>\n";
+}
+
+QByteArray Document(const QByteArray& structures, const QByteArray& eleves)
+{
+    return "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<BEE_ELEVES VERSION=\"2.1\">\n"
+           "<PARAMETRES><UAJ>0999999Z</UAJ></PARAMETRES>\n<DONNEES>\n<ELEVES>\n"
+           + eleves + "</ELEVES>\n" + structures + "</DONNEES>\n</BEE_ELEVES>\n";
+}
+
+QByteArray DocumentSimple(const QByteArray& structures, const QList<QByteArray>& ids)
+{
+    QByteArray eleves;
+    for (const QByteArray& id : ids)
+        eleves += EleveSimple(id);
+    return Document(Structures(structures), eleves);
+}
+
+TSourceEleves EnMemoire(const QByteArray& document)
+{
+    TSourceEleves s;
+    s.DepuisArchive = true;
+    s.Contenu = document;
+    return s;
+}
+
+// The students group as "class{child|child} class{...}", in tree order.
+QString Arborescence(const TNoeud* racine)
+{
+    const TNoeud* eleves = racine->ChercheFils(QStringLiteral("Eleves"));
+    if (!eleves)
+        return QString();
+    QStringList classes;
+    for (int c = 0; c < eleves->NombreEnfants(); ++c) {
+        const TNoeud* classe = eleves->Enfant(c);
+        QStringList enfants;
+        for (int e = 0; e < classe->NombreEnfants(); ++e)
+            enfants << classe->Enfant(e)->Texte();
+        classes << classe->Texte() + QLatin1Char('{') + enfants.join(QLatin1Char('|')) + QLatin1Char('}');
+    }
+    return classes.join(QLatin1Char(' '));
+}
+
+// One establishment that already holds a staff group, with the program's defaults.
+struct TBanc {
+    TNoeud Racine{QStringLiteral("Etablissement"), Images::Etablissement};
+    TOptions Options;
+    TContexteImport Ctx;
+    TCompteursEleves Compteurs;
+    int Pompages = 0;
+
+    TBanc()
+    {
+        Racine.AjouterDernier(QStringLiteral("Professeurs"), Images::Professeurs)
+            ->AjouterDernier(QStringLiteral("LETTRES"), Images::Groupe);
+        Ctx.NoeudEtablissement = &Racine;
+        Ctx.Options = &Options;
+        Ctx.ListePrenoms = [] { return PrenomsIntegres(); };
+        Ctx.Pompe = [this] { ++Pompages; };
+    }
+    void Charger(const TSourceEleves& source)
+    {
+        RetirerGroupeEleves(&Racine);
+        ImporterEleves(Ctx, source, Compteurs);
+    }
+    QList<int> Comptes() const
+    {
+        return {Compteurs.NbClasses, Compteurs.NbElevesClasses, Compteurs.NbElevesBase};
+    }
+    // The node that carries the record with this national identifier.
+    const TNoeud* NoeudDe(const QString& idNational) const
+    {
+        const TNoeud* eleves = Racine.ChercheFils(QStringLiteral("Eleves"));
+        for (int c = 0; eleves && c < eleves->NombreEnfants(); ++c)
+            for (int e = 0; e < eleves->Enfant(c)->NombreEnfants(); ++e) {
+                const TNoeud* n = eleves->Enfant(c)->Enfant(e);
+                if (n->Utilisateur() && n->Utilisateur()->ID == idNational)
+                    return n;
+            }
+        return nullptr;
+    }
+};
+
+QStringList Fichiers(const QString& dossier)
+{
+    QStringList l;
+    QDirIterator it(dossier, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        l << it.next();
+    l.sort();
+    return l;
+}
+
+} // namespace
+
+class TestImportEleves : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_racine;
+    QString m_tmp, m_archives;
+    QByteArray m_ancienTMPDIR;
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void nomSansExtension_data();
+    void nomSansExtension();
+    void classes_data();
+    void classes();
+    void fiche_data();
+    void fiche();
+    void deuxChargements();
+    void xmlChoisi_data();
+    void xmlChoisi();
+    void archive_data();
+    void archive();
+    void archiveIllisible_data();
+    void archiveIllisible();
+    void entreeCorrompue_data();
+    void entreeCorrompue();
+    void limiteTaille();
+    void echantillons_data();
+    void echantillons();
+};
+
+void TestImportEleves::initTestCase()
+{
+    // A temporary folder of our own, so that "nothing written" can be checked
+    // without other programs' files coming and going.
+    QVERIFY(m_racine.isValid());
+    m_tmp = m_racine.filePath(QStringLiteral("tmp"));
+    m_archives = m_racine.filePath(QStringLiteral("archives"));
+    QVERIFY(QDir().mkpath(m_tmp) && QDir().mkpath(m_archives));
+    m_ancienTMPDIR = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(m_tmp));
+    QCOMPARE(DossierTemporaire(), QDir::toNativeSeparators(m_tmp) + QDir::separator());
+}
+
+void TestImportEleves::cleanupTestCase()
+{
+    qputenv("TMPDIR", m_ancienTMPDIR);
+}
+
+void TestImportEleves::nomSansExtension_data()
+{
+    QTest::addColumn<QString>("chemin");
+    QTest::addColumn<QString>("attendu");
+    QTest::newRow("archive") << "/a/b/ExportXML_ElevesSansAdresses.zip" << "ExportXML_ElevesSansAdresses";
+    QTest::newRow("dernier point") << "/a.b/c.d.xml" << "c.d";
+    QTest::newRow("sans point") << "/a.b/Eleves" << "Eleves";
+    QTest::newRow("sans dossier") << "Export2013.ZIP" << "Export2013";
+}
+
+void TestImportEleves::nomSansExtension()
+{
+    QFETCH(QString, chemin);
+    QFETCH(QString, attendu);
+    QCOMPARE(NomSansExtension(chemin), attendu);
+}
+
+void TestImportEleves::classes_data()
+{
+    QTest::addColumn<QByteArray>("structures");
+    QTest::addColumn<QList<QByteArray>>("eleves");
+    QTest::addColumn<QString>("arbre");
+    QTest::addColumn<QList<int>>("comptes"); // classes, placeholders, records read
+
+    const QList<QByteArray> e1 = {"E1"}, e12 = {"E1", "E2"};
+    QTest::newRow("ordre du fichier, ajouts en fin")
+        << QByteArray("E2:5B/D;E1:6A/D;E3:5B/D") << QList<QByteArray>{"E3", "E1", "E2"}
+        << "5B{Mme NE2 Anne|Mme NE3 Anne} 6A{Mme NE1 Anne}" << QList<int>{2, 3, 3};
+    QTest::newRow("deux classes: la première prend la fiche")
+        << QByteArray("E1:6A/D,5B/D") << e1 << "6A{Mme NE1 Anne} 5B{E1}" << QList<int>{2, 2, 1};
+    QTest::newRow("codes de casse différente") << QByteArray("E1:6A/D;E2:6a/D") << e12
+                                               << "6A{Mme NE1 Anne|Mme NE2 Anne}" << QList<int>{1, 2, 2};
+    QTest::newRow("identifiant deux fois") << QByteArray("E1:6A/D;e1 :6A/D") << e1 << "6A{Mme NE1 Anne}"
+                                           << QList<int>{1, 1, 1};
+    QTest::newRow("groupes seuls") << QByteArray("E1:LV2/G,LATIN/g") << e1 << QString() << QList<int>{0, 0, 1};
+    QTest::newRow("groupe avant la classe, type en minuscule")
+        << QByteArray("E1:LV2/G,6A/d") << e1 << "6A{Mme NE1 Anne}" << QList<int>{1, 1, 1};
+    QTest::newRow("sans type après une classe, autre élève")
+        << QByteArray("E1:6A/D;E2:5B/-") << e12 << "6A{Mme NE1 Anne} 5B{Mme NE2 Anne}" << QList<int>{2, 2, 2};
+    QTest::newRow("sans type après un groupe") << QByteArray("E1:LV2/G;E2:5B/-") << e12 << QString()
+                                               << QList<int>{0, 0, 2};
+    QTest::newRow("sans type en tête de passe") << QByteArray("E1:5B/-,6A/D") << e1 << "6A{Mme NE1 Anne}"
+                                                << QList<int>{1, 1, 1};
+    QTest::newRow("élève sans place, place sans élève")
+        << QByteArray("E1:6A/D;E9:6A/D") << QList<QByteArray>{"E1", "E5"} << "6A{Mme NE1 Anne|E9}"
+        << QList<int>{1, 2, 2};
+    QTest::newRow("éléments intermédiaires ignorés")
+        << QByteArray("<LOT><STRUCTURES><X><STRUCTURES_ELEVE ELEVE_ID=\"E1\"><Y><STRUCTURE><Z>"
+                      "<CODE_STRUCTURE> 4e 1 </CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE></Z>"
+                      "</STRUCTURE></Y></STRUCTURES_ELEVE></X></STRUCTURES></LOT>")
+        << e1 << "4e 1{Mme NE1 Anne}" << QList<int>{1, 1, 1};
+    QTest::newRow("structures hors de DONNEES") << QByteArray("") << e1 << QString() << QList<int>{0, 0, 1};
+}
+
+void TestImportEleves::classes()
+{
+    QFETCH(QByteArray, structures);
+    QFETCH(QList<QByteArray>, eleves);
+    QFETCH(QString, arbre);
+    QFETCH(QList<int>, comptes);
+
+    TBanc banc;
+    QByteArray document = DocumentSimple(structures, eleves);
+    if (structures.isEmpty())
+        document.replace("</BEE_ELEVES>", Structures("E1:6A/D") + "</BEE_ELEVES>");
+    banc.Charger(EnMemoire(document));
+    QCOMPARE(Arborescence(&banc.Racine), arbre);
+    QCOMPARE(banc.Comptes(), comptes);
+    QCOMPARE(banc.Pompages, int(eleves.size()));
+    // The students group comes first among the root's children, the staff left alone.
+    const TNoeud* premier = banc.Racine.Enfant(0);
+    QCOMPARE(premier->Texte(), arbre.isEmpty() ? QStringLiteral("Professeurs") : QStringLiteral("Eleves"));
+    QCOMPARE(banc.Racine.NombreEnfants(), arbre.isEmpty() ? 1 : 2);
+    if (!arbre.isEmpty()) {
+        QCOMPARE(premier->Image(), int(Images::Eleves));
+        QCOMPARE(premier->Enfant(0)->Image(), int(Images::Classe));
+    }
+}
+
+void TestImportEleves::fiche_data()
+{
+    QTest::addColumn<QByteArray>("corps");
+    QTest::addColumn<QString>("options"); // a: accents, c: case, d: dates
+    QTest::addColumn<bool>("tronque");    // the document ends inside the ELEVE
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<int>("image");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<int>("lus");
+
+    const QByteArray base = "<ID_NATIONAL> 070111111AA </ID_NATIONAL><CODE_SEXE>1</CODE_SEXE>"
+                            "<DATE_NAISS>2010-05-17</DATE_NAISS>";
+    QTest::newRow("premier mot, deuxième prénom tel quel")
+        << base + "<NOM>Morvan</NOM><PRENOM>JEAN PIERRE</PRENOM><PRENOM2>MARIE</PRENOM2><PRENOM3> </PRENOM3>"
+        << "ac" << false << "M. MORVAN Jean MARIE" << int(Images::Garcon) << "2010-05-17" << 1;
+    QTest::newRow("options coupées")
+        << base + "<NOM>Morvan.</NOM><PRENOM>JEAN PIERRE</PRENOM><PRENOM3>ANNE</PRENOM3>" << "" << false
+        << "M. Morvan  JEAN ANNE" << int(Images::Garcon) << "2010-05-17" << 1;
+    QTest::newRow("date retournée") << base + "<NOM>A</NOM><PRENOM>Paul</PRENOM>" << "d" << false << "M. A Paul"
+                                    << int(Images::Garcon) << "17/05/2010" << 1;
+    QTest::newRow("nom de famille, nom d'usage vide")
+        << base + "<NOM_DE_FAMILLE>Morvan</NOM_DE_FAMILLE><NOM_USAGE/><PRENOM>Paul</PRENOM>" << "c" << false
+        << "M. MORVAN Paul" << int(Images::Garcon) << "2010-05-17" << 1;
+    QTest::newRow("nom d'usage avant le nom de famille")
+        << base + "<NOM_DE_FAMILLE>MORVAN</NOM_DE_FAMILLE><NOM_USAGE>KER-GOAT .</NOM_USAGE><PRENOM>Paul</PRENOM>"
+        << "c" << false << "M. KER-GOAT  Paul" << int(Images::Garcon) << "2010-05-17" << 1;
+    QTest::newRow("NOM avant les deux autres")
+        << base + "<NOM_USAGE>KERGOAT</NOM_USAGE><NOM>ABGRALL</NOM><NOM_DE_FAMILLE>MORVAN</NOM_DE_FAMILLE>"
+                  "<PRENOM>Paul</PRENOM>"
+        << "c" << false << "M. ABGRALL Paul" << int(Images::Garcon) << "2010-05-17" << 1;
+    QTest::newRow("ISO-8859-15")
+        << QByteArray("<NOM_DE_FAMILLE>C\xBCURVILLE</NOM_DE_FAMILLE><PRENOM>Anne</PRENOM>"
+                      "<PRENOM2>C\xBDline</PRENOM2><CODE_SEXE>2</CODE_SEXE>")
+        << "ac" << false << QStringLiteral("Mme CŒURVILLE Anne Cœline") << int(Images::Fille) << "" << 1;
+    QTest::newRow("accents des trois prénoms")
+        << base + "<NOM>B</NOM><PRENOM>HELENE-FRANCOISE</PRENOM><PRENOM2>LEOPOLD-LEO</PRENOM2>"
+                  "<PRENOM3>chloe</PRENOM3>"
+        << "ac" << false << QStringLiteral("M. B Hélène-Françoise LéoPOLD-Léo Chloé") << int(Images::Garcon)
+        << "2010-05-17" << 1;
+    QTest::newRow("dernier élément répété, sexe vide")
+        << QByteArray("<NOM>A</NOM><PRENOM>Paul</PRENOM><NOM>B</NOM><PRENOM>Luc</PRENOM><CODE_SEXE/>") << "c"
+        << false << "M. B Luc" << int(Images::Garcon) << "" << 1;
+    QTest::newRow("document fini avant la fin de l'élève")
+        << QByteArray("<NOM_DE_FAMILLE>morvan</NOM_DE_FAMILLE><PRENOM>JEAN PIERRE</PRENOM>"
+                      "<CODE_SEXE>1</CODE_SEXE><DATE_NAISS>2010-05-17</DATE_NAISS>")
+        << "acd" << true << "1 morvan " << int(Images::Fille) << "2010-05-17" << 0;
+}
+
+void TestImportEleves::fiche()
+{
+    QFETCH(QByteArray, corps);
+    QFETCH(QString, options);
+    QFETCH(bool, tronque);
+    QFETCH(QString, texte);
+    QFETCH(int, image);
+    QFETCH(QString, date);
+    QFETCH(int, lus);
+
+    // The classes come first here, so that a document cut inside the ELEVE still has them.
+    QByteArray document = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<BEE_ELEVES><DONNEES>"
+                          + Structures("E7:6A/D") + "<ELEVES><ELEVE ELEVE_ID=\" e7 \">" + corps;
+    if (!tronque)
+        document += "</ELEVE></ELEVES></DONNEES></BEE_ELEVES>";
+
+    TBanc banc;
+    banc.Options.AccentuerPrenoms = options.contains(QLatin1Char('a'));
+    banc.Options.TraiterCaseNomPrenom = options.contains(QLatin1Char('c'));
+    banc.Options.TraiterFormatDateDeNaissance = options.contains(QLatin1Char('d'));
+    banc.Charger(EnMemoire(document));
+
+    QCOMPARE(banc.Compteurs.NbElevesBase, lus);
+    const TNoeud* classe = banc.Racine.ChercheFils(QStringLiteral("Eleves"))->Enfant(0);
+    const TNoeud* n = classe->Enfant(0);
+    QCOMPARE(n->Texte(), texte);
+    QCOMPARE(n->Image(), image);
+    const TUtilisateur* u = n->Utilisateur();
+    QVERIFY(u);
+    QCOMPARE(u->DateNaissance, date);
+    QCOMPARE(u->ID, corps.contains("ID_NATIONAL") ? QStringLiteral("070111111AA") : QString());
+    QCOMPARE(u->Groupes, QString());
+    QCOMPARE(u->GroupePrimaire, QStringLiteral("Eleves"));
+    QCOMPARE(u->GroupeSecondaire, QStringLiteral("6A"));
+    QVERIFY(u->Fonction.isEmpty() && u->Grade.isEmpty());
+}
+
+void TestImportEleves::deuxChargements()
+{
+    TBanc banc;
+    banc.Charger(EnMemoire(DocumentSimple("E1:6A/D;E2:5B/D;E3:5B/D", {"E1", "E2", "E3"})));
+    QCOMPARE(banc.Comptes(), (QList<int>{2, 3, 3}));
+    banc.Charger(EnMemoire(DocumentSimple("E4:4C/D", {"E4", "E5"})));
+    QCOMPARE(banc.Comptes(), (QList<int>{1, 1, 2}));
+    QCOMPARE(Arborescence(&banc.Racine), QStringLiteral("4C{Mme NE4 Anne}"));
+    QCOMPARE(banc.Racine.NombreEnfants(), 2);
+    QCOMPARE(NombreUsers(&banc.Racine), 1);
+}
+
+void TestImportEleves::xmlChoisi_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::newRow(".XML") << "ElevesSansAdresses.XML";
+    QTest::newRow("autre extension") << "eleves.zip.txt";
+    QTest::newRow("sans extension") << "ExportXML_Eleves";
+}
+
+void TestImportEleves::xmlChoisi()
+{
+    QFETCH(QString, nom);
+    const QString chemin = m_archives + QLatin1Char('/') + nom;
+    const QByteArray document = DocumentSimple("E1:6A/D", {"E1"});
+    Ecrire(chemin, document);
+
+    const TSourceEleves source = OuvrirSourceEleves(chemin);
+    QCOMPARE(source.Etat, TSourceEleves::Pret);
+    QVERIFY(!source.DepuisArchive);
+    QCOMPARE(source.Fichier, chemin);
+    TBanc banc;
+    banc.Charger(source);
+    QCOMPARE(banc.Comptes(), (QList<int>{1, 1, 1}));
+    // Read in place and left there.
+    QCOMPARE(Lire(chemin), document);
+    QVERIFY(QFile::remove(chemin));
+}
+
+void TestImportEleves::archive_data()
+{
+    QTest::addColumn<QString>("nom");
+    QTest::addColumn<QStringList>("entrees");
+    QTest::addColumn<int>("trouvee"); // index of the entry read, -1 for none
+    QTest::addColumn<QString>("attendu");
+
+    const QString xml = QStringLiteral("ElevesSansAdresses.xml");
+    QTest::newRow("petites lettres") << "ExportXML_ElevesSansAdresses.zip" << QStringList{xml} << 0 << "";
+    QTest::newRow("grandes lettres") << "EXPORTXML_ElevesSansAdresses.ZIP"
+                                     << QStringList{"Lisez-moi.txt", "ElevesSansAdresses.XML"} << 1 << "";
+    QTest::newRow("première dans l'ordre de l'archive")
+        << "ExportXML_ElevesSansAdresses.Zip" << QStringList{"ELEVESSANSADRESSES.XML", xml} << 0 << "";
+    QTest::newRow("autre nom d'archive")
+        << "Export2013.zip" << QStringList{"ElevesSansAdresses.XML"} << -1 << "Export2013.XML";
+    QTest::newRow("seulement dans un dossier")
+        << "ExportXML_ElevesSansAdresses.zip" << QStringList{"Export/ElevesSansAdresses.xml"} << -1
+        << "ElevesSansAdresses.XML";
+    QTest::newRow("noms hostiles")
+        << "ExportXML_ElevesSansAdresses.zip"
+        << QStringList{"../" + xml, "../x", m_racine.filePath("absolu/" + xml), "../archives/" + xml} << -1
+        << "ElevesSansAdresses.XML";
+    QTest::newRow("noms hostiles à côté du bon")
+        << "ExportXML_ElevesSansAdresses.zip" << QStringList{"../x", xml, m_racine.filePath("absolu")} << 1
+        << "";
+}
+
+void TestImportEleves::archive()
+{
+    QFETCH(QString, nom);
+    QFETCH(QStringList, entrees);
+    QFETCH(int, trouvee);
+    QFETCH(QString, attendu);
+
+    QList<TEntree> contenu;
+    for (int i = 0; i < entrees.size(); ++i)
+        contenu.append({entrees[i], DocumentSimple("E1:6A/D", {"E1"}) + "<!-- " + QByteArray::number(i) + " -->"});
+    const QString chemin = m_archives + QLatin1Char('/') + nom;
+    EcrireZip(chemin, contenu);
+    const QStringList avant = Fichiers(m_racine.path());
+
+    const TSourceEleves source = OuvrirSourceEleves(chemin);
+    TBanc banc;
+    banc.Charger(source);
+
+    if (trouvee >= 0) {
+        QCOMPARE(source.Etat, TSourceEleves::Pret);
+        QVERIFY(source.DepuisArchive);
+        QCOMPARE(source.Contenu, contenu[trouvee].Contenu);
+        QCOMPARE(banc.Comptes(), (QList<int>{1, 1, 1}));
+    } else {
+        QCOMPARE(source.Etat, TSourceEleves::XMLAbsent);
+        QCOMPARE(source.Message, QStringLiteral("L'archive ne contient pas le fichier XML !\n(%1)")
+                                     .arg(QDir::toNativeSeparators(m_tmp + QLatin1Char('/') + attendu)));
+    }
+    // Nothing is ever written: not in the temporary folder, not beside the archive, not elsewhere below.
+    QCOMPARE(Fichiers(m_racine.path()), avant);
+    QVERIFY(QFile::remove(chemin));
+}
+
+void TestImportEleves::archiveIllisible_data()
+{
+    QTest::addColumn<QByteArray>("octets"); // empty: no file at all
+    QTest::addColumn<bool>("tronquer");
+
+    QTest::newRow("pas une archive") << QByteArray("<?xml version=\"1.0\"?><BEE_ELEVES/>") << false;
+    QTest::newRow("archive tronquée") << QByteArray() << true;
+    QTest::newRow("fichier vide") << QByteArray() << false;
+    QTest::newRow("fichier absent") << QByteArray("-") << false;
+}
+
+void TestImportEleves::archiveIllisible()
+{
+    QFETCH(QByteArray, octets);
+    QFETCH(bool, tronquer);
+
+    const QString chemin = m_archives + QStringLiteral("/ExportXML_ElevesSansAdresses.zip");
+    if (tronquer) {
+        EcrireZip(chemin, {{QStringLiteral("ElevesSansAdresses.xml"), DocumentSimple("E1:6A/D", {"E1"})}});
+        const QByteArray entier = Lire(chemin);
+        Ecrire(chemin, entier.left(entier.size() - 30));
+    } else if (octets != "-") {
+        Ecrire(chemin, octets);
+    }
+
+    const TSourceEleves source = OuvrirSourceEleves(chemin);
+    QCOMPARE(source.Etat, TSourceEleves::ArchiveIllisible);
+    const QString debut = QStringLiteral("Impossible d'ouvrir l'archive : %1\n").arg(chemin);
+    QVERIFY2(source.Message.startsWith(debut), qPrintable(source.Message));
+    QVERIFY2(source.Message.size() > debut.size() + 3, qPrintable(source.Message)); // libzip's reason
+    QVERIFY(source.Contenu.isEmpty());
+    QFile::remove(chemin);
+}
+
+void TestImportEleves::entreeCorrompue_data()
+{
+    QTest::addColumn<bool>("stocke");
+    QTest::newRow("CRC d'une entrée stockée") << true;
+    QTest::newRow("données compressées abîmées") << false;
+}
+
+void TestImportEleves::entreeCorrompue()
+{
+    QFETCH(bool, stocke);
+
+    QByteArray document = DocumentSimple("E1:6A/D", {"E1"});
+    for (int i = 0; i < 200; ++i)
+        document += "<!-- remplissage " + QByteArray::number(i * 7919) + " -->\n";
+    const QString chemin = m_archives + QStringLiteral("/ExportXML_ElevesSansAdresses.zip");
+    EcrireZip(chemin, {{QStringLiteral("ElevesSansAdresses.xml"), document}}, stocke);
+    QByteArray octets = Lire(chemin);
+    // Inside the data, past the local header (30 bytes, the name and the extra field).
+    const auto mot = [&](int i) { return qsizetype(uchar(octets[i])) | qsizetype(uchar(octets[i + 1])) << 8; };
+    const qsizetype milieu = stocke ? octets.indexOf("remplissage") : 30 + mot(26) + mot(28) + 40;
+    for (qsizetype i = milieu; i < milieu + 4; ++i)
+        octets[i] = char(octets[i] ^ 0x5A);
+    Ecrire(chemin, octets);
+
+    const TSourceEleves source = OuvrirSourceEleves(chemin);
+    QCOMPARE(source.Etat, TSourceEleves::ErreurLecture);
+    QCOMPARE(source.Message, QStringLiteral("Erreur lors de l'ouverture de : %1").arg(chemin));
+    QVERIFY(source.Contenu.isEmpty());
+    // An import of nothing follows.
+    TBanc banc;
+    banc.Compteurs = {5, 5, 5};
+    banc.Charger(source);
+    QCOMPARE(banc.Comptes(), (QList<int>{0, 0, 0}));
+    QCOMPARE(banc.Racine.ChercheFils(QStringLiteral("Eleves")), nullptr);
+    QFile::remove(chemin);
+}
+
+void TestImportEleves::limiteTaille()
+{
+    const QString chemin = m_archives + QStringLiteral("/taille.zip");
+    const QByteArray onze = "0123456789A";
+    EcrireZip(chemin, {{QStringLiteral("a"), onze}, {QStringLiteral("b"), QByteArray(100000, 'z')}});
+    TArchiveZip archive;
+    QVERIFY(archive.Ouvrir(chemin));
+    QCOMPARE(archive.Entrees(), (QStringList{"a", "b"}));
+    QByteArray lu;
+    QVERIFY(archive.LireEntree(0, &lu, 11));
+    QCOMPARE(lu, onze);
+    QVERIFY(!archive.LireEntree(0, &lu, 10));
+    QVERIFY(lu.isEmpty());
+    QVERIFY(!archive.Erreur().isEmpty());
+    QVERIFY(!archive.LireEntree(1, &lu, 99999));
+    QVERIFY(archive.LireEntree(1, &lu));
+    QCOMPARE(lu.size(), 100000);
+    QVERIFY(!archive.LireEntree(2, &lu));
+    QFile::remove(chemin);
+}
+
+void TestImportEleves::echantillons_data()
+{
+    QTest::addColumn<QString>("fichier");
+    QTest::addColumn<QList<int>>("comptes");
+    QTest::addColumn<QString>("idNational");
+    QTest::addColumn<QString>("classe");
+    QTest::addColumn<QString>("texte");
+
+    QTest::newRow("archive actuelle") << "ExportXML_ElevesSansAdresses.zip" << QList<int>{5, 90, 92}
+                                      << "967287939GZ" << "6e 1" << QStringLiteral("Mme CŒURVILLE Léa Maëlle");
+    QTest::newRow("nom d'usage") << "ExportXML_ElevesSansAdresses.zip" << QList<int>{5, 90, 92} << "627203316DY"
+                                 << "5e 1" << QStringLiteral("Mme VARLIN-DURANDEAU Hélène Marie");
+    QTest::newRow("ancien format") << "eleves/ElevesSansAdresses_ancien.xml" << QList<int>{2, 9, 10}
+                                   << "512300417JB" << "2nde 1" << QStringLiteral("M. FÉRAUDIN Jean-François");
+}
+
+void TestImportEleves::echantillons()
+{
+    QFETCH(QString, fichier);
+    QFETCH(QList<int>, comptes);
+    QFETCH(QString, idNational);
+    QFETCH(QString, classe);
+    QFETCH(QString, texte);
+
+    const TSourceEleves source = OuvrirSourceEleves(QStringLiteral(PLEXA_SAMPLES "/") + fichier);
+    QCOMPARE(source.Etat, TSourceEleves::Pret);
+    if (source.DepuisArchive)
+        QCOMPARE(source.Contenu, Lire(QStringLiteral(PLEXA_SAMPLES "/eleves/ElevesSansAdresses.xml")));
+    TBanc banc;
+    banc.Charger(source);
+    QCOMPARE(banc.Comptes(), comptes);
+    QCOMPARE(banc.Pompages, comptes[2]);
+    const TNoeud* n = banc.NoeudDe(idNational);
+    QVERIFY(n);
+    QCOMPARE(n->Texte(), texte);
+    QCOMPARE(n->Parent()->Texte(), classe);
+    // Every place of the sample has its pupil.
+    int places = 0;
+    const TNoeud* eleves = banc.Racine.ChercheFils(QStringLiteral("Eleves"));
+    for (int c = 0; c < eleves->NombreEnfants(); ++c)
+        for (int e = 0; e < eleves->Enfant(c)->NombreEnfants(); ++e)
+            places += eleves->Enfant(c)->Enfant(e)->Utilisateur() ? 1 : 0;
+    QCOMPARE(places, comptes[1]);
+}
+
+QTEST_GUILESS_MAIN(TestImportEleves)
+#include "tst_importeleves.moc"

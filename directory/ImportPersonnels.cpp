@@ -36,6 +36,19 @@ namespace {
 const QString Professeurs = QStringLiteral("Professeurs");
 const QString Administration = QStringLiteral("Administration");
 
+// The texts of a person read outside its disciplines; names are cleaned, the rest trimmed.
+struct TChampIndividu {
+    const char* nom;
+    QString TUtilisateur::*champ;
+    bool nettoyer;
+};
+const TChampIndividu ChampsIndividu[] = {
+    {"CIVILITE", &TUtilisateur::Titre, false},        {"NOM_USAGE", &TUtilisateur::Nom, true},
+    {"PRENOM", &TUtilisateur::Prenom, true},          {"PRENOM2", &TUtilisateur::Prenom2, true},
+    {"PRENOM3", &TUtilisateur::Prenom3, true},        {"DATE_NAISSANCE", &TUtilisateur::DateNaissance, false},
+    {"FONCTION", &TUtilisateur::Fonction, false},     {"GRADE", &TUtilisateur::Grade, false},
+};
+
 // One reading of a staff file. Scopes do not count depth: each one ends at the
 // first end tag of its closing name, or with the document, whatever is still
 // open inside it.
@@ -226,23 +239,10 @@ bool TLecturePersonnels::LitIndividu(TUtilisateur& U)
         }
         if (m_xml.Partie() != TLecteurXML::ContenuTexte)
             return;
-        const QString& texte = m_xml.Texte();
-        if (m_xml.NomEst(QStringLiteral("CIVILITE")))
-            U.Titre = Rogne(texte);
-        if (m_xml.NomEst(QStringLiteral("NOM_USAGE")))
-            U.Nom = NettoieNom(texte);
-        if (m_xml.NomEst(QStringLiteral("PRENOM")))
-            U.Prenom = NettoieNom(texte);
-        if (m_xml.NomEst(QStringLiteral("PRENOM2")))
-            U.Prenom2 = NettoieNom(texte);
-        if (m_xml.NomEst(QStringLiteral("PRENOM3")))
-            U.Prenom3 = NettoieNom(texte);
-        if (m_xml.NomEst(QStringLiteral("DATE_NAISSANCE")))
-            U.DateNaissance = Rogne(texte);
-        if (m_xml.NomEst(QStringLiteral("FONCTION")))
-            U.Fonction = Rogne(texte);
-        if (m_xml.NomEst(QStringLiteral("GRADE")))
-            U.Grade = Rogne(texte);
+        // A later element of the same name overwrites an earlier one.
+        for (const TChampIndividu& c : ChampsIndividu)
+            if (m_xml.NomEst(QLatin1String(c.nom)))
+                U.*c.champ = c.nettoyer ? NettoieNom(m_xml.Texte()) : Rogne(m_xml.Texte());
     });
     if (complet)
         TermineIndividu(U);

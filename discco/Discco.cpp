@@ -1,0 +1,184 @@
+#include "discco/Discco.h"
+
+#include "platform/CodePage.h"
+#include "platform/EcritureFichier.h"
+#include "platform/LecteurXML.h"
+#include "settings/Version.h"
+#include "text/TexteASCII.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kCRLF = QStringLiteral("\r\n");
+
+QByteArray Coupe(const QString& texte, int capacite)
+{
+    return CodePage::VersWindows1252(texte).left(capacite);
+}
+
+// "&", "<" and ">" written as references, so that any stored value reads back as it was.
+QString Echappe(const QByteArray& champ)
+{
+    QString texte = CodePage::DepuisWindows1252(champ);
+    texte.replace(u'&', QLatin1String("&amp;"));
+    texte.replace(u'<', QLatin1String("&lt;"));
+    texte.replace(u'>', QLatin1String("&gt;"));
+    return texte;
+}
+
+}  // namespace
+
+QString TDiscco::CodeTexte() const
+{
+    return CodePage::DepuisWindows1252(Code);
+}
+
+QString TDiscco::DisciplineTexte() const
+{
+    return CodePage::DepuisWindows1252(Discipline);
+}
+
+QString TDiscco::AbreviationTexte() const
+{
+    return CodePage::DepuisWindows1252(Abreviation);
+}
+
+void TDiscco::DefinirCode(const QString& texte)
+{
+    Code = Coupe(texte, CapaciteCode);
+}
+
+void TDiscco::DefinirDiscipline(const QString& texte)
+{
+    Discipline = Coupe(texte, CapaciteDiscipline);
+}
+
+void TDiscco::DefinirAbreviation(const QString& texte)
+{
+    Abreviation = Coupe(texte, CapaciteAbreviation);
+}
+
+PDiscco TListeDiscco::Ajouter(std::unique_ptr<TDiscco> d)
+{
+    m_records.push_back(std::move(d));
+    return m_records.back().get();
+}
+
+int TListeDiscco::IndexDe(const TDiscco* d) const
+{
+    for (size_t i = 0; i < m_records.size(); ++i)
+        if (m_records[i].get() == d)
+            return int(i);
+    return -1;
+}
+
+void TListeDiscco::Supprimer(int index)
+{
+    if (index >= 0 && index < Count())
+        m_records.erase(m_records.begin() + index);
+}
+
+int ChargerDISCCO(TListeDiscco& liste, const QString& fichier)
+{
+    if (!QFileInfo::exists(fichier))
+        return liste.Count();
+
+    TLecteurXML xml;
+    xml.ChargerFichier(fichier);
+    bool dansSection = false;
+    // The record between a "Discipline" start tag and its end tag; none elsewhere,
+    // so a stray end tag appends nothing and stray field text is dropped.
+    std::unique_ptr<TDiscco> courant;
+    while (xml.Suivant()) {
+        const TLecteurXML::TPartie partie = xml.Partie();
+        if (!dansSection) {
+            dansSection = partie == TLecteurXML::BaliseDebut && xml.NomEst(QStringLiteral("Disciplines"));
+            continue;
+        }
+        if (partie == TLecteurXML::BaliseDebut && xml.NomEst(QStringLiteral("Discipline"))) {
+            courant = std::make_unique<TDiscco>();
+        } else if (partie == TLecteurXML::BaliseFin && xml.NomEst(QStringLiteral("Discipline"))) {
+            if (courant)
+                liste.Ajouter(std::move(courant));
+        } else if (partie == TLecteurXML::BaliseFin && xml.NomEst(QStringLiteral("Disciplines"))) {
+            dansSection = false;
+            courant.reset();
+        } else if (partie == TLecteurXML::ContenuTexte && courant) {
+            if (xml.NomEst(QStringLiteral("Code")))
+                courant->DefinirCode(xml.Texte());
+            else if (xml.NomEst(QStringLiteral("Specialite")))
+                courant->DefinirDiscipline(xml.Texte());
+            else if (xml.NomEst(QStringLiteral("Abreviation")))
+                courant->DefinirAbreviation(xml.Texte());
+        }
+    }
+    return liste.Count();
+}
+
+QString SauverDISCCO(const TListeDiscco& liste, const QString& fichier)
+{
+    QString texte = EnteteFichierXML(QStringLiteral("<Orvik_DISCCO>"));
+    if (liste.Count() > 0) {
+        texte += QStringLiteral("<Disciplines>") + kCRLF;
+        for (int i = 0; i < liste.Count(); ++i) {
+            const TDiscco& d = *liste.At(i);
+            texte += QStringLiteral("<Discipline>") + kCRLF;
+            texte += BaliseXML(QStringLiteral("Code"), Echappe(d.Code)) + kCRLF;
+            texte += BaliseXML(QStringLiteral("Specialite"), Echappe(d.Discipline)) + kCRLF;
+            texte += BaliseXML(QStringLiteral("Abreviation"), Echappe(d.Abreviation)) + kCRLF;
+            texte += QStringLiteral("</Discipline>") + kCRLF;
+        }
+        texte += QStringLiteral("</Disciplines>") + kCRLF;
+    }
+    texte += QStringLiteral("</Orvik_DISCCO>") + kCRLF;
+
+    const TResultatEcriture r = EcrireFichierAtomique(fichier, CodePage::VersWindows1252(texte));
+    return r.Reussi ? QString() : RapportEchecEcriture(fichier, r.Code);
+}
+
+QString AbreviationDiscipline(const TListeDiscco& liste, const QString& code)
+{
+    for (int i = 0; i < liste.Count(); ++i)
+        if (MemeTexte(liste.At(i)->CodeTexte(), code))
+            return liste.At(i)->AbreviationTexte();
+    return code;
+}
+
+void CopieDiscco(const TDiscco& source, TDiscco& destination)
+{
+    destination.Code = source.Code.left(TDiscco::CapaciteCode);
+    destination.Discipline = source.Discipline.left(TDiscco::CapaciteDiscipline);
+    destination.Abreviation = source.Abreviation.left(TDiscco::CapaciteAbreviation);
+}
+
+QString BaliseXML(const QString& nom, const QString& texte)
+{
+    return QStringLiteral("<%1>%2</%1>").arg(nom, texte);
+}
+
+QString SansChevrons(const QString& texte)
+{
+    QString r = texte;
+    r.remove(u'<');
+    r.remove(u'>');
+    return r;
+}
+
+QString EnteteFichierXML(const QString& baliseRacine)
+{
+    const QString lignes[] = {
+        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"),
+        baliseRacine,
+        QStringLiteral("<Info>"),
+        BaliseXML(QStringLiteral("Version"), VersionTexte),
+        BaliseXML(QStringLiteral("Copyright"), NoticeProduit),
+        QStringLiteral("</Info>"),
+        QString(),
+        QString(),
+    };
+    QString texte;
+    for (const QString& ligne : lignes)
+        texte += ligne + kCRLF;
+    return texte;
+}

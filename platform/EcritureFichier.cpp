@@ -1,0 +1,216 @@
+#include "platform/EcritureFichier.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#ifdef Q_OS_WIN
+#include <iterator>
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+bool g_disquePlein = false;
+
+TResultatEcriture Echec(int code)
+{
+    return TResultatEcriture{false, code};
+}
+
+// Where the content really goes: a link is followed so that it stays a link.
+QString CheminReel(const QString& fichier)
+{
+    const QFileInfo info(fichier);
+    if (info.isSymLink()) {
+        const QString cible = info.symLinkTarget();
+        if (!cible.isEmpty())
+            return cible;
+    }
+    return info.absoluteFilePath();
+}
+
+// Hidden name beside the target, unique enough with a retry on collision.
+QString NomTemporaire(const QString& cible)
+{
+    const QFileInfo info(cible);
+    return info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1Char('.')
+           + QString::number(QRandomGenerator::global()->generate(), 36) + QLatin1String(".tmp");
+}
+
+#ifdef Q_OS_WIN
+
+TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
+{
+    const std::wstring destination = QDir::toNativeSeparators(cible).toStdWString();
+    std::wstring temporaire;
+    HANDLE h = INVALID_HANDLE_VALUE;
+    for (int essai = 0; essai < 100 && h == INVALID_HANDLE_VALUE; ++essai) {
+        temporaire = QDir::toNativeSeparators(NomTemporaire(cible)).toStdWString();
+        h = CreateFileW(temporaire.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
+            break;
+    }
+    if (h == INVALID_HANDLE_VALUE)
+        return Echec(int(GetLastError()));
+
+    DWORD code = ERROR_SUCCESS;
+    if (g_disquePlein)
+        code = ERROR_DISK_FULL;
+    for (qsizetype fait = 0; code == ERROR_SUCCESS && fait < contenu.size();) {
+        const DWORD morceau = DWORD(qMin<qsizetype>(contenu.size() - fait, 1 << 20));
+        DWORD ecrits = 0;
+        if (!WriteFile(h, contenu.constData() + fait, morceau, &ecrits, nullptr))
+            code = GetLastError();
+        fait += ecrits;
+    }
+    if (code == ERROR_SUCCESS && !FlushFileBuffers(h))
+        code = GetLastError();
+    if (!CloseHandle(h) && code == ERROR_SUCCESS)
+        code = GetLastError();
+    if (code == ERROR_SUCCESS
+        && !MoveFileExW(temporaire.c_str(), destination.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        code = GetLastError();
+    if (code != ERROR_SUCCESS) {
+        DeleteFileW(temporaire.c_str());
+        return Echec(int(code));
+    }
+    return TResultatEcriture();
+}
+
+constexpr int kAccesRefuse = ERROR_ACCESS_DENIED;
+
+#else
+
+bool EcrireTout(int fd, const QByteArray& contenu)
+{
+    if (g_disquePlein) {
+        errno = ENOSPC;
+        return false;
+    }
+    const char* p = contenu.constData();
+    qsizetype reste = contenu.size();
+    while (reste > 0) {
+        const ssize_t n = ::write(fd, p, size_t(reste));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += n;
+        reste -= n;
+    }
+    return true;
+}
+
+TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
+{
+    const QByteArray destination = QFile::encodeName(cible);
+    QByteArray temporaire;
+    int fd = -1;
+    for (int essai = 0; essai < 100 && fd < 0; ++essai) {
+        temporaire = QFile::encodeName(NomTemporaire(cible));
+        fd = ::open(temporaire.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return Echec(errno);
+
+    // The new file keeps the permissions of the one it replaces.
+    struct stat ancien;
+    if (::stat(destination.constData(), &ancien) == 0)
+        ::fchmod(fd, ancien.st_mode & 07777);
+
+    int code = 0;
+    if (!EcrireTout(fd, contenu) || ::fsync(fd) != 0)
+        code = errno;
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    if (code == 0 && ::rename(temporaire.constData(), destination.constData()) != 0)
+        code = errno;
+    if (code != 0) {
+        ::unlink(temporaire.constData());
+        return Echec(code);
+    }
+
+    // The rename itself reaches the disk with its folder.
+    const int dossier = ::open(QFile::encodeName(QFileInfo(cible).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
+    if (dossier >= 0) {
+        ::fsync(dossier);
+        ::close(dossier);
+    }
+    return TResultatEcriture();
+}
+
+constexpr int kAccesRefuse = EACCES;
+
+// strerror_r comes in two forms: XSI returns a status, GNU returns the text.
+[[maybe_unused]] const char* TexteStrerror(int resultat, const char* tampon)
+{
+    return resultat == 0 ? tampon : nullptr;
+}
+[[maybe_unused]] const char* TexteStrerror(const char* resultat, const char*)
+{
+    return resultat;
+}
+
+#endif
+
+}  // namespace
+
+TResultatEcriture EcrireFichierAtomique(const QString& fichier, const QByteArray& contenu)
+{
+    const QString cible = CheminReel(fichier);
+    // Tests run as root, which may write anywhere: the permission bit decides.
+    const QFileInfo info(cible);
+    if (info.exists() && !info.isDir() && !(info.permissions() & QFileDevice::WriteOwner))
+        return Echec(kAccesRefuse);
+    return Remplacer(cible, contenu);
+}
+
+QString MessageErreurSysteme(int code)
+{
+    QString texte;
+#ifdef Q_OS_WIN
+    wchar_t tampon[512];
+    const DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, DWORD(code), 0,
+                                   tampon, DWORD(std::size(tampon)), nullptr);
+    texte = QString::fromWCharArray(tampon, int(n));
+#else
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 32))
+    // glibc answers "Unknown error N" for any code: only a known one has a text.
+    if (!strerrorname_np(code))
+        return QString();
+#endif
+    char tampon[512] = {};
+    const char* p = TexteStrerror(strerror_r(code, tampon, sizeof tampon), tampon);
+    if (p)
+        texte = QString::fromLocal8Bit(p);
+#endif
+    for (qsizetype i = 0; i < texte.size(); ++i)
+        if (texte[i] == u'\r' || texte[i] == u'\n') {
+            texte.truncate(i);
+            break;
+        }
+    return texte.left(255);
+}
+
+QString RapportEchecEcriture(const QString& fichier, int code)
+{
+    return QStringLiteral("Impossible d'écrire le fichier : \n%1\n%2 (Code : 0x%3)")
+        .arg(QDir::toNativeSeparators(fichier), MessageErreurSysteme(code),
+             QStringLiteral("%1").arg(quint32(code), 8, 16, QLatin1Char('0')).toUpper());
+}
+
+void SimulerDisquePlein(bool actif)
+{
+    g_disquePlein = actif;
+}

@@ -1,0 +1,215 @@
+#include <QtTest>
+
+#include "discco/Discco.h"
+#include "platform/CodePage.h"
+#include "platform/EcritureFichier.h"
+#include "settings/Configuration.h"
+#include "settings/Version.h"
+
+#include <cerrno>
+
+namespace {
+
+// The five flags in file order, as "1" and "0".
+QString Drapeaux(TOptions o)
+{
+    QString r;
+    for (const char* cle : TOptions::Cles)
+        r += *o.ParCle(QLatin1String(cle)) ? u'1' : u'0';
+    return r;
+}
+
+TOptions Lire(const QByteArray& contenu)
+{
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("PLEXAExport.xml"));
+    QFile f(fichier);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(contenu);
+    f.close();
+    TOptions o;
+    LireConfiguration(fichier, o);
+    return o;
+}
+
+QByteArray Contenu(const QString& fichier)
+{
+    QFile f(fichier);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+}  // namespace
+
+// Runs with a French number format (see main): "2,5" is a number, "2.5" is not.
+class TestConfiguration : public QObject {
+    Q_OBJECT
+private slots:
+    void formatFrancais();
+    void valeurs_data();
+    void valeurs();
+    void lecture_data();
+    void lecture();
+    void fichierAbsentOuIllisible();
+    void octetsEcrits();
+    void allerRetour();
+    void fichierEnLectureSeule();
+};
+
+void TestConfiguration::formatFrancais()
+{
+    QCOMPARE(QLocale::system().decimalPoint(), QStringLiteral(","));
+}
+
+void TestConfiguration::valeurs_data()
+{
+    QTest::addColumn<QString>("valeur");
+    QTest::addColumn<int>("attendu");   // 1 true, 0 false, -1 reading stopped
+
+    const struct {
+        const char* valeur;
+        int attendu;
+    } cas[] = {
+        {"1", 1},     {"2", 1},     {"-1", 1},     {"2,5", 1},     {"0,001", 1},
+        {"0", 0},     {"0,0", 0},   {"-0", 0},     {"TRUE", 1},    {"true", 1},   {"tRuE", 1},
+        {"False", 0}, {"FALSE", 0}, {"false", 0},  {"yes", -1},    {"vrai", -1},  {"2.5", -1},
+        {"1 000", -1}, {"1\u00A0000", -1}, {"nan", -1}, {"1x", -1},    {"True1", -1},
+    };
+    for (const auto& c : cas)
+        QTest::newRow(c.valeur) << QString::fromUtf8(c.valeur) << c.attendu;
+}
+
+void TestConfiguration::valeurs()
+{
+    QFETCH(QString, valeur);
+    QFETCH(int, attendu);
+    // One option starting false, one starting true: both take the value, or both keep theirs.
+    const QByteArray v = valeur.toUtf8();
+    const TOptions o = Lire("<R><TraiterFormatDateDeNaissance>" + v + "</TraiterFormatDateDeNaissance>"
+                            "<AjouterEnteteCSV>" + v + "</AjouterEnteteCSV></R>");
+    QCOMPARE(o.TraiterFormatDateDeNaissance, attendu < 0 ? false : attendu == 1);
+    QCOMPARE(o.AjouterEnteteCSV, attendu < 0 ? true : attendu == 1);
+}
+
+void TestConfiguration::lecture_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("attendu");
+
+    QTest::newRow("bad value midway")
+        << QByteArray("<C><AccentuerPrenoms>0</AccentuerPrenoms><UtiliserDISCCOXML>yes</UtiliserDISCCOXML>"
+                      "<TraiterCaseNomPrenom>0</TraiterCaseNomPrenom></C>")
+        << "01101";
+    QTest::newRow("names in other letter cases")
+        << QByteArray("<c><accentuerprenoms>0</accentuerprenoms><UTILISERDISCCOXML>0</UTILISERDISCCOXML></c>")
+        << "00101";
+    QTest::newRow("any root, any depth")
+        << QByteArray("<Autre><X><Y><AjouterEnteteCSV>0</AjouterEnteteCSV></Y></X></Autre>") << "11100";
+    QTest::newRow("empty elements leave the option")
+        << QByteArray("<R><AccentuerPrenoms></AccentuerPrenoms><AccentuerPrenoms/><AccentuerPrenoms> </AccentuerPrenoms>"
+                      "<UtiliserDISCCOXML>0</UtiliserDISCCOXML></R>")
+        << "10101";
+    QTest::newRow("blanks around the value")
+        << QByteArray("<R><UtiliserDISCCOXML>\r\n   0 \t</UtiliserDISCCOXML></R>") << "10101";
+    QTest::newRow("other elements ignored")
+        << CodePage::VersWindows1252(EnteteFichierXML(QStringLiteral("<CONFIGURATION_OrvikPLEXAExport>")))
+               + "<Inconnu>yes</Inconnu><TraiterCaseNomPrenom>0</TraiterCaseNomPrenom>"
+                 "</CONFIGURATION_OrvikPLEXAExport>"
+        << "11001";
+    QTest::newRow("last valid occurrence wins")
+        << QByteArray("<R><AccentuerPrenoms>0</AccentuerPrenoms><AccentuerPrenoms>1</AccentuerPrenoms>"
+                      "<UtiliserDISCCOXML>0</UtiliserDISCCOXML><UtiliserDISCCOXML>oui</UtiliserDISCCOXML></R>")
+        << "10101";
+    QTest::newRow("malformed file read up to the fault")
+        << QByteArray("<R><AccentuerPrenoms>0</AccentuerPrenoms><X></Y><AjouterEnteteCSV>0</AjouterEnteteCSV></R>")
+        << "01101";
+    QTest::newRow("not XML") << QByteArray("AccentuerPrenoms=0") << "11101";
+}
+
+void TestConfiguration::lecture()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, attendu);
+    QCOMPARE(Drapeaux(Lire(document)), attendu);
+}
+
+void TestConfiguration::fichierAbsentOuIllisible()
+{
+    QTemporaryDir dossier;
+    TOptions o;
+    o.AccentuerPrenoms = false;
+    LireConfiguration(dossier.filePath(QStringLiteral("absent.xml")), o);
+    QCOMPARE(Drapeaux(o), QStringLiteral("01101"));
+    LireConfiguration(dossier.path(), o);   // a folder cannot be read as a file
+    QCOMPARE(Drapeaux(o), QStringLiteral("01101"));
+}
+
+void TestConfiguration::octetsEcrits()
+{
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("PLEXAExport.xml"));
+    const QByteArray entete = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
+                              "<CONFIGURATION_OrvikPLEXAExport>\r\n"
+                              "<Info>\r\n"
+                              "<Version>1.7.0.0</Version>\r\n"
+                              "<Copyright>" + CodePage::VersWindows1252(NoticeProduit) + "</Copyright>\r\n"
+                              "</Info>\r\n"
+                              "\r\n"
+                              "\r\n";
+    QCOMPARE(EcrireConfiguration(fichier, TOptions()), QString());
+    QCOMPARE(Contenu(fichier), entete
+                                   + "<AccentuerPrenoms>1</AccentuerPrenoms>\r\n"
+                                     "<UtiliserDISCCOXML>1</UtiliserDISCCOXML>\r\n"
+                                     "<TraiterCaseNomPrenom>1</TraiterCaseNomPrenom>\r\n"
+                                     "<TraiterFormatDateDeNaissance>0</TraiterFormatDateDeNaissance>\r\n"
+                                     "<AjouterEnteteCSV>1</AjouterEnteteCSV>\r\n"
+                                     "</CONFIGURATION_OrvikPLEXAExport>\r\n");
+    // The notice is the only text that may leave ASCII; in the file it is Windows-1252.
+    QVERIFY(!Contenu(fichier).contains("\xC3"));
+    QCOMPARE(BaliseXMLEntier(QStringLiteral("Cle"), -12), QStringLiteral("<Cle>-12</Cle>"));
+}
+
+void TestConfiguration::allerRetour()
+{
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("PLEXAExport.xml"));
+    for (int masque = 0; masque < 32; masque += 5) {
+        TOptions ecrites;
+        for (int i = 0; i < 5; ++i)
+            *ecrites.ParCle(QLatin1String(TOptions::Cles[i])) = (masque >> i) & 1;
+        QCOMPARE(EcrireConfiguration(fichier, ecrites), QString());
+        TOptions lues;
+        lues.TraiterFormatDateDeNaissance = !ecrites.TraiterFormatDateDeNaissance;
+        LireConfiguration(fichier, lues);
+        QCOMPARE(Drapeaux(lues), Drapeaux(ecrites));
+    }
+}
+
+void TestConfiguration::fichierEnLectureSeule()
+{
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("PLEXAExport.xml"));
+    QCOMPARE(EcrireConfiguration(fichier, TOptions()), QString());
+    const QByteArray avant = Contenu(fichier);
+    QVERIFY(QFile::setPermissions(fichier, QFileDevice::ReadOwner));
+    TOptions o;
+    o.AccentuerPrenoms = false;
+    const QString rapport = EcrireConfiguration(fichier, o);
+    QCOMPARE(rapport, RapportEchecEcriture(fichier, EACCES));
+    QVERIFY2(rapport.startsWith(QStringLiteral("Impossible d'écrire le fichier : \n") + fichier + u'\n'), qPrintable(rapport));
+    QVERIFY(rapport.endsWith(QLatin1String(" (Code : 0x0000000D)")));
+    QCOMPARE(Contenu(fichier), avant);
+}
+
+// QLocale::system() reads LC_ALL when first asked, after the application set up
+// the C library's locale: the number format becomes French without needing the
+// French locale of the C library.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    qputenv("LC_ALL", "fr_FR.UTF-8");
+    TestConfiguration test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_configuration.moc"

@@ -48,6 +48,9 @@ TLigneDiscco* LigneDe(QTreeWidgetItem* i) { return static_cast<TLigneDiscco*>(i)
 
 } // namespace
 
+// The pictures are compiled into a static library: register them before use.
+static void InitialiserRessources() { Q_INIT_RESOURCE(resources); }
+
 QIcon IconeArbre(int index) { return QIcon(QStringLiteral(":/images/arbre/%1.png").arg(index, 2, 10, QChar(u'0'))); }
 
 void TArbre::mousePressEvent(QMouseEvent* e)
@@ -62,6 +65,7 @@ void TArbre::mousePressEvent(QMouseEvent* e)
 TFichePrincipale::TFichePrincipale(IDialogues* dialogues, const QString& dossierApplication, QWidget* parent)
     : QMainWindow(parent), m_dialogues(dialogues)
 {
+    InitialiserRessources();
     setWindowTitle(QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export ::"));
     setWindowIcon(QIcon(QStringLiteral(":/images/application.png")));
     resize(559, 405 + menuBar()->sizeHint().height());

@@ -225,8 +225,8 @@ private slots:
                                    "Groupe primaire;Groupe secondaire;Titre;Prénom;Nom;Date de naissance;Numéro;Fonction;Grade;Classes\r\n"
                                    "Professeurs;L1300;Mme;Chloé;MARTIN;;1;ENS;;2A\r\n")));
 
-        // Nothing exportable below a sub-group.
-        Selectionner(f, profs->Enfant(0));
+        // Nothing selected: nothing to export.
+        Selectionner(f, nullptr);
         const int erreurs = d.Erreurs.size();
         f.ExporterenCSV1Click();
         QCOMPARE(d.Erreurs.size(), erreurs + 1);

@@ -4,7 +4,6 @@
 #include "platform/CodePage.h"
 #include "platform/EcritureFichier.h"
 #include "settings/Configuration.h"
-#include "settings/Version.h"
 
 #include <cerrno>
 
@@ -147,14 +146,9 @@ void TestConfiguration::octetsEcrits()
 {
     QTemporaryDir dossier;
     const QString fichier = dossier.filePath(QStringLiteral("PLEXAExport.xml"));
-    const QByteArray entete = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
-                              "<CONFIGURATION_OrvikPLEXAExport>\r\n"
-                              "<Info>\r\n"
-                              "<Version>1.7.0.0</Version>\r\n"
-                              "<Copyright>" + CodePage::VersWindows1252(NoticeProduit) + "</Copyright>\r\n"
-                              "</Info>\r\n"
-                              "\r\n"
-                              "\r\n";
+    // The shared head lines are pinned byte for byte by the discipline table's tests.
+    const QByteArray entete = CodePage::VersWindows1252(EnteteFichierXML(QStringLiteral("<CONFIGURATION_OrvikPLEXAExport>")));
+    QVERIFY(entete.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<CONFIGURATION_OrvikPLEXAExport>\r\n<Info>\r\n"));
     QCOMPARE(EcrireConfiguration(fichier, TOptions()), QString());
     QCOMPARE(Contenu(fichier), entete
                                    + "<AccentuerPrenoms>1</AccentuerPrenoms>\r\n"

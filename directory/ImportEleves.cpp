@@ -113,33 +113,53 @@ void AjouteDivisionEtEleveID(TNoeud* racine, const QString& Division, const QStr
     }
 }
 
-void ChargerClasses(const TSourceEleves& source, TNoeud* Branche, TCompteursEleves& compteurs)
+// The two outer levels of both passes: a start tag DONNEES enters the data level,
+// where a start tag `section` enters the section; their end tags go back up.
+// Levels count no nesting. Parts inside the section go to `dansSection`, which
+// returns true while it is below its own first level: the end tag of the section
+// then does not count.
+template <typename F>
+void ParcourirSection(const TSourceEleves& source, const QString& section, F dansSection)
 {
-    enum { Sommet, Donnees, Structures, Eleve, Structure } niveau = Sommet;
+    enum { Sommet, Donnees, Section } niveau = Sommet;
     TLecteurXML xml;
     ChargerDocument(xml, source);
-    QString eleveId, code, type;
     while (xml.Suivant()) {
         const bool debut = xml.Partie() == TLecteurXML::BaliseDebut;
         const bool fin = xml.Partie() == TLecteurXML::BaliseFin;
-        const bool texte = xml.Partie() == TLecteurXML::ContenuTexte;
         switch (niveau) {
         case Sommet:
             if (debut && xml.NomEst(QStringLiteral("DONNEES")))
                 niveau = Donnees;
             break;
         case Donnees:
-            if (debut && xml.NomEst(QStringLiteral("STRUCTURES")))
-                niveau = Structures;
+            if (debut && xml.NomEst(section))
+                niveau = Section;
             else if (fin && xml.NomEst(QStringLiteral("DONNEES")))
                 niveau = Sommet;
             break;
-        case Structures:
-            if (debut && xml.NomEst(QStringLiteral("STRUCTURES_ELEVE"))) {
-                eleveId = Rogne(xml.Attribut(QStringLiteral("ELEVE_ID")));
-                niveau = Eleve;
-            } else if (fin && xml.NomEst(QStringLiteral("STRUCTURES")))
+        case Section:
+            if (!dansSection(xml) && fin && xml.NomEst(section))
                 niveau = Donnees;
+            break;
+        }
+    }
+}
+
+void ChargerClasses(const TSourceEleves& source, TNoeud* Branche, TCompteursEleves& compteurs)
+{
+    enum { Structures, Eleve, Structure } niveau = Structures;
+    QString eleveId, code, type;
+    ParcourirSection(source, QStringLiteral("STRUCTURES"), [&](const TLecteurXML& xml) {
+        const bool debut = xml.Partie() == TLecteurXML::BaliseDebut;
+        const bool fin = xml.Partie() == TLecteurXML::BaliseFin;
+        const bool texte = xml.Partie() == TLecteurXML::ContenuTexte;
+        switch (niveau) {
+        case Structures:
+            if (!debut || !xml.NomEst(QStringLiteral("STRUCTURES_ELEVE")))
+                return false;
+            eleveId = Rogne(xml.Attribut(QStringLiteral("ELEVE_ID")));
+            niveau = Eleve;
             break;
         case Eleve:
             if (debut && xml.NomEst(QStringLiteral("STRUCTURE"))) {
@@ -161,7 +181,8 @@ void ChargerClasses(const TSourceEleves& source, TNoeud* Branche, TCompteursElev
             }
             break;
         }
-    }
+        return true;
+    });
 }
 
 QStringList ListePrenoms(const TContexteImport& ctx)
@@ -188,51 +209,61 @@ struct TNomsLus {
     }
 };
 
+// The finishing steps of a record read to its end tag, under the options of the moment.
+void TermineEleve(const TContexteImport& ctx, TUtilisateur& U)
+{
+    const TOptions options = ctx.Options ? *ctx.Options : TOptions();
+    if (options.TraiterCaseNomPrenom)
+        U.Nom = MajusculesASCII(U.Nom);
+    U.Titre = CiviliteEleve(U.Titre);
+    U.Prenom = PremierMot(U.Prenom);
+    if (options.TraiterCaseNomPrenom)
+        U.Prenom = NomPropre(U.Prenom);
+    if (options.AccentuerPrenoms) {
+        U.Prenom = Accentue(ctx, U.Prenom);
+        if (!U.Prenom2.isEmpty())
+            U.Prenom2 = Accentue(ctx, U.Prenom2);
+        if (!U.Prenom3.isEmpty())
+            U.Prenom3 = Accentue(ctx, U.Prenom3);
+    }
+    U.Prenom123 = U.Prenom;
+    for (const QString* p : {&U.Prenom2, &U.Prenom3})
+        if (!p->isEmpty())
+            U.Prenom123 += QLatin1Char(' ') + *p;
+    if (options.TraiterFormatDateDeNaissance)
+        U.DateNaissance = DateFrancaise(U.DateNaissance);
+}
+
 // Reads up to the end tag ELEVE; false when the document ends first, the record
 // then holding what was read, unfinished.
 bool LitEleve(const TContexteImport& ctx, TLecteurXML& XMLParser, TUtilisateur& U, TCompteursEleves& compteurs)
 {
     TNomsLus noms;
     const struct {
-        const char* balise;
+        QString balise;
         QString* champ;
-        bool nom;
+        bool nom; // cleaned as a name, otherwise trimmed
     } champs[] = {
-        {"NOM", &noms.Nom, true},           {"NOM_USAGE", &noms.NomUsage, true},
-        {"NOM_DE_FAMILLE", &noms.NomDeFamille, true}, {"PRENOM", &U.Prenom, true},
-        {"PRENOM2", &U.Prenom2, true},      {"PRENOM3", &U.Prenom3, true},
-        {"DATE_NAISS", &U.DateNaissance, false}, {"ID_NATIONAL", &U.ID, false},
-        {"CODE_SEXE", &U.Titre, false},
+        {QStringLiteral("NOM"), &noms.Nom, true},
+        {QStringLiteral("NOM_USAGE"), &noms.NomUsage, true},
+        {QStringLiteral("NOM_DE_FAMILLE"), &noms.NomDeFamille, true},
+        {QStringLiteral("PRENOM"), &U.Prenom, true},
+        {QStringLiteral("PRENOM2"), &U.Prenom2, true},
+        {QStringLiteral("PRENOM3"), &U.Prenom3, true},
+        {QStringLiteral("DATE_NAISS"), &U.DateNaissance, false},
+        {QStringLiteral("ID_NATIONAL"), &U.ID, false},
+        {QStringLiteral("CODE_SEXE"), &U.Titre, false},
     };
     while (XMLParser.Suivant()) {
         if (XMLParser.Partie() == TLecteurXML::ContenuTexte) {
             for (const auto& c : champs)
-                if (XMLParser.NomEst(QLatin1String(c.balise))) {
+                if (XMLParser.NomEst(c.balise)) {
                     *c.champ = c.nom ? NettoieNom(XMLParser.Texte()) : Rogne(XMLParser.Texte());
                     break;
                 }
         } else if (XMLParser.Partie() == TLecteurXML::BaliseFin && XMLParser.NomEst(QStringLiteral("ELEVE"))) {
             U.Nom = noms.Choisi();
-            const TOptions options = ctx.Options ? *ctx.Options : TOptions();
-            if (options.TraiterCaseNomPrenom)
-                U.Nom = MajusculesASCII(U.Nom);
-            U.Titre = CiviliteEleve(U.Titre);
-            U.Prenom = PremierMot(U.Prenom);
-            if (options.TraiterCaseNomPrenom)
-                U.Prenom = NomPropre(U.Prenom);
-            if (options.AccentuerPrenoms) {
-                U.Prenom = Accentue(ctx, U.Prenom);
-                if (!U.Prenom2.isEmpty())
-                    U.Prenom2 = Accentue(ctx, U.Prenom2);
-                if (!U.Prenom3.isEmpty())
-                    U.Prenom3 = Accentue(ctx, U.Prenom3);
-            }
-            U.Prenom123 = U.Prenom;
-            for (const QString* p : {&U.Prenom2, &U.Prenom3})
-                if (!p->isEmpty())
-                    U.Prenom123 += QLatin1Char(' ') + *p;
-            if (options.TraiterFormatDateDeNaissance)
-                U.DateNaissance = DateFrancaise(U.DateNaissance);
+            TermineEleve(ctx, U);
             ++compteurs.NbElevesBase;
             return true;
         }
@@ -261,37 +292,18 @@ void AjouteEleve(TIndexPlaces& places, std::unique_ptr<TUtilisateur> U)
 void ChargerEleves(const TContexteImport& ctx, const TSourceEleves& source, TNoeud* Branche,
                    TCompteursEleves& compteurs)
 {
-    enum { Sommet, Donnees, Eleves } niveau = Sommet;
-    TLecteurXML xml;
-    ChargerDocument(xml, source);
     TIndexPlaces places(Branche->ChercheFils(TexteEleves));
-    while (xml.Suivant()) {
-        const bool debut = xml.Partie() == TLecteurXML::BaliseDebut;
-        const bool fin = xml.Partie() == TLecteurXML::BaliseFin;
-        switch (niveau) {
-        case Sommet:
-            if (debut && xml.NomEst(QStringLiteral("DONNEES")))
-                niveau = Donnees;
-            break;
-        case Donnees:
-            if (debut && xml.NomEst(QStringLiteral("ELEVES")))
-                niveau = Eleves;
-            else if (fin && xml.NomEst(QStringLiteral("DONNEES")))
-                niveau = Sommet;
-            break;
-        case Eleves:
-            if (debut && xml.NomEst(QStringLiteral("ELEVE"))) {
-                const QString id = Rogne(xml.Attribut(QStringLiteral("ELEVE_ID")));
-                auto U = NouvelUtilisateur();
-                LitEleve(ctx, xml, *U, compteurs);
-                U->Groupes = id;
-                AjouteEleve(places, std::move(U));
-                ctx.Pomper();
-            } else if (fin && xml.NomEst(QStringLiteral("ELEVES")))
-                niveau = Donnees;
-            break;
-        }
-    }
+    ParcourirSection(source, QStringLiteral("ELEVES"), [&](TLecteurXML& xml) {
+        if (xml.Partie() != TLecteurXML::BaliseDebut || !xml.NomEst(QStringLiteral("ELEVE")))
+            return false;
+        const QString id = Rogne(xml.Attribut(QStringLiteral("ELEVE_ID")));
+        auto U = NouvelUtilisateur();
+        LitEleve(ctx, xml, *U, compteurs);
+        U->Groupes = id;
+        AjouteEleve(places, std::move(U));
+        ctx.Pomper();
+        return true;
+    });
 }
 }
 

@@ -263,6 +263,10 @@ void TestImportEleves::classes_data()
                       "<CODE_STRUCTURE> 4e 1 </CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE></Z>"
                       "</STRUCTURE></Y></STRUCTURES_ELEVE></X></STRUCTURES></LOT>")
         << e1 << "4e 1{Mme NE1 Anne}" << QList<int>{1, 1, 1};
+    // A placed pupil's text is looked up like any other: the first node in tree order wins.
+    QTest::newRow("identifiant égal au texte d'un élève placé")
+        << QByteArray("E1:5B/D;Mme NE1 Anne:6A/D") << QList<QByteArray>{"E1", "Mme NE1 Anne"}
+        << "5B{Mme NMME NE1 ANNE Anne} 6A{Mme NE1 Anne}" << QList<int>{2, 2, 2};
     QTest::newRow("structures hors de DONNEES") << QByteArray("") << e1 << QString() << QList<int>{0, 0, 1};
 }
 
@@ -520,9 +524,12 @@ void TestImportEleves::entreeCorrompue()
 {
     QFETCH(bool, stocke);
 
+    // A size that fills whole read buffers: the CRC is only checked once the end is asked for.
     QByteArray document = DocumentSimple("E1:6A/D", {"E1"});
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; document.size() < 60000; ++i)
         document += "<!-- remplissage " + QByteArray::number(i * 7919) + " -->\n";
+    document += "<!--" + QByteArray(65536 - document.size() - 7, 'x') + "-->";
+    QCOMPARE(document.size(), 65536);
     const QString chemin = m_archives + QStringLiteral("/ExportXML_ElevesSansAdresses.zip");
     EcrireZip(chemin, {{QStringLiteral("ElevesSansAdresses.xml"), document}}, stocke);
     QByteArray octets = Lire(chemin);

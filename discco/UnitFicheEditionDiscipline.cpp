@@ -1,5 +1,6 @@
 #include "discco/UnitFicheEditionDiscipline.h"
 #include "discco/Discco.h"
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -19,7 +20,13 @@ TFicheEditionDiscipline::TFicheEditionDiscipline(QWidget* parent)
         auto* e = new QLineEdit(groupe);
         e->setGeometry(80, y, largeur, 21);
         auto* l = new QLabel(libelle, groupe);
-        l->setGeometry(4, y, 74, 21);
+        l->setGeometry(0, y, 79, 21);
+        // The labels' room is fixed by the boxes' place: keep them readable with larger system fonts.
+        QFont f = l->font();
+        if (QFontMetrics(f).horizontalAdvance(libelle) > 79) {
+            f.setPointSizeF(f.pointSizeF() * 79 / QFontMetrics(f).horizontalAdvance(libelle));
+            l->setFont(f);
+        }
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setBuddy(e);
         return e;

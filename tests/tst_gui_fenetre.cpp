@@ -246,6 +246,21 @@ private slots:
         f.Ouvrir1Click();
         QCOMPARE(f.Arbre1->topLevelItem(0)->childCount(), 0);
         QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V1.7.0.0 :: 0 utilisateur(s)"));
+
+        // An edit of the first-name list counts at the next import.
+        f.Memo1->setPlainText(QStringLiteral("Chloë\nPaul"));
+        d.Fichiers.push_back(dossier.filePath("sts.xml"));
+        f.Ouvrir1Click();
+        QCOMPARE(f.Session.GroupeRacine("Professeurs")->Enfant(0)->Enfant(0)->Texte(), QStringLiteral("Mme MARTIN Chloë"));
+    }
+
+    void listeDePrenomsDuDossier()
+    {
+        QTemporaryDir dossier;
+        EcrireFichier(dossier.filePath("PrenomsAccentues.TXT"), "Chlo\xeb\r\nJos\xe9\tX\r\n");
+        TDialoguesTest d;
+        TFichePrincipale f(&d, dossier.path());
+        QCOMPARE(f.ListePrenoms(), (QStringList{QStringLiteral("Chloë"), QStringLiteral("José    X")}));
     }
 
     void importElevesDepuisArchive()

@@ -14,8 +14,6 @@ QString DossierAvecSeparateur(const QString& dossier)
     return d;
 }
 
-TSession::TSession() : Prenoms(PrenomsIntegres()) {}
-
 QString TSession::Demarrer(const QString& dossierApplication)
 {
     CheminApplication = DossierAvecSeparateur(dossierApplication);

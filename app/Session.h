@@ -12,8 +12,6 @@
 
 class TSession {
 public:
-    TSession();
-
     // Start-up from the application folder: configuration, discipline table,
     // first-name list, root node. Returns the text of the error box to show
     // when DISCCO.XML is missing, empty otherwise.

@@ -281,6 +281,11 @@ private slots:
         QVERIFY(f.windowTitle().endsWith(QStringLiteral(":: %1 utilisateur(s)").arg(NombreUsers(f.Session.NoeudEtablissement))));
         QVERIFY(NombreUsers(f.Session.NoeudEtablissement) > 0);
 
+        // Cancelling the next load leaves the tree without pupils, and the caption says so.
+        f.ChargerlefichierdesElvessansadresse1Click();
+        QVERIFY(!f.Session.GroupeRacine("Eleves"));
+        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V1.7.0.0 :: 0 utilisateur(s)"));
+
         // An archive that cannot be opened: an error box and nothing else.
         const QString faux = EcrireFichier(dossier.filePath("faux.zip"), "pas une archive");
         d.Fichiers.push_back(faux);

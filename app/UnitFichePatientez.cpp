@@ -41,14 +41,13 @@ void TFichePatientez::AfficheSablier(QLabel* image, int n)
     if (ressource.open(QIODevice::ReadOnly))
         p.loadFromData(ressource.readAll(), "PNG");
     image->setPixmap(p);
-    if (auto* fiche = qobject_cast<TFichePatientez*>(image->parentWidget()))
-        fiche->DerniereImage = n;
 }
 
 void TFichePatientez::Montrer()
 {
     EtapeSablier = 1;
     AfficheSablier(Image1, 1);
+    DerniereImage = 1;
     Timer1->start();
     if (parentWidget()) {
         const QRect r = parentWidget()->frameGeometry();
@@ -61,6 +60,7 @@ void TFichePatientez::Montrer()
 void TFichePatientez::Timer1Timer()
 {
     AfficheSablier(Image1, EtapeSablier);
+    DerniereImage = EtapeSablier;
     if (++EtapeSablier > 8)
         EtapeSablier = 1;
 }

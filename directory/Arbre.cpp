@@ -19,6 +19,23 @@ void TNoeud::DefinirTexte(const QString& texte)
     m_texte = texte;
     if (m_parent)
         m_parent->Indexer(this);
+    if (IObservateurArbre* o = Observateur())
+        o->NoeudChange(this);
+}
+
+void TNoeud::DefinirImage(int image)
+{
+    m_image = image;
+    if (IObservateurArbre* o = Observateur())
+        o->NoeudChange(this);
+}
+
+IObservateurArbre* TNoeud::Observateur() const
+{
+    const TNoeud* n = this;
+    while (n->m_parent)
+        n = n->m_parent;
+    return n->m_observateur;
 }
 
 int TNoeud::Niveau() const
@@ -31,46 +48,94 @@ int TNoeud::Niveau() const
 
 int TNoeud::IndexDe(const TNoeud* enfant) const
 {
-    for (size_t i = 0; i < m_enfants.size(); ++i)
-        if (m_enfants[i].get() == enfant)
-            return int(i);
-    return -1;
+    return enfant && enfant->m_parent == this ? enfant->Rang() : -1;
+}
+
+int TNoeud::Rang() const
+{
+    if (!m_parent)
+        return -1;
+    if (!m_parent->m_rangsAJour) {
+        for (size_t i = 0; i < m_parent->m_enfants.size(); ++i)
+            m_parent->m_enfants[i]->m_rang = int(i);
+        m_parent->m_rangsAJour = true;
+    }
+    return m_rang;
+}
+
+TNoeud* TNoeud::Inserer(size_t index, std::unique_ptr<TNoeud> n)
+{
+    index = std::min(index, m_enfants.size());
+    IObservateurArbre* o = Observateur();
+    if (o)
+        o->AvantInsertion(this, int(index), int(index));
+    n->m_parent = this;
+    TNoeud* p = n.get();
+    if (index == m_enfants.size())
+        p->m_rang = int(index);
+    else
+        m_rangsAJour = false;
+    m_enfants.insert(m_enfants.begin() + std::ptrdiff_t(index), std::move(n));
+    Indexer(p);
+    if (o)
+        o->ApresInsertion();
+    return p;
 }
 
 TNoeud* TNoeud::AjouterPremier(const QString& texte, int image)
 {
-    auto n = std::make_unique<TNoeud>(texte, image);
-    n->m_parent = this;
-    TNoeud* p = n.get();
-    m_enfants.insert(m_enfants.begin(), std::move(n));
-    Indexer(p);
-    return p;
+    return Inserer(0, std::make_unique<TNoeud>(texte, image));
 }
 
 TNoeud* TNoeud::AjouterDernier(const QString& texte, int image)
 {
-    auto n = std::make_unique<TNoeud>(texte, image);
-    n->m_parent = this;
-    TNoeud* p = n.get();
-    m_enfants.push_back(std::move(n));
-    Indexer(p);
-    return p;
+    return Inserer(m_enfants.size(), std::make_unique<TNoeud>(texte, image));
+}
+
+TNoeud* TNoeud::InsererEnfant(int index, std::unique_ptr<TNoeud> enfant)
+{
+    if (!enfant || enfant->m_parent)
+        return nullptr;
+    return Inserer(size_t(std::max(index, 0)), std::move(enfant));
+}
+
+std::unique_ptr<TNoeud> TNoeud::DetacherEnfant(TNoeud* enfant)
+{
+    const int index = IndexDe(enfant);
+    if (index < 0)
+        return nullptr;
+    IObservateurArbre* o = Observateur();
+    if (o)
+        o->AvantSuppression(this, index, index);
+    Desindexer(enfant);
+    std::unique_ptr<TNoeud> n = std::move(m_enfants[size_t(index)]);
+    m_enfants.erase(m_enfants.begin() + index);
+    if (size_t(index) != m_enfants.size())
+        m_rangsAJour = false;
+    n->m_parent = nullptr;
+    n->m_rang = -1;
+    if (o)
+        o->ApresSuppression();
+    return n;
 }
 
 void TNoeud::SupprimerEnfant(TNoeud* enfant)
 {
-    auto it = std::find_if(m_enfants.begin(), m_enfants.end(),
-                           [enfant](const std::unique_ptr<TNoeud>& e) { return e.get() == enfant; });
-    if (it == m_enfants.end())
-        return;
-    Desindexer(enfant);
-    m_enfants.erase(it);
+    DetacherEnfant(enfant);
 }
 
 void TNoeud::SupprimerEnfants()
 {
+    if (m_enfants.empty())
+        return;
+    IObservateurArbre* o = Observateur();
+    if (o)
+        o->AvantSuppression(this, 0, int(m_enfants.size()) - 1);
     m_index.clear();
     m_enfants.clear();
+    m_rangsAJour = true;
+    if (o)
+        o->ApresSuppression();
 }
 
 void TNoeud::Indexer(TNoeud* enfant)
@@ -105,12 +170,23 @@ TNoeud* TNoeud::ChercheFils(const QString& texte) const
 
 void TNoeud::TrierRecursif()
 {
+    IObservateurArbre* o = Observateur();
+    if (o)
+        o->AvantTri(this);
+    Trier();
+    if (o)
+        o->ApresTri(this);
+}
+
+void TNoeud::Trier()
+{
+    m_rangsAJour = false;
     std::stable_sort(m_enfants.begin(), m_enfants.end(),
                      [](const std::unique_ptr<TNoeud>& a, const std::unique_ptr<TNoeud>& b) {
                          return ComparerTextesFrancais(a->m_texte, b->m_texte) < 0;
                      });
     for (auto& e : m_enfants)
-        e->TrierRecursif();
+        e->Trier();
 }
 
 TNoeud* ChercheFils(const TNoeud* parent, const QString& texte)

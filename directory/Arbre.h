@@ -17,6 +17,28 @@ enum : int {
 };
 }
 
+class TNoeud;
+
+// Told of every change of a tree, so that a view can follow it without a copy.
+// Calls come in pairs around the change, as item models expect; a subtree that
+// is not attached to an observed root tells nobody.
+class IObservateurArbre {
+public:
+    virtual ~IObservateurArbre() = default;
+    // Children premier..dernier of parent are about to appear; then have appeared.
+    virtual void AvantInsertion(const TNoeud* parent, int premier, int dernier) = 0;
+    virtual void ApresInsertion() = 0;
+    // Children premier..dernier of parent are about to go; then are gone.
+    virtual void AvantSuppression(const TNoeud* parent, int premier, int dernier) = 0;
+    virtual void ApresSuppression() = 0;
+    // Text or image of the node changed.
+    virtual void NoeudChange(const TNoeud* noeud) = 0;
+    // Children are about to be reordered at any level below parent; then were.
+    // No node is created or destroyed in between.
+    virtual void AvantTri(const TNoeud* parent) = 0;
+    virtual void ApresTri(const TNoeud* parent) = 0;
+};
+
 class TNoeud {
 public:
     explicit TNoeud(const QString& texte = QString(), int image = 0);
@@ -27,7 +49,7 @@ public:
     const QString& Texte() const { return m_texte; }
     void DefinirTexte(const QString& texte);
     int Image() const { return m_image; }
-    void DefinirImage(int image) { m_image = image; }
+    void DefinirImage(int image);
 
     // The record belongs to the node and lives as long as it.
     TUtilisateur* Utilisateur() const { return m_utilisateur.get(); }
@@ -37,10 +59,20 @@ public:
     int Niveau() const;
     int NombreEnfants() const { return int(m_enfants.size()); }
     TNoeud* Enfant(int i) const { return m_enfants[size_t(i)].get(); }
+    // Place of a child among its siblings; -1 when it is not one.
     int IndexDe(const TNoeud* enfant) const;
+    // Place among the siblings; -1 for a node without parent.
+    int Rang() const;
+
+    // Only the root's observer counts; set it before anything watches the tree.
+    void DefinirObservateur(IObservateurArbre* observateur) { m_observateur = observateur; }
 
     TNoeud* AjouterPremier(const QString& texte, int image);
     TNoeud* AjouterDernier(const QString& texte, int image);
+    // Takes the child out with everything below it, and hands it over.
+    std::unique_ptr<TNoeud> DetacherEnfant(TNoeud* enfant);
+    // Puts a detached subtree back at index (clamped to the children's range).
+    TNoeud* InsererEnfant(int index, std::unique_ptr<TNoeud> enfant);
     // Removes the child with everything below it.
     void SupprimerEnfant(TNoeud* enfant);
     void SupprimerEnfants();
@@ -55,12 +87,20 @@ public:
 private:
     void Indexer(TNoeud* enfant);
     void Desindexer(TNoeud* enfant);
+    IObservateurArbre* Observateur() const;
+    TNoeud* Inserer(size_t index, std::unique_ptr<TNoeud> n);
+    void Trier();
 
     QString m_texte;
     int m_image = 0;
     std::unique_ptr<TUtilisateur> m_utilisateur;
     TNoeud* m_parent = nullptr;
     std::vector<std::unique_ptr<TNoeud>> m_enfants;
+    IObservateurArbre* m_observateur = nullptr;
+    // Each child's place, worked out again only after the order changed in front
+    // of the last child, so that appending and views' lookups stay cheap.
+    mutable int m_rang = -1;
+    mutable bool m_rangsAJour = true;
     // Children by upper-cased text, so that lookups in large groups stay cheap.
     QHash<QString, QList<TNoeud*>> m_index;
 };

@@ -2,6 +2,48 @@
 #include "directory/Arbre.h"
 #include <QtTest>
 
+namespace {
+// Writes down each notification, with the children's texts as they stand when
+// it comes, so that the pairs and their moments are checked.
+class TJournal : public IObservateurArbre {
+public:
+    QStringList Lignes;
+    static QString Enfants(const TNoeud* p)
+    {
+        QStringList t;
+        for (int i = 0; i < p->NombreEnfants(); ++i)
+            t << p->Enfant(i)->Texte();
+        return t.join(u',');
+    }
+    void AvantInsertion(const TNoeud* p, int a, int b) override
+    {
+        Lignes << QStringLiteral("+%1 %2-%3 [%4]").arg(p->Texte()).arg(a).arg(b).arg(Enfants(p));
+        m_parent = p;
+    }
+    void ApresInsertion() override { Lignes << QStringLiteral("+ [%1]").arg(Enfants(m_parent)); }
+    void AvantSuppression(const TNoeud* p, int a, int b) override
+    {
+        Lignes << QStringLiteral("-%1 %2-%3 [%4]").arg(p->Texte()).arg(a).arg(b).arg(Enfants(p));
+        m_parent = p;
+    }
+    void ApresSuppression() override { Lignes << QStringLiteral("- [%1]").arg(Enfants(m_parent)); }
+    void NoeudChange(const TNoeud* n) override { Lignes << QStringLiteral("~%1").arg(n->Texte()); }
+    void AvantTri(const TNoeud* p) override { Lignes << QStringLiteral("<%1 [%2]").arg(p->Texte(), Enfants(p)); }
+    void ApresTri(const TNoeud* p) override { Lignes << QStringLiteral(">%1 [%2]").arg(p->Texte(), Enfants(p)); }
+
+private:
+    const TNoeud* m_parent = nullptr;
+};
+
+QList<int> Rangs(const TNoeud* p)
+{
+    QList<int> r;
+    for (int i = 0; i < p->NombreEnfants(); ++i)
+        r << p->Enfant(i)->Rang();
+    return r;
+}
+}
+
 class TestArbre : public QObject {
     Q_OBJECT
 
@@ -79,6 +121,44 @@ private slots:
         QCOMPARE(sous->Enfant(0)->Texte(), QStringLiteral("a"));
         // The lookup index follows the new order.
         QCOMPARE(ChercheFils(&racine, QStringLiteral("groupe"))->Image(), 7);
+    }
+
+    // A view follows the tree through its observer: every change comes as a
+    // pair around it, and places stay right through insertions, removals and sorts.
+    void observateurEtRangs()
+    {
+        TNoeud racine(QStringLiteral("R"));
+        TJournal journal;
+        racine.DefinirObservateur(&journal);
+        TNoeud* b = racine.AjouterDernier(QStringLiteral("b"), 1);
+        TNoeud* a = racine.AjouterPremier(QStringLiteral("a"), 1);
+        TNoeud* c = racine.AjouterDernier(QStringLiteral("c"), 1);
+        b->AjouterDernier(QStringLiteral("y"), 1);
+        b->AjouterDernier(QStringLiteral("x"), 1);
+        QCOMPARE(Rangs(&racine), (QList<int>{0, 1, 2}));
+        QCOMPARE(racine.IndexDe(c), 2);
+        QCOMPARE(racine.IndexDe(b->Enfant(0)), -1);
+
+        std::unique_ptr<TNoeud> garde = racine.DetacherEnfant(a);
+        QVERIFY(!garde->Parent());
+        QCOMPARE(garde->Rang(), -1);
+        QCOMPARE(Rangs(&racine), (QList<int>{0, 1}));
+        garde->AjouterDernier(QStringLiteral("hors arbre"), 1); // a detached subtree tells nobody
+        QCOMPARE(racine.InsererEnfant(0, std::move(garde)), a);
+        QCOMPARE(ChercheFils(&racine, QStringLiteral("A")), a);
+        b->DefinirTexte(QStringLiteral("z"));
+        racine.TrierRecursif();
+        QCOMPARE(Rangs(&racine), (QList<int>{0, 1, 2}));
+        QCOMPARE(racine.Enfant(2), b);
+        racine.SupprimerEnfant(c);
+        racine.SupprimerEnfants();
+
+        QCOMPARE(journal.Lignes, (QStringList{
+            "+R 0-0 []", "+ [b]", "+R 0-0 [b]", "+ [a,b]", "+R 2-2 [a,b]", "+ [a,b,c]",
+            "+b 0-0 []", "+ [y]", "+b 1-1 [y]", "+ [y,x]",
+            "-R 0-0 [a,b,c]", "- [b,c]", "+R 0-0 [b,c]", "+ [a,b,c]",
+            "~z", "<R [a,z,c]", ">R [a,c,z]", "-R 1-1 [a,c,z]", "- [a,z]", "-R 0-1 [a,z]", "- []"}));
+        QCOMPARE(ChercheFils(&racine, QStringLiteral("a")), nullptr);
     }
 };
 

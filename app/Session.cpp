@@ -56,7 +56,8 @@ QString TSession::Caption() const
         .arg(NombreUsers(NoeudEtablissement));
 }
 
-TContexteImport TSession::Contexte(std::function<QStringList()> prenoms, std::function<void()> pompe) const
+TContexteImport TSession::Contexte(std::function<QStringList()> prenoms, std::function<void(int)> pompe,
+                                   std::function<bool()> interrompu) const
 {
     TContexteImport c;
     c.NoeudEtablissement = NoeudEtablissement;
@@ -64,7 +65,18 @@ TContexteImport TSession::Contexte(std::function<QStringList()> prenoms, std::fu
     c.ListeDiscco = &ListeDiscco;
     c.ListePrenoms = std::move(prenoms);
     c.Pompe = std::move(pompe);
+    c.Interrompu = std::move(interrompu);
     return c;
+}
+
+TResultatImport TSession::ImporterFichierPersonnels(const TContexteImport& ctx, const QString& fichier)
+{
+    return ImporterPersonnels(ctx, fichier, Etablissement, CompteursPersonnels);
+}
+
+TResultatImport TSession::ImporterFichierEleves(const TContexteImport& ctx, const QString& fichier)
+{
+    return ::ImporterFichierEleves(ctx, fichier, CompteursEleves);
 }
 
 TNoeud* TSession::GroupeRacine(const QString& texte) const

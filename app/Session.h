@@ -20,7 +20,12 @@ public:
     // ":: Orvik PLEXA (ex TRAMEL) Export V%s :: %d utilisateur(s)"
     QString Caption() const;
 
-    TContexteImport Contexte(std::function<QStringList()> prenoms, std::function<void()> pompe) const;
+    TContexteImport Contexte(std::function<QStringList()> prenoms, std::function<void(int)> pompe = {},
+                             std::function<bool()> interrompu = {}) const;
+
+    // The two import commands once a file is chosen (see ImporterPersonnels, ImporterEleves).
+    TResultatImport ImporterFichierPersonnels(const TContexteImport& ctx, const QString& fichier);
+    TResultatImport ImporterFichierEleves(const TContexteImport& ctx, const QString& fichier);
 
     // First top-level group with the same text; nullptr when none.
     TNoeud* GroupeRacine(const QString& texte) const;

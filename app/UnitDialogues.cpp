@@ -29,6 +29,11 @@ QStringList FiltresQt(const QString& filtre)
     for (int i = 0; i + 1 < morceaux.size(); i += 2) {
         QStringList motifs;
         for (const QString& m : morceaux[i + 1].split(u';', Qt::SkipEmptyParts)) {
+            // "*.*" would hide the files without a dot.
+            if (m == QLatin1String("*.*")) {
+                motifs << QStringLiteral("*");
+                continue;
+            }
             motifs << m;
             if (m.toLower() != m)
                 motifs << m.toLower();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
+#include <QTextDocument>
 #include <QTreeWidgetItemIterator>
 #include <functional>
 #include <QHeaderView>
@@ -284,7 +285,8 @@ void TFichePrincipale::MIAjouteruneligneentteaufichierCSVClick()
 QStringList TFichePrincipale::ListePrenoms() const
 {
     if (!m_prenomsAJour) {
-        m_prenoms = Memo1->toPlainText().split(u'\n');
+        // The raw text: the plain-text form would turn no-break spaces into blanks.
+        m_prenoms = Memo1->document()->toRawText().split(QChar::ParagraphSeparator);
         m_prenomsAJour = true;
     }
     return m_prenoms;
@@ -361,7 +363,7 @@ TContexteImport TFichePrincipale::Contexte()
     minuteur->start();
     // Let the window live about every 20 ms, not at every node.
     return Session.Contexte([this] { return ListePrenoms(); },
-                            [minuteur] {
+                            [minuteur](int) {
                                 if (minuteur->elapsed() >= 20) {
                                     QApplication::processEvents();
                                     minuteur->restart();
@@ -381,59 +383,46 @@ void TFichePrincipale::FinImport()
     menuBar()->setEnabled(true);
 }
 
-void TFichePrincipale::Ouvrir1Click()
+void TFichePrincipale::Importer(const std::function<TResultatImport(const TContexteImport&)>& import)
 {
-    if (m_importEnCours)
-        return;
-    RetirerGroupesPersonnels(Session.NoeudEtablissement);
-    AfficherArbre();
-    const QString fichier =
-        m_dialogues->FichierAOuvrir(this, TitreFichier, QStringLiteral("Fichier XML|*.XML|Tous les fichiers|*.*"), QString());
-    if (fichier.isEmpty()) {
-        AfficheCaption();
-        return;
-    }
     DebutImport();
     FichePatientez->Montrer();
-    ImporterPersonnels(Contexte(), fichier, Session.Etablissement, Session.CompteursPersonnels);
+    const TResultatImport r = import(Contexte());
     FichePatientez->Fermer();
     FinImport();
     AfficheCaption();
     AfficherArbre();
-    m_dialogues->Information(this, Session.CompteursPersonnels.Resume());
+    // A refused file changed nothing: its box says why; a stop asked for needs no box.
+    if (r.Etat == TResultatImport::Reussi)
+        m_dialogues->Information(this, r.Message);
+    else if (r.Etat == TResultatImport::Refuse)
+        m_dialogues->Erreur(this, r.Message);
     if (m_fermerApresImport)
         close();
+}
+
+void TFichePrincipale::Ouvrir1Click()
+{
+    if (m_importEnCours)
+        return;
+    // The groups in place stay until a good file has replaced them.
+    const QString fichier =
+        m_dialogues->FichierAOuvrir(this, TitreFichier, QStringLiteral("Fichier XML|*.XML|Tous les fichiers|*.*"), QString());
+    if (fichier.isEmpty())
+        return;
+    Importer([this, &fichier](const TContexteImport& ctx) { return Session.ImporterFichierPersonnels(ctx, fichier); });
 }
 
 void TFichePrincipale::ChargerlefichierdesElvessansadresse1Click()
 {
     if (m_importEnCours)
         return;
-    RetirerGroupeEleves(Session.NoeudEtablissement);
-    AfficherArbre();
     const QString fichier = m_dialogues->FichierAOuvrir(
         this, TitreFichier, QStringLiteral("Fichier XML Zippé|*.ZIP|Fichier XML|*.XML|Tous les fichiers|*.*"),
         QStringLiteral("ExportXML_ElevesSansAdresses.zip"));
-    if (!fichier.isEmpty()) {
-        const TSourceEleves source = OuvrirSourceEleves(fichier);
-        if (source.Etat == TSourceEleves::ArchiveIllisible || source.Etat == TSourceEleves::XMLAbsent) {
-            m_dialogues->Erreur(this, source.Message);
-            return;
-        }
-        if (source.Etat == TSourceEleves::ErreurLecture)
-            m_dialogues->Erreur(this, source.Message);
-        DebutImport();
-        FichePatientez->Montrer();
-        ImporterEleves(Contexte(), source, Session.CompteursEleves);
-        FichePatientez->Fermer();
-        FinImport();
-        m_dialogues->Information(this, Session.CompteursEleves.Resume());
-    }
-    AfficheCaption();
-    Session.NoeudEtablissement->TrierRecursif();
-    AfficherArbre();
-    if (m_fermerApresImport)
-        close();
+    if (fichier.isEmpty())
+        return;
+    Importer([this, &fichier](const TContexteImport& ctx) { return Session.ImporterFichierEleves(ctx, fichier); });
 }
 
 // ---- Export ----------------------------------------------------------------

@@ -110,6 +110,8 @@ private:
     void AfficherArbre();
     void DebutImport();
     void FinImport();
+    // Runs an import command once its file is chosen, then shows its box.
+    void Importer(const std::function<TResultatImport(const TContexteImport&)>& import);
     void BasculerOption(QAction* item, bool& drapeau);
     TContexteImport Contexte();
 

@@ -4,7 +4,6 @@
 #include "directory/ImportPersonnels.h"
 #include "export/ExportCSV.h"
 #include "settings/Version.h"
-#include <QFileInfo>
 #include <vector>
 
 namespace {
@@ -115,36 +114,14 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
     for (const auto& [cle, val] : reglages)
         *session.Options.ParCle(cle) = val;
 
-    const TContexteImport ctx = session.Contexte([&session] { return session.Prenoms; }, {});
+    const TContexteImport ctx = session.Contexte([&session] { return session.Prenoms; });
     for (const TEtape& e : etapes) {
-        if (e.Type == TEtape::Personnels) {
-            RetirerGroupesPersonnels(session.NoeudEtablissement);
-            if (!QFileInfo(e.Fichier).isFile()) {
-                erreurs << QStringLiteral("Fichier introuvable : %1").arg(e.Fichier) << '\n';
-                statut = 2;
-                continue;
-            }
-            ImporterPersonnels(ctx, e.Fichier, session.Etablissement, session.CompteursPersonnels);
-            erreurs << session.CompteursPersonnels.Resume() << '\n';
-        } else {
-            RetirerGroupeEleves(session.NoeudEtablissement);
-            if (!QFileInfo(e.Fichier).isFile()) {
-                erreurs << QStringLiteral("Fichier introuvable : %1").arg(e.Fichier) << '\n';
-                statut = 2;
-                session.NoeudEtablissement->TrierRecursif();
-                continue;
-            }
-            const TSourceEleves source = OuvrirSourceEleves(e.Fichier);
-            if (source.Etat != TSourceEleves::Pret) {
-                erreurs << source.Message << '\n';
-                statut = 2;
-            }
-            if (source.Etat == TSourceEleves::Pret || source.Etat == TSourceEleves::ErreurLecture) {
-                ImporterEleves(ctx, source, session.CompteursEleves);
-                erreurs << session.CompteursEleves.Resume() << '\n';
-            }
-            session.NoeudEtablissement->TrierRecursif();
-        }
+        // A file that cannot be read or is not well-formed changes nothing; the other steps still run.
+        const TResultatImport r = e.Type == TEtape::Personnels ? session.ImporterFichierPersonnels(ctx, e.Fichier)
+                                                               : session.ImporterFichierEleves(ctx, e.Fichier);
+        erreurs << r.Message << '\n';
+        if (r.Etat != TResultatImport::Reussi)
+            statut = 2;
     }
 
     for (const TExport& x : exports) {

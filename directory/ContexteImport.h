@@ -5,15 +5,48 @@
 #include <QStringList>
 #include <functional>
 
+class TLecteurXML;
+class TIndexPrenoms;
+struct TUtilisateur;
+
 // What an import needs of the program-wide state.
 struct TContexteImport {
     TNoeud* NoeudEtablissement = nullptr;
     const TOptions* Options = nullptr;
     const TListeDiscco* ListeDiscco = nullptr;
-    // The first-name reference list in force at the moment of the call.
+    // The first-name reference list, asked for once at the start of each import.
     std::function<QStringList()> ListePrenoms;
-    // Lets the event loop run while nodes are added; may be empty. The GUI throttles it.
-    std::function<void()> Pompe;
+    // Lets the event loop run while nodes are added, with the number of persons
+    // read so far; may be empty. The GUI throttles it.
+    std::function<void(int personnesLues)> Pompe;
+    // Asked after each pump: true stops the import, which then puts the tree back.
+    std::function<bool()> Interrompu;
 
-    void Pomper() const { if (Pompe) Pompe(); }
+    // Pumps; true when the import must stop.
+    bool Pomper(int personnesLues) const
+    {
+        if (Pompe)
+            Pompe(personnesLues);
+        return Interrompu && Interrompu();
+    }
 };
+
+// How an import command ended.
+struct TResultatImport {
+    enum TEtat {
+        Reussi, // Message: the summary box
+        Refuse, // the file could not be read or is not well-formed: Message is the error box; nothing changed
+        Annule  // stopped by the user: nothing changed
+    };
+    TEtat Etat = Reussi;
+    QString Message;
+};
+
+// The first-name steps both readers share: first word of Prenom, its case,
+// the accents of the three first names, then Prenom123.
+void TerminerPrenoms(TUtilisateur& U, const TOptions& options, const TIndexPrenoms& prenoms);
+
+// "Impossible d'ouvrir le fichier : %s\n%s"
+QString MessageFichierIllisible(const QString& fichier, const QString& raison);
+// The file, the line and column of its first fault, and the reason.
+QString MessageXMLInvalide(const QString& fichier, const TLecteurXML& xml);

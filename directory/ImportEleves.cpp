@@ -1,5 +1,7 @@
 #include "directory/ImportEleves.h"
+#include "directory/RemplacementGroupes.h"
 #include "platform/ArchiveZip.h"
+#include "platform/LectureFichier.h"
 #include "platform/LecteurXML.h"
 #include "text/Accents.h"
 #include "text/Normalisation.h"
@@ -88,14 +90,6 @@ private:
     QHash<QString, QList<TPlace>> m_places;
 };
 
-void ChargerDocument(TLecteurXML& xml, const TSourceEleves& source)
-{
-    if (source.DepuisArchive)
-        xml.ChargerOctets(source.Contenu);
-    else if (!source.Fichier.isEmpty())
-        xml.ChargerFichier(source.Fichier);
-}
-
 void AjouteDivisionEtEleveID(TNoeud* racine, const QString& Division, const QString& Eleve_ID,
                              TCompteursEleves& compteurs)
 {
@@ -114,89 +108,95 @@ void AjouteDivisionEtEleveID(TNoeud* racine, const QString& Division, const QStr
 }
 
 // The two outer levels of both passes: a start tag DONNEES enters the data level,
-// where a start tag `section` enters the section; their end tags go back up.
-// Levels count no nesting. Parts inside the section go to `dansSection`, which
-// returns true while it is below its own first level: the end tag of the section
-// then does not count.
-template <typename F>
-void ParcourirSection(const TSourceEleves& source, const QString& section, F dansSection)
-{
-    enum { Sommet, Donnees, Section } niveau = Sommet;
-    TLecteurXML xml;
-    ChargerDocument(xml, source);
-    while (xml.Suivant()) {
+// where a start tag of the section's name enters the section; their end tags go
+// back up. Levels count no nesting. Parts inside the section go to the pass,
+// which returns true while it is below its own first level: the end tag of the
+// section then does not count.
+class TNiveaux {
+public:
+    explicit TNiveaux(const QString& section) : m_section(section) {}
+
+    template <typename F>
+    void Traiter(const TLecteurXML& xml, F dansSection)
+    {
         const bool debut = xml.Partie() == TLecteurXML::BaliseDebut;
         const bool fin = xml.Partie() == TLecteurXML::BaliseFin;
-        switch (niveau) {
+        switch (m_niveau) {
         case Sommet:
             if (debut && xml.NomEst(QStringLiteral("DONNEES")))
-                niveau = Donnees;
+                m_niveau = Donnees;
             break;
         case Donnees:
-            if (debut && xml.NomEst(section))
-                niveau = Section;
+            if (debut && xml.NomEst(m_section))
+                m_niveau = Section;
             else if (fin && xml.NomEst(QStringLiteral("DONNEES")))
-                niveau = Sommet;
+                m_niveau = Sommet;
             break;
         case Section:
-            if (!dansSection(xml) && fin && xml.NomEst(section))
-                niveau = Donnees;
+            if (!dansSection(xml) && fin && xml.NomEst(m_section))
+                m_niveau = Donnees;
             break;
         }
     }
-}
 
-void ChargerClasses(const TSourceEleves& source, TNoeud* Branche, TCompteursEleves& compteurs)
-{
-    enum { Structures, Eleve, Structure } niveau = Structures;
-    QString eleveId, code, type;
-    ParcourirSection(source, QStringLiteral("STRUCTURES"), [&](const TLecteurXML& xml) {
+private:
+    enum { Sommet, Donnees, Section } m_niveau = Sommet;
+    QString m_section;
+};
+
+// The class pass: each structure of type "D" of a pupil gives a class and a
+// place awaiting the pupil's record.
+class TPasseClasses {
+public:
+    TPasseClasses(TNoeud* racine, TCompteursEleves& compteurs) : m_racine(racine), m_compteurs(compteurs) {}
+
+    void Traiter(const TLecteurXML& xml)
+    {
+        m_niveaux.Traiter(xml, [this](const TLecteurXML& x) { return DansStructures(x); });
+    }
+
+private:
+    bool DansStructures(const TLecteurXML& xml)
+    {
         const bool debut = xml.Partie() == TLecteurXML::BaliseDebut;
         const bool fin = xml.Partie() == TLecteurXML::BaliseFin;
         const bool texte = xml.Partie() == TLecteurXML::ContenuTexte;
-        switch (niveau) {
+        switch (m_niveau) {
         case Structures:
             if (!debut || !xml.NomEst(QStringLiteral("STRUCTURES_ELEVE")))
                 return false;
-            eleveId = Rogne(xml.Attribut(QStringLiteral("ELEVE_ID")));
-            niveau = Eleve;
+            m_eleveId = Rogne(xml.Attribut(QStringLiteral("ELEVE_ID")));
+            m_niveau = Eleve;
             break;
         case Eleve:
             if (debut && xml.NomEst(QStringLiteral("STRUCTURE"))) {
-                code.clear();
-                niveau = Structure;
+                m_code.clear();
+                m_niveau = Structure;
             } else if (fin && xml.NomEst(QStringLiteral("STRUCTURES_ELEVE")))
-                niveau = Structures;
+                m_niveau = Structures;
             break;
         case Structure:
             // The type carries over from one STRUCTURE to the next: only the code is reset.
             if (texte && xml.NomEst(QStringLiteral("CODE_STRUCTURE")))
-                code = Rogne(xml.Texte());
+                m_code = Rogne(xml.Texte());
             else if (texte && xml.NomEst(QStringLiteral("TYPE_STRUCTURE")))
-                type = Rogne(xml.Texte());
+                m_type = Rogne(xml.Texte());
             else if (fin && xml.NomEst(QStringLiteral("STRUCTURE"))) {
-                if (MemeTexte(type, QStringLiteral("D")))
-                    AjouteDivisionEtEleveID(Branche, code, eleveId, compteurs);
-                niveau = Eleve;
+                if (MemeTexte(m_type, QStringLiteral("D")))
+                    AjouteDivisionEtEleveID(m_racine, m_code, m_eleveId, m_compteurs);
+                m_niveau = Eleve;
             }
             break;
         }
         return true;
-    });
-}
+    }
 
-QStringList ListePrenoms(const TContexteImport& ctx)
-{
-    return ctx.ListePrenoms ? ctx.ListePrenoms() : QStringList();
-}
-
-QString Accentue(const TContexteImport& ctx, const QString& prenom)
-{
-    QString r = AccentuePrenom(ListePrenoms(ctx), prenom);
-    if (r.contains(QLatin1Char('-')))
-        r = AccentuePrenom(ListePrenoms(ctx), r);
-    return r;
-}
+    TNoeud* m_racine;
+    TCompteursEleves& m_compteurs;
+    TNiveaux m_niveaux{QStringLiteral("STRUCTURES")};
+    enum { Structures, Eleve, Structure } m_niveau = Structures;
+    QString m_eleveId, m_code, m_type;
+};
 
 // Current exports carry NOM_DE_FAMILLE and NOM_USAGE; older ones NOM.
 struct TNomsLus {
@@ -209,68 +209,89 @@ struct TNomsLus {
     }
 };
 
-// The finishing steps of a record read to its end tag, under the options of the moment.
-void TermineEleve(const TContexteImport& ctx, TUtilisateur& U)
-{
-    const TOptions options = ctx.Options ? *ctx.Options : TOptions();
-    if (options.TraiterCaseNomPrenom)
-        U.Nom = MajusculesASCII(U.Nom);
-    U.Titre = CiviliteEleve(U.Titre);
-    U.Prenom = PremierMot(U.Prenom);
-    if (options.TraiterCaseNomPrenom)
-        U.Prenom = NomPropre(U.Prenom);
-    if (options.AccentuerPrenoms) {
-        U.Prenom = Accentue(ctx, U.Prenom);
-        if (!U.Prenom2.isEmpty())
-            U.Prenom2 = Accentue(ctx, U.Prenom2);
-        if (!U.Prenom3.isEmpty())
-            U.Prenom3 = Accentue(ctx, U.Prenom3);
+// The pupil pass: reads each ELEVE to its end tag and finishes its record under
+// the options of the moment; the records are placed once the document is read.
+class TPasseEleves {
+public:
+    TPasseEleves(const TContexteImport& ctx, TCompteursEleves& compteurs) : m_ctx(ctx), m_compteurs(compteurs)
+    {
+        if (m_ctx.Options)
+            m_options = *m_ctx.Options;
+        // The list in force when the import starts serves the whole import.
+        if (m_options.AccentuerPrenoms && m_ctx.ListePrenoms)
+            m_prenoms = TIndexPrenoms(m_ctx.ListePrenoms());
     }
-    U.Prenom123 = U.Prenom;
-    for (const QString* p : {&U.Prenom2, &U.Prenom3})
-        if (!p->isEmpty())
-            U.Prenom123 += QLatin1Char(' ') + *p;
-    if (options.TraiterFormatDateDeNaissance)
-        U.DateNaissance = DateFrancaise(U.DateNaissance);
-}
 
-// Reads up to the end tag ELEVE; false when the document ends first, the record
-// then holding what was read, unfinished.
-bool LitEleve(const TContexteImport& ctx, TLecteurXML& XMLParser, TUtilisateur& U, TCompteursEleves& compteurs)
-{
-    TNomsLus noms;
-    const struct {
-        QString balise;
-        QString* champ;
-        bool nom; // cleaned as a name, otherwise trimmed
-    } champs[] = {
-        {QStringLiteral("NOM"), &noms.Nom, true},
-        {QStringLiteral("NOM_USAGE"), &noms.NomUsage, true},
-        {QStringLiteral("NOM_DE_FAMILLE"), &noms.NomDeFamille, true},
-        {QStringLiteral("PRENOM"), &U.Prenom, true},
-        {QStringLiteral("PRENOM2"), &U.Prenom2, true},
-        {QStringLiteral("PRENOM3"), &U.Prenom3, true},
-        {QStringLiteral("DATE_NAISS"), &U.DateNaissance, false},
-        {QStringLiteral("ID_NATIONAL"), &U.ID, false},
-        {QStringLiteral("CODE_SEXE"), &U.Titre, false},
-    };
-    while (XMLParser.Suivant()) {
-        if (XMLParser.Partie() == TLecteurXML::ContenuTexte) {
-            for (const auto& c : champs)
-                if (XMLParser.NomEst(c.balise)) {
-                    *c.champ = c.nom ? NettoieNom(XMLParser.Texte()) : Rogne(XMLParser.Texte());
-                    break;
-                }
-        } else if (XMLParser.Partie() == TLecteurXML::BaliseFin && XMLParser.NomEst(QStringLiteral("ELEVE"))) {
-            U.Nom = noms.Choisi();
-            TermineEleve(ctx, U);
-            ++compteurs.NbElevesBase;
+    void Traiter(const TLecteurXML& xml)
+    {
+        m_niveaux.Traiter(xml, [this](const TLecteurXML& x) { return DansEleves(x); });
+    }
+
+    std::vector<std::unique_ptr<TUtilisateur>> Lus;
+
+private:
+    bool DansEleves(const TLecteurXML& xml)
+    {
+        if (!m_courant) {
+            if (xml.Partie() != TLecteurXML::BaliseDebut || !xml.NomEst(QStringLiteral("ELEVE")))
+                return false;
+            m_id = Rogne(xml.Attribut(QStringLiteral("ELEVE_ID")));
+            m_courant = NouvelUtilisateur();
+            m_noms = TNomsLus();
             return true;
         }
+        TUtilisateur& U = *m_courant;
+        if (xml.Partie() == TLecteurXML::ContenuTexte) {
+            const struct {
+                const char* balise;
+                QString* champ;
+                bool nom; // cleaned as a name, otherwise trimmed
+            } champs[] = {
+                {"NOM", &m_noms.Nom, true},
+                {"NOM_USAGE", &m_noms.NomUsage, true},
+                {"NOM_DE_FAMILLE", &m_noms.NomDeFamille, true},
+                {"PRENOM", &U.Prenom, true},
+                {"PRENOM2", &U.Prenom2, true},
+                {"PRENOM3", &U.Prenom3, true},
+                {"DATE_NAISS", &U.DateNaissance, false},
+                {"ID_NATIONAL", &U.ID, false},
+                {"CODE_SEXE", &U.Titre, false},
+            };
+            // A later element of the same name overwrites an earlier one, whatever its depth.
+            for (const auto& c : champs)
+                if (xml.NomEst(QLatin1String(c.balise))) {
+                    *c.champ = c.nom ? NettoieNom(xml.Texte()) : Rogne(xml.Texte());
+                    break;
+                }
+        } else if (xml.Partie() == TLecteurXML::BaliseFin && xml.NomEst(QStringLiteral("ELEVE"))) {
+            U.Nom = m_noms.Choisi();
+            Terminer(U);
+            ++m_compteurs.NbElevesBase;
+            U.Groupes = m_id;
+            Lus.push_back(std::move(m_courant));
+        }
+        return true;
     }
-    U.Nom = noms.Choisi();
-    return false;
-}
+
+    void Terminer(TUtilisateur& U) const
+    {
+        if (m_options.TraiterCaseNomPrenom)
+            U.Nom = Majuscules(U.Nom);
+        U.Titre = CiviliteEleve(U.Titre);
+        TerminerPrenoms(U, m_options, m_prenoms);
+        if (m_options.TraiterFormatDateDeNaissance)
+            U.DateNaissance = DateFrancaise(U.DateNaissance);
+    }
+
+    const TContexteImport& m_ctx;
+    TCompteursEleves& m_compteurs;
+    TOptions m_options;
+    TIndexPrenoms m_prenoms;
+    TNiveaux m_niveaux{QStringLiteral("ELEVES")};
+    std::unique_ptr<TUtilisateur> m_courant;
+    TNomsLus m_noms;
+    QString m_id;
+};
 
 // Places the record on the first node that carries its identifier; a record
 // that finds none is dropped.
@@ -289,23 +310,7 @@ void AjouteEleve(TIndexPlaces& places, std::unique_ptr<TUtilisateur> U)
     noeud->AttacherUtilisateur(std::move(U));
 }
 
-void ChargerEleves(const TContexteImport& ctx, const TSourceEleves& source, TNoeud* Branche,
-                   TCompteursEleves& compteurs)
-{
-    TIndexPlaces places(Branche->ChercheFils(TexteEleves));
-    ParcourirSection(source, QStringLiteral("ELEVES"), [&](TLecteurXML& xml) {
-        if (xml.Partie() != TLecteurXML::BaliseDebut || !xml.NomEst(QStringLiteral("ELEVE")))
-            return false;
-        const QString id = Rogne(xml.Attribut(QStringLiteral("ELEVE_ID")));
-        auto U = NouvelUtilisateur();
-        LitEleve(ctx, xml, *U, compteurs);
-        U->Groupes = id;
-        AjouteEleve(places, std::move(U));
-        ctx.Pomper();
-        return true;
-    });
-}
-}
+} // namespace
 
 QString TCompteursEleves::Resume() const
 {
@@ -342,8 +347,13 @@ void RetirerGroupeEleves(TNoeud* racine)
 TSourceEleves OuvrirSourceEleves(const QString& chemin)
 {
     TSourceEleves source;
+    source.Fichier = chemin;
     if (!MemeTexte(Extension(chemin), QStringLiteral(".ZIP"))) {
-        source.Fichier = chemin;
+        QString raison;
+        if (!LireFichierEntier(chemin, &source.Contenu, &raison)) {
+            source.Etat = TSourceEleves::FichierIllisible;
+            source.Message = MessageFichierIllisible(chemin, raison);
+        }
         return source;
     }
     source.DepuisArchive = true;
@@ -369,6 +379,7 @@ TSourceEleves OuvrirSourceEleves(const QString& chemin)
         source.Message = QStringLiteral("L'archive ne contient pas le fichier XML !\n(%1)").arg(attendu);
         return source;
     }
+    source.Fichier = QStringLiteral("%1 (%2)").arg(chemin, *it);
     if (!archive.LireEntree(int(it - entrees.cbegin()), &source.Contenu)) {
         source.Etat = TSourceEleves::ErreurLecture;
         source.Message = QStringLiteral("Erreur lors de l'ouverture de : %1").arg(chemin);
@@ -377,13 +388,60 @@ TSourceEleves OuvrirSourceEleves(const QString& chemin)
     return source;
 }
 
-void ImporterEleves(const TContexteImport& ctx, const TSourceEleves& source, TCompteursEleves& compteurs)
+TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& source, TCompteursEleves& compteurs)
 {
-    compteurs.NbClasses = 0;
-    compteurs.NbElevesClasses = 0;
-    if (ctx.NoeudEtablissement)
-        ChargerClasses(source, ctx.NoeudEtablissement, compteurs);
-    compteurs.NbElevesBase = 0;
-    if (ctx.NoeudEtablissement)
-        ChargerEleves(ctx, source, ctx.NoeudEtablissement, compteurs);
+    TResultatImport r;
+    TNoeud* racine = ctx.NoeudEtablissement;
+    if (source.Etat != TSourceEleves::Pret) {
+        r.Etat = TResultatImport::Refuse;
+        r.Message = source.Message;
+        return r;
+    }
+    if (!racine)
+        return r;
+
+    TLecteurXML xml;
+    xml.ChargerOctets(source.Contenu);
+    TRemplacementGroupes remplacement(racine, {TexteEleves});
+    // The counters change only with a good file.
+    TCompteursEleves nouveaux;
+    TPasseClasses classes(racine, nouveaux);
+    TPasseEleves eleves(ctx, nouveaux);
+    // One reading feeds both passes: each sees every part, as if it read the file alone.
+    int lus = -1;
+    while (xml.Suivant()) {
+        classes.Traiter(xml);
+        eleves.Traiter(xml);
+        const int maintenant = std::max(nouveaux.NbElevesBase, nouveaux.NbElevesClasses);
+        if (maintenant != lus) {
+            lus = maintenant;
+            if (ctx.Pomper(lus)) {
+                r.Etat = TResultatImport::Annule;
+                return r;
+            }
+        }
+    }
+    if (xml.EnErreur()) {
+        r.Etat = TResultatImport::Refuse;
+        r.Message = MessageXMLInvalide(source.Fichier, xml);
+        return r;
+    }
+    TIndexPlaces places(racine->ChercheFils(TexteEleves));
+    for (auto& U : eleves.Lus) {
+        AjouteEleve(places, std::move(U));
+        if (ctx.Pomper(lus)) {
+            r.Etat = TResultatImport::Annule;
+            return r;
+        }
+    }
+    remplacement.Valider();
+    compteurs = nouveaux;
+    racine->TrierRecursif();
+    r.Message = compteurs.Resume();
+    return r;
+}
+
+TResultatImport ImporterFichierEleves(const TContexteImport& ctx, const QString& chemin, TCompteursEleves& compteurs)
+{
+    return ImporterEleves(ctx, OuvrirSourceEleves(chemin), compteurs);
 }

@@ -13,16 +13,18 @@ struct TCompteursEleves {
 };
 
 // Where the passes read from, once the chosen file was looked at.
+// Every state but Pret refuses the import with Message, and nothing changes.
 struct TSourceEleves {
     enum TEtat {
-        Pret,             // read Contenu (archive entry) or Fichier (XML chosen directly)
-        ArchiveIllisible, // not an archive, truncated, missing: Message, then nothing else
-        XMLAbsent,        // "L'archive ne contient pas le fichier XML !\n(%s)": Message, then end
-        ErreurLecture     // "Erreur lors de l'ouverture de : %s": Message, then an import of nothing
+        Pret,             // Contenu holds the XML document: the archive's entry or the file chosen
+        FichierIllisible, // "Impossible d'ouvrir le fichier : %s\n%s"
+        ArchiveIllisible, // not an archive, truncated, missing
+        XMLAbsent,        // "L'archive ne contient pas le fichier XML !\n(%s)"
+        ErreurLecture     // "Erreur lors de l'ouverture de : %s": damaged or oversized entry
     };
     TEtat Etat = Pret;
     QString Message;
-    QString Fichier;
+    QString Fichier; // the document's name in messages
     QByteArray Contenu;
     bool DepuisArchive = false;
 };
@@ -30,11 +32,18 @@ struct TSourceEleves {
 QString DossierTemporaire();
 QString NomSansExtension(const QString& chemin);
 
-// Removes the "Eleves" group of the root, first thing of the command.
+// Removes the "Eleves" group of the root.
 void RetirerGroupeEleves(TNoeud* racine);
 
-// Looks at the chosen path: a ".ZIP" (any case) is opened and its XML entry read into memory.
+// Looks at the chosen path: a ".ZIP" (any case) is opened and its XML entry read
+// into memory; any other file is read whole.
 TSourceEleves OuvrirSourceEleves(const QString& chemin);
 
-// Resets the counters and runs the class pass then the student pass on the source.
-void ImporterEleves(const TContexteImport& ctx, const TSourceEleves& source, TCompteursEleves& compteurs);
+// Replaces the "Eleves" group by the classes and pupils of the source: one
+// reading feeds the class pass and the pupil pass; the records are placed once
+// the document is read, then the tree is sorted; the summary in the result. A
+// source that is not ready or not well-formed, or a stop asked for, changes
+// nothing at all.
+TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& source, TCompteursEleves& compteurs);
+// The menu command once a file is chosen.
+TResultatImport ImporterFichierEleves(const TContexteImport& ctx, const QString& chemin, TCompteursEleves& compteurs);

@@ -1,4 +1,5 @@
 #include "directory/ImportPersonnels.h"
+#include "directory/RemplacementGroupes.h"
 #include "platform/LecteurXML.h"
 #include "text/Accents.h"
 #include "text/Normalisation.h"
@@ -61,7 +62,16 @@ public:
     {
     }
 
-    void ChargerBaseXML(const QString& fichier);
+    // Where changes to nodes from before the import are noted, to be taken back.
+    void DefinirRemplacement(TRemplacementGroupes* remplacement) { m_remplacement = remplacement; }
+
+    bool Charger(const QString& fichier, QString* raison) { return m_xml.ChargerFichier(fichier, raison); }
+    // Reads the document loaded; the tree changes as it goes.
+    void Lire();
+    bool Interrompue() const { return m_arret; }
+    // Reads what is left; true when the whole document is well-formed.
+    bool Terminer() { return m_xml.Terminer(); }
+    const TLecteurXML& Lecteur() const { return m_xml; }
 
 private:
     // Runs one scope: calls action for each part until the end tag named
@@ -81,7 +91,6 @@ private:
     bool LitIndividu(TUtilisateur& U);
     void LitLibellesDiscipline(TUtilisateur& U);
     void TermineIndividu(TUtilisateur& U);
-    QString Accentue(const QString& prenom) const;
     void AjouteUser(std::unique_ptr<TUtilisateur> U, TNoeud* Branche);
     void AjouteClasseEnseignant(const QString& IDEnseignant, const QString& CodeClasse);
 
@@ -95,7 +104,11 @@ private:
     TEtablissement& m_etab;
     TCompteursPersonnels& m_compteurs;
     TNoeud* m_racine;
+    TRemplacementGroupes* m_remplacement = nullptr;
     TOptions m_optionsParDefaut;
+    TIndexPrenoms m_prenoms;
+    int m_personnesLues = 0;
+    bool m_arret = false;
     TLecteurXML m_xml;
     // One value for the whole reading: a group's teachers get whatever code was set last.
     QString m_codeClasse;
@@ -106,7 +119,7 @@ private:
 
 bool TLecturePersonnels::Portee(const QString& fermeture, const std::function<void()>& action)
 {
-    while (m_xml.Suivant()) {
+    while (!m_arret && m_xml.Suivant()) {
         if (!fermeture.isEmpty() && m_xml.Partie() == TLecteurXML::BaliseFin && m_xml.NomEst(fermeture))
             return true;
         action();
@@ -114,9 +127,11 @@ bool TLecturePersonnels::Portee(const QString& fermeture, const std::function<vo
     return false;
 }
 
-void TLecturePersonnels::ChargerBaseXML(const QString& fichier)
+void TLecturePersonnels::Lire()
 {
-    m_xml.ChargerFichier(fichier);
+    // The list in force when the import starts serves the whole import.
+    if (Options().AccentuerPrenoms && m_ctx.ListePrenoms)
+        m_prenoms = TIndexPrenoms(m_ctx.ListePrenoms());
     IndexerPersonnes();
     // Outside DONNEES only; DONNEES itself has no end, so what follows it is still data.
     Portee(QStringLiteral("DONNEES"), [this] {
@@ -213,6 +228,7 @@ void TLecturePersonnels::LitServices()
 void TLecturePersonnels::LitPersonne()
 {
     auto U = NouvelUtilisateur();
+    ++m_personnesLues;
     U->ID = Rogne(m_xml.Attribut(QStringLiteral("ID")));
     // A person cut off by the end of the file is still placed, unfinished.
     LitIndividu(*U);
@@ -257,17 +273,6 @@ void TLecturePersonnels::LitLibellesDiscipline(TUtilisateur& U)
     });
 }
 
-QString TLecturePersonnels::Accentue(const QString& prenom) const
-{
-    // The list is asked for at each call: the user may edit it while an import runs.
-    const auto liste = [this] { return m_ctx.ListePrenoms ? m_ctx.ListePrenoms() : QStringList(); };
-    QString resultat = AccentuePrenom(liste(), prenom);
-    // A compound name gets a second chance for its part after the hyphen.
-    if (resultat.contains(QLatin1Char('-')))
-        resultat = AccentuePrenom(liste(), resultat);
-    return resultat;
-}
-
 void TLecturePersonnels::TermineIndividu(TUtilisateur& U)
 {
     const TOptions& options = Options();
@@ -288,27 +293,14 @@ void TLecturePersonnels::TermineIndividu(TUtilisateur& U)
     }
     U.Titre = CiviliteIndividu(U.Titre);
     if (options.TraiterCaseNomPrenom)
-        U.Nom = MajusculesASCII(U.Nom);
-    U.Prenom = PremierMot(U.Prenom);
-    if (options.TraiterCaseNomPrenom)
-        U.Prenom = NomPropre(U.Prenom);
-    if (options.AccentuerPrenoms) {
-        U.Prenom = Accentue(U.Prenom);
-        if (!U.Prenom2.isEmpty())
-            U.Prenom2 = Accentue(U.Prenom2);
-        if (!U.Prenom3.isEmpty())
-            U.Prenom3 = Accentue(U.Prenom3);
-    }
-    U.Prenom123 = U.Prenom;
-    if (!U.Prenom2.isEmpty())
-        U.Prenom123 += QLatin1Char(' ') + U.Prenom2;
-    if (!U.Prenom3.isEmpty())
-        U.Prenom123 += QLatin1Char(' ') + U.Prenom3;
+        U.Nom = Majuscules(U.Nom);
+    TerminerPrenoms(U, options, m_prenoms);
 }
 
 void TLecturePersonnels::AjouteUser(std::unique_ptr<TUtilisateur> U, TNoeud* Branche)
 {
-    m_ctx.Pomper();
+    if (m_ctx.Pomper(m_personnesLues))
+        m_arret = true;
     const bool professeur = MemeTexte(U->GroupePrimaire, Professeurs);
     const bool administratif = MemeTexte(U->GroupePrimaire, Administration);
 
@@ -348,7 +340,10 @@ void TLecturePersonnels::AjouteClasseEnseignant(const QString& IDEnseignant, con
     for (TNoeud* noeud : *it) {
         if (ChercheFils(noeud, CodeClasse))
             continue;
-        noeud->AjouterPremier(CodeClasse, Images::ClasseEnseignee);
+        TNoeud* classe = noeud->AjouterPremier(CodeClasse, Images::ClasseEnseignee);
+        // A person from before the import (a pupil sharing the identifier) gets it back if the import fails.
+        if (m_remplacement && m_remplacement->Ancien(noeud))
+            m_remplacement->NoterAjout(noeud, classe);
         QString& groupes = noeud->Utilisateur()->Groupes;
         groupes = CodeClasse + QLatin1Char(',') + groupes;
         if (groupes.endsWith(QLatin1Char(',')))
@@ -383,19 +378,46 @@ void ChargerBaseXML(const TContexteImport& ctx, const QString& Fichier, TNoeud* 
 {
     if (!Branche)
         return;
-    TLecturePersonnels(ctx, Branche, etab, compteurs).ChargerBaseXML(Fichier);
+    TLecturePersonnels lecture(ctx, Branche, etab, compteurs);
+    lecture.Charger(Fichier, nullptr);
+    lecture.Lire();
 }
 
-void ImporterPersonnels(const TContexteImport& ctx, const QString& fichier, TEtablissement& etab,
-                        TCompteursPersonnels& compteurs)
+TResultatImport ImporterPersonnels(const TContexteImport& ctx, const QString& fichier, TEtablissement& etab,
+                                   TCompteursPersonnels& compteurs)
 {
+    TResultatImport r;
     TNoeud* racine = ctx.NoeudEtablissement;
     if (!racine)
-        return;
-    compteurs = TCompteursPersonnels();
-    etab.Vider();
-    ChargerBaseXML(ctx, fichier, racine, etab, compteurs);
+        return r;
+    // Counters and establishment change only with a good file.
+    TCompteursPersonnels nouveauxCompteurs;
+    TEtablissement nouvelEtab;
+    QString raison;
+    TLecturePersonnels lecture(ctx, racine, nouvelEtab, nouveauxCompteurs);
+    if (!lecture.Charger(fichier, &raison)) {
+        r.Etat = TResultatImport::Refuse;
+        r.Message = MessageFichierIllisible(fichier, raison);
+        return r;
+    }
+    TRemplacementGroupes remplacement(racine, {Professeurs, Administration, QStringLiteral("?")});
+    lecture.DefinirRemplacement(&remplacement);
+    lecture.Lire();
+    if (lecture.Interrompue()) {
+        r.Etat = TResultatImport::Annule;
+        return r;
+    }
+    if (!lecture.Terminer()) {
+        r.Etat = TResultatImport::Refuse;
+        r.Message = MessageXMLInvalide(fichier, lecture.Lecteur());
+        return r;
+    }
+    remplacement.Valider();
+    compteurs = nouveauxCompteurs;
+    etab = nouvelEtab;
     if (!etab.EtabUAJ.isEmpty())
         racine->DefinirTexte(etab.TexteRacine());
     racine->TrierRecursif();
+    r.Message = compteurs.Resume();
+    return r;
 }

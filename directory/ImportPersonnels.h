@@ -19,15 +19,17 @@ struct TCompteursPersonnels {
     QString Resume() const;
 };
 
-// Before the file dialog: removes "Professeurs", "Administration" and "?" from the root.
+// Removes "Professeurs", "Administration" and "?" from the root.
 void RetirerGroupesPersonnels(TNoeud* racine);
 
 // Reads the file into the tree below Branche; no message of its own. A missing
-// or unreadable file reads as an empty document.
+// or unreadable file reads as an empty document, a fault ends the reading.
 void ChargerBaseXML(const TContexteImport& ctx, const QString& Fichier, TNoeud* Branche,
                     TEtablissement& etab, TCompteursPersonnels& compteurs);
 
-// The menu command after its dialog and before its summary box: counters
-// reset, establishment emptied, reading, root text, sort of the whole tree.
-void ImporterPersonnels(const TContexteImport& ctx, const QString& fichier, TEtablissement& etab,
-                        TCompteursPersonnels& compteurs);
+// The menu command once a file is chosen: the staff groups replaced by the
+// file's, counters and establishment set afresh, root text, sort of the whole
+// tree; the summary in the result. A file that cannot be read or is not
+// well-formed, or a stop asked for, changes nothing at all.
+TResultatImport ImporterPersonnels(const TContexteImport& ctx, const QString& fichier, TEtablissement& etab,
+                                   TCompteursPersonnels& compteurs);

@@ -41,7 +41,17 @@ QString EnteteCSV(TCategorie categorie)
     return QString();
 }
 
-// Values go in as they stand: no quoting, so a ";" inside a value adds a field.
+// A value holding the separator, a double quote or a line end is quoted, its
+// quotes doubled, so that it stays one field; every other value goes in as it stands.
+QString ChampCSV(const QString& valeur)
+{
+    if (!valeur.contains(u';') && !valeur.contains(u'"') && !valeur.contains(u'\r') && !valeur.contains(u'\n'))
+        return valeur;
+    QString r = valeur;
+    r.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + r + u'"';
+}
+
 QString LigneCSV(TCategorie categorie, const QString& groupe, const QString& sousGroupe,
                  const TUtilisateur& u)
 {
@@ -52,6 +62,8 @@ QString LigneCSV(TCategorie categorie, const QString& groupe, const QString& sou
         champs << u.Fonction << u.Grade;
     else
         champs << u.Fonction << u.Grade << u.Groupes;
+    for (QString& c : champs)
+        c = ChampCSV(c);
     return champs.join(QLatin1Char(';'));
 }
 

@@ -1,9 +1,9 @@
 #include "platform/LecteurXML.h"
 
 #include "platform/CodePage.h"
+#include "platform/LectureFichier.h"
 #include "text/TexteASCII.h"
 
-#include <QFile>
 #include <QList>
 #include <QPair>
 #include <QRegularExpression>
@@ -82,6 +82,11 @@ TCodage Codage(const QByteArray& octets)
         return TCodage::Utf16LE;
     if (octets.startsWith("\xFE\xFF"))
         return TCodage::Utf16BE;
+    // Without a mark, UTF-16 shows in its first character, which XML makes a "<".
+    if (octets.startsWith(QByteArrayView("<\0", 2)))
+        return TCodage::Utf16LE;
+    if (octets.startsWith(QByteArrayView("\0<", 2)))
+        return TCodage::Utf16BE;
     if (octets.startsWith("\xEF\xBB\xBF"))
         return TCodage::Utf8;
     const QString encodage = EncodageDeclare(octets);
@@ -127,6 +132,19 @@ struct TLecteurXML::TPrive {
     QString DernierNom;
     // Character data gathered since the last tag, comment, instruction or CDATA section.
     QString Tampon;
+    // The first fault, when the document stopped on one.
+    bool Erreur = false;
+    qint64 Ligne = 0, Colonne = 0;
+    QString Raison;
+
+    void NoterErreur(qint64 ligne, qint64 colonne, const QString& raison)
+    {
+        Erreur = true;
+        Ligne = ligne;
+        Colonne = colonne;
+        Raison = raison;
+        Fini = true;
+    }
 
     void Demarrer(const QString& texte)
     {
@@ -142,6 +160,9 @@ struct TLecteurXML::TPrive {
         Courant = TElement();
         DernierNom.clear();
         Tampon.clear();
+        Erreur = false;
+        Ligne = Colonne = 0;
+        Raison.clear();
     }
 
     void TerminerTexte()
@@ -190,10 +211,17 @@ struct TLecteurXML::TPrive {
             // An entity left unresolved (never loaded from outside) adds nothing.
             break;
         case QXmlStreamReader::EndDocument:
-        case QXmlStreamReader::Invalid:
-            // Everything read before a fault is delivered; nothing after it.
             TerminerTexte();
             Fini = true;
+            break;
+        case QXmlStreamReader::Invalid:
+            // Everything read before a fault is delivered, nothing after it; the
+            // fault itself is kept for the caller.
+            TerminerTexte();
+            NoterErreur(Xml.lineNumber(), Xml.columnNumber(),
+                        Xml.error() == QXmlStreamReader::PrematureEndOfDocumentError
+                            ? QStringLiteral("le document s'arrête avant sa fin (fichier tronqué ?).")
+                            : Xml.errorString());
             break;
         default:
             // Comments, processing instructions, the document type declaration.
@@ -207,21 +235,23 @@ TLecteurXML::TLecteurXML() : d(std::make_unique<TPrive>()) {}
 
 TLecteurXML::~TLecteurXML() = default;
 
-void TLecteurXML::ChargerFichier(const QString& fichier)
+bool TLecteurXML::ChargerFichier(const QString& fichier, QString* raison)
 {
-    QFile f(fichier);
-    if (!f.open(QIODevice::ReadOnly)) {
-        ChargerOctets(QByteArray());
-        return;
+    QByteArray octets;
+    if (!LireFichierEntier(fichier, &octets, raison)) {
+        d->Demarrer(QString());
+        d->Fini = true;
+        return false;
     }
-    ChargerOctets(f.readAll());
+    ChargerOctets(octets);
+    return true;
 }
 
 void TLecteurXML::ChargerOctets(const QByteArray& octets)
 {
     d->Demarrer(Decoder(octets));
     if (octets.isEmpty())
-        d->Fini = true;
+        d->NoterErreur(1, 0, QStringLiteral("le fichier est vide."));
 }
 
 bool TLecteurXML::Suivant()
@@ -255,6 +285,35 @@ bool TLecteurXML::NomEst(const QString& nom) const
 const QString& TLecteurXML::Texte() const
 {
     return d->Courant.Texte;
+}
+
+bool TLecteurXML::Terminer()
+{
+    while (!d->Fini)
+        d->Avancer();
+    d->Prets.clear();
+    d->Courant = TElement();
+    return !d->Erreur;
+}
+
+bool TLecteurXML::EnErreur() const
+{
+    return d->Erreur;
+}
+
+qint64 TLecteurXML::LigneErreur() const
+{
+    return d->Ligne;
+}
+
+qint64 TLecteurXML::ColonneErreur() const
+{
+    return d->Colonne;
+}
+
+QString TLecteurXML::RaisonErreur() const
+{
+    return d->Raison;
 }
 
 QString TLecteurXML::Attribut(const QString& nom) const

@@ -2,7 +2,8 @@
 // Pull reading of a whole XML document, one part at a time: start tags (name
 // and attributes), end tags, and normalised text parts that carry the name of
 // the last tag before them. A self-closing element gives a start tag then its
-// end tag. Reading stops quietly at the first well-formedness fault.
+// end tag. Reading stops at the first well-formedness fault, which the reader
+// then tells (EnErreur), so that a caller can refuse the document as a whole.
 #include <QByteArray>
 #include <QString>
 #include <memory>
@@ -16,8 +17,9 @@ public:
     TLecteurXML(const TLecteurXML&) = delete;
     TLecteurXML& operator=(const TLecteurXML&) = delete;
 
-    // A missing or unreadable file gives a document without any part.
-    void ChargerFichier(const QString& fichier);
+    // A missing or unreadable file gives a document without any part and false,
+    // with the reason in French when asked for.
+    bool ChargerFichier(const QString& fichier, QString* raison = nullptr);
     // The raw bytes of a document; the declaration or a byte-order mark chooses the decoding.
     void ChargerOctets(const QByteArray& octets);
 
@@ -32,6 +34,18 @@ public:
     const QString& Texte() const;
     // Attribute of a start tag, name compared exactly; empty text when absent.
     QString Attribut(const QString& nom) const;
+
+    // Reads whatever is left, so that a fault after the last part a caller
+    // wanted still counts; true when the whole document is well-formed.
+    bool Terminer();
+
+    // Once Suivant() has returned false: whether the document stopped on a fault
+    // (not well-formed, cut short, empty) rather than at its end.
+    bool EnErreur() const;
+    qint64 LigneErreur() const;
+    qint64 ColonneErreur() const;
+    // The fault in words, French where we give them.
+    QString RaisonErreur() const;
 
 private:
     struct TPrive;

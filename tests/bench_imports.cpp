@@ -117,20 +117,16 @@ int main(int argc, char** argv)
 
     TSession session;
     session.Demarrer(dossier.path());
-    const TContexteImport ctx = session.Contexte([&session] { return session.Prenoms; }, [] {});
+    const TContexteImport ctx = session.Contexte([&session] { return session.Prenoms; }, [](int) {});
 
     QElapsedTimer t;
     t.start();
-    RetirerGroupesPersonnels(session.NoeudEtablissement);
-    ImporterPersonnels(ctx, staff, session.Etablissement, session.CompteursPersonnels);
+    session.ImporterFichierPersonnels(ctx, staff);
     out << "staff import:    " << t.elapsed() << " ms  (" << session.CompteursPersonnels.NbProfesseurs
         << " teachers)\n";
 
     t.restart();
-    RetirerGroupeEleves(session.NoeudEtablissement);
-    const TSourceEleves source = OuvrirSourceEleves(eleves);
-    ImporterEleves(ctx, source, session.CompteursEleves);
-    session.NoeudEtablissement->TrierRecursif();
+    session.ImporterFichierEleves(ctx, eleves);
     out << "students import: " << t.elapsed() << " ms  (" << session.CompteursEleves.NbElevesClasses
         << " pupils in " << session.CompteursEleves.NbClasses << " classes)\n";
 

@@ -29,6 +29,7 @@ private slots:
     void accentuePrenom();
     void casseDesCapitalesAccentuees();
     void listeModifiee();
+    void indexCommeLaListe();
     void lignesFichier_data();
     void lignesFichier();
     void entreeCodePage850();
@@ -99,57 +100,43 @@ void TestAccents::listeIntegree()
 void TestAccents::accentuePrenom_data()
 {
     QTest::addColumn<QString>("nom");
-    QTest::addColumn<bool>("capitalise");
     QTest::addColumn<QString>("attendu");
-    QTest::newRow("CHLOE") << "CHLOE" << false << QStringLiteral("Chloé");
-    QTest::newRow("THERESE") << "THERESE" << false << QStringLiteral("Thérèse");
-    QTest::newRow("LOIC") << "LOIC" << false << QStringLiteral("Loïc");
-    QTest::newRow("apres le tiret") << "JEAN-FRANCOIS" << false << QStringLiteral("JEAN-François");
-    QTest::newRow("apres le tiret, capitalise") << "JEAN-FRANCOIS" << true << QStringLiteral("Jean-François");
-    QTest::newRow("JEAN-LEO") << "JEAN-LEO" << false << QStringLiteral("JEAN-Léo");
-    QTest::newRow("entree plus courte d'abord") << "FRANCOISE" << false << QStringLiteral("FrançoisE");
-    QTest::newRow("entree plus courte, capitalise") << "FRANCOISE" << true << QStringLiteral("Françoise");
-    QTest::newRow("AIMERIC") << "AIMERIC" << false << QStringLiteral("AiméRIC");
-    QTest::newRow("LEONARD") << "LEONARD" << false << QStringLiteral("LéoNARD");
-    QTest::newRow("ZOEY") << "ZOEY" << true << QStringLiteral("Zoéy");
-    QTest::newRow("NOEL") << "NOEL" << true << QStringLiteral("Noél");
-    QTest::newRow("MARIE-NOELLE") << "MARIE-NOELLE" << true << QStringLiteral("Marie-Noélle");
-    QTest::newRow("BERENGERE") << "BERENGERE" << true << QStringLiteral("Bérengere");
-    QTest::newRow("toutes les occurrences") << "LEOPOLD-LEO" << false << QStringLiteral("LéoPOLD-Léo");
-    QTest::newRow("apres le second tiret") << "ANNE-MARIE-HELENE" << false << "ANNE-MARIE-HELENE";
-    QTest::newRow("deja accentue") << QStringLiteral("HÉLÈNE") << false << QStringLiteral("HÉLÈNE");
-    QTest::newRow("inconnu") << "KYLIAN" << false << "KYLIAN";
-    QTest::newRow("vide") << "" << false << "";
+    // As the readers call it: capitalised first, a second call when a hyphen is left.
+    const QStringList accentues{"Chloé", "Thérèse", "Loïc", "Jean-François", "Françoise", "Hélène-Françoise",
+                                "Noël", "Marie-Noëlle", "Bérengère", "Léonard", "Léopold-Léo",
+                                "Anne-Marie-Hélène", "José", "Marie Noëlle", "Hélène  Chloé", "Léo-"};
+    for (const QString& a : accentues)
+        QTest::newRow(qPrintable(a)) << SansAccents(a).toUpper() << a;
+    for (const char* inchange : {"Joseph", "Josette", "Aimeric", "Zoey", "Jean-Pierre", "Noelline"})
+        QTest::newRow(inchange) << QString::fromLatin1(inchange).toUpper() << QString::fromLatin1(inchange);
+    QTest::newRow("deja accentue") << QStringLiteral("HÉLÈNE") << QStringLiteral("Hélène");
+    QTest::newRow("vide") << "" << "";
 }
 
 void TestAccents::accentuePrenom()
 {
     QFETCH(QString, nom);
-    QFETCH(bool, capitalise);
     QFETCH(QString, attendu);
     const QStringList liste = PrenomsIntegres();
-    QCOMPARE(AccentuePrenom(liste, capitalise ? NomPropre(nom) : nom), attendu);
+    QString r = AccentuePrenom(liste, NomPropre(nom));
+    const QString une = r;
+    if (r.contains(u'-'))
+        r = AccentuePrenom(liste, r);
+    QCOMPARE(r, attendu);
+    QCOMPARE(une, r); // the second call changes nothing
+    QCOMPARE(TIndexPrenoms(liste).Accentuer(NomPropre(nom)), attendu);
     QCOMPARE(AccentuePrenom({}, nom), nom);
     QCOMPARE(AccentuePrenom({QString(), QString()}, nom), nom);
 }
 
 void TestAccents::casseDesCapitalesAccentuees()
 {
-    const QStringList liste = PrenomsIntegres();
-    // A hyphenated name gets a second call, as the readers do: the first
-    // matches after the hyphen ("François" comes before "Hélène"), the second at the start.
-    const QString une = AccentuePrenom(liste, QStringLiteral("HELENE-FRANCOISE"));
-    QCOMPARE(une, QStringLiteral("HELENE-FrançoisE"));
-    QCOMPARE(AccentuePrenom(liste, une), QStringLiteral("Hélène-FrançoisE"));
-    QCOMPARE(AccentuePrenom(liste, AccentuePrenom(liste, NomPropre("HELENE-FRANCOISE"))),
-             QStringLiteral("Hélène-Françoise"));
-
-    // Capitals are not folded: the match needs the same accented capital,
-    // while the replacement then ignores the case of accented letters too.
+    // Capitals are not folded: an entry with an accented capital needs that
+    // capital (in either case) in the name; a name already accented is left.
     const QStringList eloise{QStringLiteral("Éloïse")};
     QCOMPARE(AccentuePrenom(eloise, QStringLiteral("ELOISE")), QStringLiteral("ELOISE"));
-    QCOMPARE(AccentuePrenom(eloise, QStringLiteral("éloise")), QStringLiteral("éloise"));
     QCOMPARE(AccentuePrenom(eloise, QStringLiteral("ÉLOISE-éloise")), QStringLiteral("Éloïse-Éloïse"));
+    QCOMPARE(AccentuePrenom(PrenomsIntegres(), QStringLiteral("HÉLÈNE")), QStringLiteral("HÉLÈNE"));
 }
 
 void TestAccents::listeModifiee()
@@ -158,10 +145,44 @@ void TestAccents::listeModifiee()
     QCOMPARE(AccentuePrenom(liste, "CHLOE"), QStringLiteral("Chloé"));
     liste[liste.indexOf(QStringLiteral("Chloé"))] = QStringLiteral("Chloë");
     QCOMPARE(AccentuePrenom(liste, "CHLOE"), QStringLiteral("Chloë"));
-    // An entry with blanks only matches a name holding the same blanks.
+    // An entry with blanks only matches a name holding the same blanks, then a word end.
     const QStringList abelia{QStringLiteral("Abélia  ")};
     QCOMPARE(AccentuePrenom(abelia, "ABELIA"), QStringLiteral("ABELIA"));
-    QCOMPARE(AccentuePrenom(abelia, "ABELIA  X"), QStringLiteral("Abélia  X"));
+    QCOMPARE(AccentuePrenom(abelia, "ABELIA  X"), QStringLiteral("ABELIA  X"));
+    QCOMPARE(AccentuePrenom(abelia, "ABELIA   X"), QStringLiteral("Abélia   X"));
+    // An entry may span words; the first entry in list order that fits wins.
+    const QStringList deuxMots{QStringLiteral("Marie-Hélène"), QStringLiteral("Marie"), QStringLiteral("Hélène")};
+    QCOMPARE(AccentuePrenom(deuxMots, "MARIE-HELENE"), QStringLiteral("Marie-Hélène"));
+    QCOMPARE(AccentuePrenom(deuxMots, "ANNE-MARIE-HELENE"), QStringLiteral("ANNE-Marie-Hélène"));
+    QCOMPARE(AccentuePrenom(deuxMots.mid(1), "MARIE-HELENE"), QStringLiteral("Marie-Hélène"));
+    const QStringList marieDabord{QStringLiteral("Marie"), QStringLiteral("Marie-Hélène")};
+    QCOMPARE(AccentuePrenom(marieDabord, "MARIE-HELENE"), QStringLiteral("Marie-HELENE"));
+}
+
+// The import's index gives exactly what the plain scan gives, whatever the list.
+void TestAccents::indexCommeLaListe()
+{
+    QStringList liste = PrenomsIntegres();
+    liste << QString() << QStringLiteral("Marie-Hélène") << QStringLiteral("Éloïse") << QStringLiteral("Jean Noël")
+          << QStringLiteral("Léa") << QStringLiteral("-Léo") << QStringLiteral(" Zoé") << QStringLiteral("Chloé ")
+          << QStringLiteral("Fran\u2021ois") << QStringLiteral("\u00A0nna") << QStringLiteral("Straße");
+    QStringList noms;
+    for (const QString& e : liste) {
+        const QString plie = SansAccents(e);
+        noms << plie << plie.toUpper() << NomPropre(plie) << plie + u'-' + plie << "JEAN-" + plie.toUpper()
+             << plie.toUpper() + " X" << plie.left(plie.size() - 1) << plie + u'S' << e << e.toUpper();
+    }
+    noms << "" << "-" << " " << "--" << "A--B" << "MARIE-HELENE-ANNE" << "JEAN NOEL-LEA" << "ANNA" << "STRASSE"
+         << QStringLiteral("\u00A0NNA") << QStringLiteral("ÉLOISE ÉLOISE");
+    const TIndexPrenoms index(liste);
+    int accentues = 0;
+    for (const QString& nom : noms) {
+        const QString attendu = AccentuePrenom(liste, nom);
+        QCOMPARE(index.Accentuer(nom), attendu);
+        accentues += attendu != nom;
+    }
+    QVERIFY(accentues > noms.size() / 4); // the comparison covered real replacements
+    QCOMPARE(TIndexPrenoms().Accentuer(QStringLiteral("CHLOE")), QStringLiteral("CHLOE"));
 }
 
 void TestAccents::lignesFichier_data()

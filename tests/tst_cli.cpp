@@ -69,13 +69,21 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(Personnels);
         f.close();
+        QFile coupe(dossier.filePath("coupe.xml"));
+        QVERIFY(coupe.open(QIODevice::WriteOnly));
+        coupe.write(QByteArray(Personnels).left(120));
+        coupe.close();
         const QString csv = dossier.filePath("profs.csv");
-        const TSortie r = Lancer({"--staff", dossier.filePath("absent.xml"), "--staff", f.fileName(), "--set",
+        // The file cut short after the good one is refused and changes nothing.
+        const TSortie r = Lancer({"--staff", dossier.filePath("absent.xml"), "--staff", f.fileName(), "--staff",
+                                  coupe.fileName(), "--set",
                                   "AjouterEnteteCSV=0", "--set", "UtiliserDISCCOXML=0", "--export",
                                   "professeurs=" + csv, "--export", "Eleves=" + dossier.filePath("e.csv"), "--tree"},
                                  dossier.path());
-        QCOMPARE(r.Statut, 2); // the missing file and the empty group
-        QVERIFY(r.Erreurs.contains(QStringLiteral("absent.xml")));
+        QCOMPARE(r.Statut, 2); // the missing file, the cut one and the empty group
+        QVERIFY(r.Erreurs.contains(QStringLiteral("Impossible d'ouvrir le fichier : %1\nLe fichier n'existe pas.")
+                                       .arg(QDir::toNativeSeparators(dossier.filePath("absent.xml")))));
+        QVERIFY(r.Erreurs.contains(QStringLiteral("%1 n'est pas un fichier XML valide").arg(coupe.fileName())));
         QVERIFY(r.Erreurs.contains(QStringLiteral("0 Secteurs administratifs\n0 Administratifs\n1 Disciplines de professeurs\n1 Professeurs")));
         QVERIFY(r.Erreurs.contains(QStringLiteral("Exportation CSV terminée !\n1 utilisateurs")));
         QVERIFY(r.Erreurs.contains(QStringLiteral("Il n'y a pas d'utilisateurs à exporter !")));

@@ -69,6 +69,7 @@ std::unique_ptr<TNoeud> Etablissement()
     TNoeud* autres = racine->AjouterDernier("?", Images::Groupe);
     TUtilisateur remi = Fiche("?", "L0100;PHILO", "M.", "NOEL", QStringLiteral("Rémi"), "", "999");
     remi.Fonction = "DOC";
+    remi.Grade = QStringLiteral("CERTIFIE \"HC\"");
     Personne(autres->AjouterDernier("L0100;PHILO", Images::Groupe), QStringLiteral("M. NOEL Rémi"), remi);
 
     TNoeud* admin = racine->AjouterDernier("Administration", Images::Administration);
@@ -155,8 +156,9 @@ private slots:
             << EnteteProfs + "Professeurs;MATHEMATIQUES;M.;Paul;MARTIN;12/05/1970;1234;ENS;CERTIFIE;5B,6A\r\n"
                              "Professeurs;ANGLAIS;Mme;\xC9lise;DUPONT;01/01/1980;5678;ENS;AGREGE;\r\n"
             << 2;
-        // The raw discipline text carries a ";": one field more than the header.
-        QTest::newRow("non classe") << "?" << true << EnteteProfs + "?;L0100;PHILO;M.;R\xE9mi;NOEL;;999;DOC;;\r\n"
+        // A value holding ";" or a double quote stays one field.
+        QTest::newRow("non classe") << "?" << true
+                                    << EnteteProfs + "?;\"L0100;PHILO\";M.;R\xE9mi;NOEL;;999;DOC;\"CERTIFIE \"\"HC\"\"\";\r\n"
                                     << 1;
         QTest::newRow("administration avec entete") << "Administration" << true << EnteteAdmin + LignesAdmin << 1;
         QTest::newRow("administration sans entete") << "Administration" << false << LignesAdmin << 1;
@@ -288,7 +290,7 @@ private slots:
         QTest::newRow("non classe")
             << QStringList{"?", "L0100;PHILO", QStringLiteral("M. NOEL Rémi")}
             << QStringLiteral("Titre : M.\nNom : NOEL\nPrénom : Rémi\nDate de naissance : \n"
-                              "Fonction :  DOC\nGrade : \nIdentifiant : 999\n"
+                              "Fonction :  DOC\nGrade : CERTIFIE \"HC\"\nIdentifiant : 999\n"
                               "Catégorie/Discipline : ?/L0100;PHILO\nClasses en responsabilité : ");
         QTest::newRow("administration")
             << QStringList{"Administration", "DIR", "Mme BERNARD Anne"}

@@ -242,16 +242,33 @@ private slots:
         QCOMPARE(d.Informations.size(), infos + 1);
         QVERIFY(d.Informations.last().endsWith(QStringLiteral("\nClasses en responsabilité : 2A")));
 
-        // Cancelling a second load removes the staff groups and refreshes the caption.
+        // Cancelling a second load, or a file that is not well-formed, keeps everything as it was.
+        const QString titre = f.windowTitle();
+        const int infosAvant = d.Informations.size(), erreursAvant = d.Erreurs.size();
         f.Ouvrir1Click();
-        QCOMPARE(f.Arbre1->topLevelItem(0)->childCount(), 0);
-        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V1.7.0.0 :: 0 utilisateur(s)"));
+        QCOMPARE(f.Session.GroupeRacine("Professeurs"), profs);
+        QCOMPARE(d.Erreurs.size(), erreursAvant);
+        d.Fichiers.push_back(EcrireFichier(dossier.filePath("coupe.xml"), "<STS_EDT><DONNEES><INDIVIDUS>"));
+        f.Ouvrir1Click();
+        QCOMPARE(f.Session.GroupeRacine("Professeurs"), profs);
+        QCOMPARE(f.windowTitle(), titre);
+        QCOMPARE(d.Informations.size(), infosAvant);
+        QCOMPARE(d.Erreurs.size(), erreursAvant + 1);
+        QVERIFY2(d.Erreurs.last().contains(QStringLiteral("n'est pas un fichier XML valide")), qPrintable(d.Erreurs.last()));
+        QCOMPARE(f.Arbre1->topLevelItem(0)->child(1)->text(0), QStringLiteral("Professeurs"));
 
         // An edit of the first-name list counts at the next import.
         f.Memo1->setPlainText(QStringLiteral("Chloë\nPaul"));
         d.Fichiers.push_back(dossier.filePath("sts.xml"));
         f.Ouvrir1Click();
         QCOMPARE(f.Session.GroupeRacine("Professeurs")->Enfant(0)->Enfant(0)->Texte(), QStringLiteral("Mme MARTIN Chloë"));
+    }
+
+    void filtresDesDialogues()
+    {
+        // Extensions in either case; "all files" shows names without a dot too.
+        QCOMPARE(FiltresQt(QStringLiteral("Fichier XML|*.XML|Tous les fichiers|*.*")),
+                 (QStringList{"Fichier XML (*.XML *.xml)", "Tous les fichiers (*)"}));
     }
 
     void listeDePrenomsDuDossier()
@@ -261,6 +278,9 @@ private slots:
         TDialoguesTest d;
         TFichePrincipale f(&d, dossier.path());
         QCOMPARE(f.ListePrenoms(), (QStringList{QStringLiteral("Chloë"), QStringLiteral("José    X")}));
+        // Used exactly as typed: a no-break space stays one, as in the command-line tool.
+        f.Memo1->setPlainText(QStringLiteral("Jean\u00A0Noël\nLéa"));
+        QCOMPARE(f.ListePrenoms(), (QStringList{QStringLiteral("Jean\u00A0Noël"), QStringLiteral("Léa")}));
     }
 
     void importElevesDepuisArchive()
@@ -281,10 +301,11 @@ private slots:
         QVERIFY(f.windowTitle().endsWith(QStringLiteral(":: %1 utilisateur(s)").arg(NombreUsers(f.Session.NoeudEtablissement))));
         QVERIFY(NombreUsers(f.Session.NoeudEtablissement) > 0);
 
-        // Cancelling the next load leaves the tree without pupils, and the caption says so.
+        // Cancelling the next load keeps the pupils and the caption.
+        const QString titre = f.windowTitle();
         f.ChargerlefichierdesElvessansadresse1Click();
-        QVERIFY(!f.Session.GroupeRacine("Eleves"));
-        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V1.7.0.0 :: 0 utilisateur(s)"));
+        QCOMPARE(f.Session.GroupeRacine("Eleves"), eleves);
+        QCOMPARE(f.windowTitle(), titre);
 
         // An archive that cannot be opened: an error box and nothing else.
         const QString faux = EcrireFichier(dossier.filePath("faux.zip"), "pas une archive");
@@ -293,7 +314,8 @@ private slots:
         f.ChargerlefichierdesElvessansadresse1Click();
         QCOMPARE(d.Informations.size(), infos);
         QVERIFY(d.Erreurs.last().contains(faux));
-        QVERIFY(!f.Session.GroupeRacine("Eleves"));
+        QCOMPARE(f.Session.GroupeRacine("Eleves"), eleves);
+        QCOMPARE(f.windowTitle(), titre);
     }
 
     void listeDisciplines()

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "OutilsArbre.h"
 #include <zip.h>
 
 namespace {
@@ -127,13 +128,9 @@ struct TBanc {
         Ctx.NoeudEtablissement = &Racine;
         Ctx.Options = &Options;
         Ctx.ListePrenoms = [] { return PrenomsIntegres(); };
-        Ctx.Pompe = [this] { ++Pompages; };
+        Ctx.Pompe = [this](int) { ++Pompages; };
     }
-    void Charger(const TSourceEleves& source)
-    {
-        RetirerGroupeEleves(&Racine);
-        ImporterEleves(Ctx, source, Compteurs);
-    }
+    TResultatImport Charger(const TSourceEleves& source) { return ImporterEleves(Ctx, source, Compteurs); }
     QList<int> Comptes() const
     {
         return {Compteurs.NbClasses, Compteurs.NbElevesClasses, Compteurs.NbElevesBase};
@@ -151,6 +148,7 @@ struct TBanc {
         return nullptr;
     }
 };
+
 
 QStringList Fichiers(const QString& dossier)
 {
@@ -190,6 +188,8 @@ private slots:
     void entreeCorrompue_data();
     void entreeCorrompue();
     void limiteTaille();
+    void refus_data();
+    void refus();
     void echantillons_data();
     void echantillons();
 };
@@ -237,11 +237,11 @@ void TestImportEleves::classes_data()
     QTest::addColumn<QList<int>>("comptes"); // classes, placeholders, records read
 
     const QList<QByteArray> e1 = {"E1"}, e12 = {"E1", "E2"};
-    QTest::newRow("ordre du fichier, ajouts en fin")
+    QTest::newRow("classes et élèves triés")
         << QByteArray("E2:5B/D;E1:6A/D;E3:5B/D") << QList<QByteArray>{"E3", "E1", "E2"}
         << "5B{Mme NE2 Anne|Mme NE3 Anne} 6A{Mme NE1 Anne}" << QList<int>{2, 3, 3};
     QTest::newRow("deux classes: la première prend la fiche")
-        << QByteArray("E1:6A/D,5B/D") << e1 << "6A{Mme NE1 Anne} 5B{E1}" << QList<int>{2, 2, 1};
+        << QByteArray("E1:6A/D,5B/D") << e1 << "5B{E1} 6A{Mme NE1 Anne}" << QList<int>{2, 2, 1};
     QTest::newRow("codes de casse différente") << QByteArray("E1:6A/D;E2:6a/D") << e12
                                                << "6A{Mme NE1 Anne|Mme NE2 Anne}" << QList<int>{1, 2, 2};
     QTest::newRow("identifiant deux fois") << QByteArray("E1:6A/D;e1 :6A/D") << e1 << "6A{Mme NE1 Anne}"
@@ -250,13 +250,13 @@ void TestImportEleves::classes_data()
     QTest::newRow("groupe avant la classe, type en minuscule")
         << QByteArray("E1:LV2/G,6A/d") << e1 << "6A{Mme NE1 Anne}" << QList<int>{1, 1, 1};
     QTest::newRow("sans type après une classe, autre élève")
-        << QByteArray("E1:6A/D;E2:5B/-") << e12 << "6A{Mme NE1 Anne} 5B{Mme NE2 Anne}" << QList<int>{2, 2, 2};
+        << QByteArray("E1:6A/D;E2:5B/-") << e12 << "5B{Mme NE2 Anne} 6A{Mme NE1 Anne}" << QList<int>{2, 2, 2};
     QTest::newRow("sans type après un groupe") << QByteArray("E1:LV2/G;E2:5B/-") << e12 << QString()
                                                << QList<int>{0, 0, 2};
     QTest::newRow("sans type en tête de passe") << QByteArray("E1:5B/-,6A/D") << e1 << "6A{Mme NE1 Anne}"
                                                 << QList<int>{1, 1, 1};
     QTest::newRow("élève sans place, place sans élève")
-        << QByteArray("E1:6A/D;E9:6A/D") << QList<QByteArray>{"E1", "E5"} << "6A{Mme NE1 Anne|E9}"
+        << QByteArray("E1:6A/D;E9:6A/D") << QList<QByteArray>{"E1", "E5"} << "6A{E9|Mme NE1 Anne}"
         << QList<int>{1, 2, 2};
     QTest::newRow("éléments intermédiaires ignorés")
         << QByteArray("<LOT><STRUCTURES><X><STRUCTURES_ELEVE ELEVE_ID=\"E1\"><Y><STRUCTURE><Z>"
@@ -284,7 +284,7 @@ void TestImportEleves::classes()
     banc.Charger(EnMemoire(document));
     QCOMPARE(Arborescence(&banc.Racine), arbre);
     QCOMPARE(banc.Comptes(), comptes);
-    QCOMPARE(banc.Pompages, int(eleves.size()));
+    QVERIFY(banc.Pompages >= eleves.size()); // the window lives while pupils are read
     // The students group comes first among the root's children, the staff left alone.
     const TNoeud* premier = banc.Racine.Enfant(0);
     QCOMPARE(premier->Texte(), arbre.isEmpty() ? QStringLiteral("Professeurs") : QStringLiteral("Eleves"));
@@ -299,7 +299,6 @@ void TestImportEleves::fiche_data()
 {
     QTest::addColumn<QByteArray>("corps");
     QTest::addColumn<QString>("options"); // a: accents, c: case, d: dates
-    QTest::addColumn<bool>("tronque");    // the document ends inside the ELEVE
     QTest::addColumn<QString>("texte");
     QTest::addColumn<int>("image");
     QTest::addColumn<QString>("date");
@@ -309,55 +308,52 @@ void TestImportEleves::fiche_data()
                             "<DATE_NAISS>2010-05-17</DATE_NAISS>";
     QTest::newRow("premier mot, deuxième prénom tel quel")
         << base + "<NOM>Morvan</NOM><PRENOM>JEAN PIERRE</PRENOM><PRENOM2>MARIE</PRENOM2><PRENOM3> </PRENOM3>"
-        << "ac" << false << "M. MORVAN Jean MARIE" << int(Images::Garcon) << "2010-05-17" << 1;
+        << "ac" << "M. MORVAN Jean MARIE" << int(Images::Garcon) << "2010-05-17" << 1;
     QTest::newRow("options coupées")
-        << base + "<NOM>Morvan.</NOM><PRENOM>JEAN PIERRE</PRENOM><PRENOM3>ANNE</PRENOM3>" << "" << false
+        << base + "<NOM>Morvan.</NOM><PRENOM>JEAN PIERRE</PRENOM><PRENOM3>ANNE</PRENOM3>" << ""
         << "M. Morvan  JEAN ANNE" << int(Images::Garcon) << "2010-05-17" << 1;
-    QTest::newRow("date retournée") << base + "<NOM>A</NOM><PRENOM>Paul</PRENOM>" << "d" << false << "M. A Paul"
+    QTest::newRow("date retournée") << base + "<NOM>A</NOM><PRENOM>Paul</PRENOM>" << "d" << "M. A Paul"
                                     << int(Images::Garcon) << "17/05/2010" << 1;
     QTest::newRow("nom de famille, nom d'usage vide")
-        << base + "<NOM_DE_FAMILLE>Morvan</NOM_DE_FAMILLE><NOM_USAGE/><PRENOM>Paul</PRENOM>" << "c" << false
+        << base + "<NOM_DE_FAMILLE>Morvan</NOM_DE_FAMILLE><NOM_USAGE/><PRENOM>Paul</PRENOM>" << "c"
         << "M. MORVAN Paul" << int(Images::Garcon) << "2010-05-17" << 1;
     QTest::newRow("nom d'usage avant le nom de famille")
         << base + "<NOM_DE_FAMILLE>MORVAN</NOM_DE_FAMILLE><NOM_USAGE>KER-GOAT .</NOM_USAGE><PRENOM>Paul</PRENOM>"
-        << "c" << false << "M. KER-GOAT  Paul" << int(Images::Garcon) << "2010-05-17" << 1;
+        << "c" << "M. KER-GOAT  Paul" << int(Images::Garcon) << "2010-05-17" << 1;
     QTest::newRow("NOM avant les deux autres")
         << base + "<NOM_USAGE>KERGOAT</NOM_USAGE><NOM>ABGRALL</NOM><NOM_DE_FAMILLE>MORVAN</NOM_DE_FAMILLE>"
                   "<PRENOM>Paul</PRENOM>"
-        << "c" << false << "M. ABGRALL Paul" << int(Images::Garcon) << "2010-05-17" << 1;
+        << "c" << "M. ABGRALL Paul" << int(Images::Garcon) << "2010-05-17" << 1;
     QTest::newRow("ISO-8859-15")
         << QByteArray("<NOM_DE_FAMILLE>C\xBCURVILLE</NOM_DE_FAMILLE><PRENOM>Anne</PRENOM>"
                       "<PRENOM2>C\xBDline</PRENOM2><CODE_SEXE>2</CODE_SEXE>")
-        << "ac" << false << QStringLiteral("Mme CŒURVILLE Anne Cœline") << int(Images::Fille) << "" << 1;
+        << "ac" << QStringLiteral("Mme CŒURVILLE Anne Cœline") << int(Images::Fille) << "" << 1;
     QTest::newRow("accents des trois prénoms")
         << base + "<NOM>B</NOM><PRENOM>HELENE-FRANCOISE</PRENOM><PRENOM2>LEOPOLD-LEO</PRENOM2>"
                   "<PRENOM3>chloe</PRENOM3>"
-        << "ac" << false << QStringLiteral("M. B Hélène-Françoise LéoPOLD-Léo Chloé") << int(Images::Garcon)
+        << "ac" << QStringLiteral("M. B Hélène-Françoise Léopold-Léo Chloé") << int(Images::Garcon)
         << "2010-05-17" << 1;
     QTest::newRow("dernier élément répété, sexe vide")
         << QByteArray("<NOM>A</NOM><PRENOM>Paul</PRENOM><NOM>B</NOM><PRENOM>Luc</PRENOM><CODE_SEXE/>") << "c"
-        << false << "M. B Luc" << int(Images::Garcon) << "" << 1;
-    QTest::newRow("document fini avant la fin de l'élève")
-        << QByteArray("<NOM_DE_FAMILLE>morvan</NOM_DE_FAMILLE><PRENOM>JEAN PIERRE</PRENOM>"
-                      "<CODE_SEXE>1</CODE_SEXE><DATE_NAISS>2010-05-17</DATE_NAISS>")
-        << "acd" << true << "1 morvan " << int(Images::Fille) << "2010-05-17" << 0;
+        << "M. B Luc" << int(Images::Garcon) << "" << 1;
+    QTest::newRow("lettres accentuées et eszett")
+        << QByteArray("<NOM>Lef\xE8vre-stra\xDF</NOM><PRENOM>ANA\xCFS</PRENOM><PRENOM2>\xE9ric</PRENOM2>"
+                      "<CODE_SEXE>2</CODE_SEXE>")
+        << "ac" << QStringLiteral("Mme LEFÈVRE-STRAß Anaïs éric") << int(Images::Fille) << "" << 1;
 }
 
 void TestImportEleves::fiche()
 {
     QFETCH(QByteArray, corps);
     QFETCH(QString, options);
-    QFETCH(bool, tronque);
     QFETCH(QString, texte);
     QFETCH(int, image);
     QFETCH(QString, date);
     QFETCH(int, lus);
 
-    // The classes come first here, so that a document cut inside the ELEVE still has them.
-    QByteArray document = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<BEE_ELEVES><DONNEES>"
-                          + Structures("E7:6A/D") + "<ELEVES><ELEVE ELEVE_ID=\" e7 \">" + corps;
-    if (!tronque)
-        document += "</ELEVE></ELEVES></DONNEES></BEE_ELEVES>";
+    const QByteArray document = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<BEE_ELEVES><DONNEES>"
+                                + Structures("E7:6A/D") + "<ELEVES><ELEVE ELEVE_ID=\" e7 \">" + corps
+                                + "</ELEVE></ELEVES></DONNEES></BEE_ELEVES>";
 
     TBanc banc;
     banc.Options.AccentuerPrenoms = options.contains(QLatin1Char('a'));
@@ -544,11 +540,11 @@ void TestImportEleves::entreeCorrompue()
     QCOMPARE(source.Etat, TSourceEleves::ErreurLecture);
     QCOMPARE(source.Message, QStringLiteral("Erreur lors de l'ouverture de : %1").arg(chemin));
     QVERIFY(source.Contenu.isEmpty());
-    // An import of nothing follows.
+    // Refused: the counters of the last good load stay.
     TBanc banc;
     banc.Compteurs = {5, 5, 5};
-    banc.Charger(source);
-    QCOMPARE(banc.Comptes(), (QList<int>{0, 0, 0}));
+    QCOMPARE(banc.Charger(source).Etat, TResultatImport::Refuse);
+    QCOMPARE(banc.Comptes(), (QList<int>{5, 5, 5}));
     QCOMPARE(banc.Racine.ChercheFils(QStringLiteral("Eleves")), nullptr);
     QFile::remove(chemin);
 }
@@ -571,6 +567,62 @@ void TestImportEleves::limiteTaille()
     QVERIFY(archive.LireEntree(1, &lu));
     QCOMPARE(lu.size(), 100000);
     QVERIFY(!archive.LireEntree(2, &lu));
+    QFile::remove(chemin);
+}
+
+void TestImportEleves::refus_data()
+{
+    QTest::addColumn<QString>("nom");        // file written in the archives folder; "-" for none
+    QTest::addColumn<QByteArray>("contenu"); // "/" for a folder
+    QTest::addColumn<int>("etat");
+    QTest::addColumn<QString>("message");    // start of the box's text; %1 the path
+
+    const QByteArray bon = DocumentSimple("E8:3C/D;E9:3C/D", {"E8", "E9"});
+    QTest::newRow("absent") << "-" << QByteArray() << int(TResultatImport::Refuse)
+                            << "Impossible d'ouvrir le fichier : %1\nLe fichier n'existe pas.";
+    QTest::newRow("dossier") << "dossier.xml" << QByteArray("/") << int(TResultatImport::Refuse)
+                             << "Impossible d'ouvrir le fichier : %1\nC'est un dossier";
+    QTest::newRow("vide") << "vide.xml" << QByteArray() << int(TResultatImport::Refuse)
+                          << "Le fichier %1 n'est pas un fichier XML valide : erreur à la ligne 1, colonne 0.\n"
+                             "le fichier est vide.";
+    QTest::newRow("coupé au milieu") << "coupe.xml" << bon.left(bon.indexOf("<ELEVE ELEVE_ID=\"E9\"") + 30)
+                                     << int(TResultatImport::Refuse) << "Le fichier %1 n'est pas un fichier XML valide";
+    QTest::newRow("mal formé à la fin") << "faute.xml" << bon + "<X>" << int(TResultatImport::Refuse)
+                                        << "Le fichier %1 n'est pas un fichier XML valide : erreur à la ligne";
+    QTest::newRow("pas une archive") << "ExportXML_ElevesSansAdresses.zip" << bon << int(TResultatImport::Refuse)
+                                     << "Impossible d'ouvrir l'archive : %1\n";
+    QTest::newRow("arrêté par l'utilisateur") << "bon.xml" << bon << int(TResultatImport::Annule) << "";
+}
+
+// A file that cannot be used, or a stop asked for, leaves the tree, the counters
+// and the other groups exactly as they were.
+void TestImportEleves::refus()
+{
+    QFETCH(QString, nom);
+    QFETCH(QByteArray, contenu);
+    QFETCH(int, etat);
+    QFETCH(QString, message);
+
+    TBanc banc;
+    QCOMPARE(banc.Charger(EnMemoire(DocumentSimple("E1:6A/D;E2:5B/D;E3:5B/D", {"E1", "E2", "E3"}))).Etat,
+             TResultatImport::Reussi);
+    const QString avant = Vidage(&banc.Racine);
+    const QList<int> comptes = banc.Comptes();
+
+    const QString chemin = m_archives + QLatin1Char('/') + (nom == "-" ? QStringLiteral("absent.xml") : nom);
+    if (contenu == "/")
+        QVERIFY(QDir().mkpath(chemin));
+    else if (nom != "-")
+        Ecrire(chemin, contenu);
+    if (etat == TResultatImport::Annule)
+        banc.Ctx.Interrompu = [&banc] { return banc.Pompages > 2; };
+
+    const TResultatImport r = ImporterFichierEleves(banc.Ctx, chemin, banc.Compteurs);
+    QCOMPARE(int(r.Etat), etat);
+    QVERIFY2(message.isEmpty() ? r.Message.isEmpty() : r.Message.startsWith(message.arg(chemin)), qPrintable(r.Message));
+    QCOMPARE(Vidage(&banc.Racine), avant);
+    QCOMPARE(banc.Comptes(), comptes);
+    QDir(chemin).removeRecursively();
     QFile::remove(chemin);
 }
 
@@ -605,7 +657,7 @@ void TestImportEleves::echantillons()
     TBanc banc;
     banc.Charger(source);
     QCOMPARE(banc.Comptes(), comptes);
-    QCOMPARE(banc.Pompages, comptes[2]);
+    QVERIFY(banc.Pompages >= comptes[2]);
     const TNoeud* n = banc.NoeudDe(idNational);
     QVERIFY(n);
     QCOMPARE(n->Texte(), texte);

@@ -1,8 +1,10 @@
 #include "directory/ImportPersonnels.h"
 #include "text/Accents.h"
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "OutilsArbre.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ struct TBanc {
         ctx.Options = &options;
         ctx.ListeDiscco = &discco;
         ctx.ListePrenoms = [this] { return prenoms; };
-        ctx.Pompe = [this] { ++pompes; };
+        ctx.Pompe = [this](int) { ++pompes; };
     }
 
     QString Ecrire(const QByteArray& contenu, const QString& nom = QStringLiteral("sts.xml"))
@@ -37,11 +39,7 @@ struct TBanc {
     }
 
     // The menu command after its dialog.
-    void Importer(const QByteArray& contenu)
-    {
-        RetirerGroupesPersonnels(&racine);
-        ImporterPersonnels(ctx, Ecrire(contenu), etab, compteurs);
-    }
+    TResultatImport Importer(const QByteArray& contenu) { return ImporterPersonnels(ctx, Ecrire(contenu), etab, compteurs); }
 
     void Charger(const QByteArray& contenu) { ChargerBaseXML(ctx, Ecrire(contenu), &racine, etab, compteurs); }
 
@@ -53,6 +51,7 @@ struct TBanc {
         discco.Ajouter(std::move(d));
     }
 };
+
 
 // "category/sub-group/person" for every level-3 node, in tree order.
 QStringList Personnes(const TNoeud& racine)
@@ -125,8 +124,8 @@ private slots:
     void classes();
     void personneDejaPresente();
     void deuxChargements();
-    void fichierTronque();
-    void fichierAbsent();
+    void refus_data();
+    void refus();
     void echantillon();
 };
 
@@ -419,36 +418,84 @@ void TestImportPersonnels::deuxChargements()
              (QStringList{"?/?/M. GIRARD Paul", "Eleves/3A/ID1", "Professeurs/?/M. IMBERT Paul"}));
 }
 
-// The file ends inside the second person: the first is finished, the second
-// placed as read, the structure never reached.
-void TestImportPersonnels::fichierTronque()
+void TestImportPersonnels::refus_data()
 {
-    TBanc banc;
-    banc.Charger("<STS_EDT><DONNEES><INDIVIDUS>" + Individu("1", "ENS", "AUBERT")
-                 + "<INDIVIDU ID=\"2\"><CIVILITE>2</CIVILITE><NOM_USAGE>le gall.</NOM_USAGE>"
-                   "<PRENOM>ANNE MARIE</PRENOM><DATE_NAISSANCE>1970-01-02</DATE_NAISSANCE><FONCTION>ENS</FONCTION>"
-                   "<DISCIPLINES><DISCIPLINE CODE=\"L0100\"><LIBELLE_COURT>PHILO</LIBELLE_COURT>");
-    QCOMPARE(Personnes(banc.racine),
-             (QStringList{"?/L0100;PHILO/2 le gall  ANNE MARIE", "Professeurs/?/M. AUBERT Paul"}));
-    const TUtilisateur& u = *NoeudDe(banc.racine, QStringLiteral("2"))->Utilisateur();
-    QCOMPARE(u.Prenom123, QString());
-    QCOMPARE(u.DateNaissance, QStringLiteral("1970-01-02"));
-    QCOMPARE(banc.compteurs.NbProfesseurs, 1);
+    QTest::addColumn<QString>("nom");        // "-" for no file
+    QTest::addColumn<QByteArray>("contenu"); // "/" for a folder
+    QTest::addColumn<int>("etat");
+    QTest::addColumn<QString>("message");    // start of the box's text; %1 the path
+
+    // Valid up to a teacher who shares a pupil's identifier and gets a class,
+    // the pupil too, before the fault.
+    const QByteArray debut = "<STS_EDT>" + Parametres("<DENOM_COMPL>BIS</DENOM_COMPL>") + "<DONNEES><INDIVIDUS>"
+                             + Individu("P1", "ENS", "ZOLA") + "</INDIVIDUS><STRUCTURE><DIVISIONS>"
+                               "<DIVISION CODE=\"9Z\"><SERVICES><SERVICE><ENSEIGNANTS><ENSEIGNANT ID=\"P1\"/>"
+                               "</ENSEIGNANTS></SERVICE></SERVICES></DIVISION>";
+    QTest::newRow("absent") << "-" << QByteArray() << int(TResultatImport::Refuse)
+                            << "Impossible d'ouvrir le fichier : %1\nLe fichier n'existe pas.";
+    QTest::newRow("dossier") << "dossier.xml" << QByteArray("/") << int(TResultatImport::Refuse)
+                             << "Impossible d'ouvrir le fichier : %1\nC'est un dossier";
+    QTest::newRow("vide") << "vide.xml" << QByteArray() << int(TResultatImport::Refuse)
+                          << "Le fichier %1 n'est pas un fichier XML valide : erreur à la ligne 1, colonne 0.\n"
+                             "le fichier est vide.";
+    QTest::newRow("coupé au milieu d'une personne")
+        << "coupe.xml"
+        << "<STS_EDT><DONNEES><INDIVIDUS>" + Individu("1", "ENS", "AUBERT")
+               + "<INDIVIDU ID=\"2\"><CIVILITE>2</CIVILITE><NOM_USAGE>le gall.</NOM_USAGE><FONCTION>ENS</FONCTION>"
+                 "<DISCIPLINES><DISCIPLINE CODE=\"L0100\"><LIBELLE_COURT>PHILO</LIBELLE_COURT>"
+        << int(TResultatImport::Refuse)
+        << "Le fichier %1 n'est pas un fichier XML valide : erreur à la ligne 1, colonne 321.\n"
+           "le document s'arrête avant sa fin";
+    QTest::newRow("faute après des classes données") << "faute.xml" << debut + "</DIVISION>"
+                                                    << int(TResultatImport::Refuse)
+                                                    << "Le fichier %1 n'est pas un fichier XML valide";
+    QTest::newRow("faute après la fin des données")
+        << "fin.xml" << debut + "</DIVISIONS></STRUCTURE></DONNEES></STS_EDT><X>" << int(TResultatImport::Refuse)
+        << "Le fichier %1 n'est pas un fichier XML valide";
+    QTest::newRow("arrêté par l'utilisateur")
+        << "bon.xml" << debut + "</DIVISIONS></STRUCTURE></DONNEES></STS_EDT>" << int(TResultatImport::Annule) << "";
 }
 
-// A missing file still clears the staff groups; the root keeps its last label.
-void TestImportPersonnels::fichierAbsent()
+// A file that cannot be used, or a stop asked for, leaves everything as it was:
+// the staff groups, the pupils (even one given a class by the file), the root
+// text, the counters and the establishment.
+void TestImportPersonnels::refus()
 {
+    QFETCH(QString, nom);
+    QFETCH(QByteArray, contenu);
+    QFETCH(int, etat);
+    QFETCH(QString, message);
+
     TBanc banc;
-    banc.Importer("<STS_EDT>" + Parametres() + "<DONNEES><INDIVIDUS>" + Individu("1", "ENS", "AUBERT")
-                  + Individu("2", "DIR", "BLOND") + Individu("3", "ADF", "CARON") + "</INDIVIDUS></DONNEES></STS_EDT>");
-    QCOMPARE(banc.racine.NombreEnfants(), 3);
-    RetirerGroupesPersonnels(&banc.racine);
-    ImporterPersonnels(banc.ctx, banc.dossier.filePath(QStringLiteral("absent.xml")), banc.etab, banc.compteurs);
-    QCOMPARE(banc.racine.NombreEnfants(), 0);
-    QCOMPARE(banc.racine.Texte(), QStringLiteral("LYCEE JEAN MOULIN (0990002Y) / 99000 ORVEAU"));
-    QCOMPARE(banc.compteurs.Resume(),
-             QStringLiteral("0 Secteurs administratifs\n0 Administratifs\n0 Disciplines de professeurs\n0 Professeurs"));
+    TNoeud* eleve = banc.racine.AjouterPremier(QStringLiteral("Eleves"), Images::Eleves)
+                        ->AjouterDernier(QStringLiteral("3A"), Images::Classe)
+                        ->AjouterDernier(QStringLiteral("M. ELEVE Paul"), Images::Garcon);
+    auto u = NouvelUtilisateur();
+    u->ID = QStringLiteral("P1");
+    u->Groupes = QStringLiteral("3Z");
+    eleve->AttacherUtilisateur(std::move(u));
+    QCOMPARE(banc.Importer("<STS_EDT>" + Parametres() + "<DONNEES><INDIVIDUS>" + Individu("1", "ENS", "AUBERT")
+                           + Individu("2", "DIR", "BLOND") + Individu("3", "ADF", "CARON")
+                           + "</INDIVIDUS></DONNEES></STS_EDT>").Etat,
+             TResultatImport::Reussi);
+    const QString avant = Vidage(&banc.racine);
+    const QString compteurs = banc.compteurs.Resume(), commune = banc.etab.EtabCommune;
+
+    const QString chemin = banc.dossier.filePath(nom == "-" ? QStringLiteral("absent.xml") : nom);
+    if (contenu == "/")
+        QVERIFY(QDir().mkpath(chemin));
+    else if (nom != "-")
+        banc.Ecrire(contenu, nom);
+    if (etat == TResultatImport::Annule)
+        banc.ctx.Interrompu = [] { return true; };
+
+    const TResultatImport r = ImporterPersonnels(banc.ctx, chemin, banc.etab, banc.compteurs);
+    QCOMPARE(int(r.Etat), etat);
+    QVERIFY2(message.isEmpty() ? r.Message.isEmpty() : r.Message.startsWith(message.arg(chemin)), qPrintable(r.Message));
+    QCOMPARE(Vidage(&banc.racine), avant);
+    QCOMPARE(eleve->Utilisateur()->Groupes, QStringLiteral("3Z"));
+    QCOMPARE(banc.compteurs.Resume(), compteurs);
+    QCOMPARE(banc.etab.EtabCommune, commune);
 }
 
 void TestImportPersonnels::echantillon()

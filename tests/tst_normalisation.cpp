@@ -10,6 +10,7 @@ private slots:
     void majusculeASCII();
     void nomPropre_data();
     void nomPropre();
+    void majuscules();
     void premierMot_data();
     void premierMot();
     void civilites_data();
@@ -58,9 +59,12 @@ void TestNormalisation::nomPropre_data()
     QTest::addColumn<QString>("attendu");
     QTest::newRow("compose tiret") << "JEAN-PIERRE" << "Jean-Pierre";
     QTest::newRow("compose blanc") << "MARIE CLAIRE" << "Marie Claire";
-    QTest::newRow("capitale accentuee gardee") << QStringLiteral("JOSÉ") << QStringLiteral("JosÉ");
+    QTest::newRow("capitale accentuee") << QStringLiteral("JOSÉ") << QStringLiteral("José");
+    QTest::newRow("trema") << QStringLiteral("ANAÏS") << QStringLiteral("Anaïs");
     QTest::newRow("initiale accentuee capitale") << QStringLiteral("ÉLODIE") << QStringLiteral("Élodie");
-    QTest::newRow("initiale accentuee minuscule") << QStringLiteral("éric") << QStringLiteral("éric");
+    QTest::newRow("initiale accentuee minuscule") << QStringLiteral("éric") << QStringLiteral("Éric");
+    QTest::newRow("apres le tiret") << QStringLiteral("JEAN-éMILE") << QStringLiteral("Jean-Émile");
+    QTest::newRow("eszett garde sa longueur") << QStringLiteral("ßTRAßE") << QStringLiteral("ßtraße");
     QTest::newRow("tiret initial") << "-JEAN" << "-jean";
     QTest::newRow("apostrophe") << "D'ARC" << "D'arc";
     QTest::newRow("tiret final") << "JEAN-" << "Jean-";
@@ -75,6 +79,14 @@ void TestNormalisation::nomPropre()
     QFETCH(QString, nom);
     QFETCH(QString, attendu);
     QCOMPARE(NomPropre(nom), attendu);
+}
+
+void TestNormalisation::majuscules()
+{
+    // Every letter, accented ones too, one character for one.
+    QCOMPARE(Majuscules(QStringLiteral("Lefèvre-d'Ornée")), QStringLiteral("LEFÈVRE-D'ORNÉE"));
+    QCOMPARE(Majuscules(QStringLiteral("straße œ")), QStringLiteral("STRAßE Œ"));
+    QCOMPARE(Majuscules(QString()), QString());
 }
 
 void TestNormalisation::premierMot_data()

@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 
 #include "platform/CodePage.h"
+#include "text/Normalisation.h"
 #include "text/TexteASCII.h"
 
 QString SansAccents(const QString& s)
@@ -52,6 +53,17 @@ int PosSansCasse(const QString& motif, const QString& texte)
 
 namespace {
 
+// Only a blank or a hyphen ends a word of a first name.
+bool Separateur(QChar c)
+{
+    return c == u'-' || c == u' ';
+}
+
+bool FinDeMot(const QString& nom, qsizetype i)
+{
+    return i == nom.size() || Separateur(nom[i]);
+}
+
 bool EgalEnMajuscules(const QChar* a, const QChar* b, qsizetype n)
 {
     for (qsizetype i = 0; i < n; ++i)
@@ -60,21 +72,25 @@ bool EgalEnMajuscules(const QChar* a, const QChar* b, qsizetype n)
     return true;
 }
 
-// One left-to-right pass over non-overlapping occurrences; unlike the match
-// test, accented letters compare without case here too.
-QString RemplaceSansCasse(const QString& texte, const QString& motif, const QString& par)
+// Scans the words of the name; at each word start, match(i) gives the length
+// of the name's letters replaced and appends the replacement, or returns 0.
+template <typename F>
+QString ParMots(const QString& nom, F match)
 {
-    const qsizetype n = motif.size();
     QString r;
-    r.reserve(texte.size());
+    r.reserve(nom.size() + 8);
+    bool debutMot = true;
     qsizetype i = 0;
-    while (i < texte.size()) {
-        if (texte.size() - i >= n && EgalEnMajuscules(texte.constData() + i, motif.constData(), n)) {
-            r += par;
-            i += n;
-        } else {
-            r += texte[i++];
+    while (i < nom.size()) {
+        if (debutMot) {
+            debutMot = false;
+            if (const qsizetype n = match(i, r)) {
+                i += n;
+                continue;
+            }
         }
+        debutMot = Separateur(nom[i]);
+        r += nom[i++];
     }
     return r;
 }
@@ -83,15 +99,59 @@ QString RemplaceSansCasse(const QString& texte, const QString& motif, const QStr
 
 QString AccentuePrenom(const QStringList& liste, const QString& nom)
 {
-    const int h = int(nom.indexOf(u'-')) + 1;
-    // Folded afresh at each call, so that an edit of the list counts at once.
+    return ParMots(nom, [&](qsizetype i, QString& r) -> qsizetype {
+        for (const QString& entree : liste) {
+            const QString plie = SansAccents(entree);
+            const qsizetype n = plie.size();
+            if (n > 0 && i + n <= nom.size() && FinDeMot(nom, i + n)
+                && EgalEnMajuscules(nom.constData() + i, plie.constData(), n)) {
+                r += entree;
+                return n;
+            }
+        }
+        return 0;
+    });
+}
+
+TIndexPrenoms::TIndexPrenoms(const QStringList& liste)
+{
+    m_entrees.reserve(size_t(liste.size()));
     for (const QString& entree : liste) {
-        const QString plie = SansAccents(entree);
-        const int p = PosSansCasse(plie, nom);
-        if (p == 1 || p == h + 1)
-            return RemplaceSansCasse(nom, plie, entree);
+        if (entree.isEmpty())
+            continue;
+        const QString plie = Majuscules(SansAccents(entree));
+        qsizetype fin = 0;
+        while (fin < plie.size() && !Separateur(plie[fin]))
+            ++fin;
+        QList<int>& candidats = m_parPremierMot[plie.left(fin)];
+        candidats.append(int(m_entrees.size()));
+        m_entrees.push_back({plie, entree});
     }
-    return nom;
+}
+
+QString TIndexPrenoms::Accentuer(const QString& nom) const
+{
+    if (m_entrees.empty() || nom.isEmpty())
+        return nom;
+    const QString maj = Majuscules(nom);
+    return ParMots(nom, [&](qsizetype i, QString& r) -> qsizetype {
+        qsizetype fin = i;
+        while (fin < maj.size() && !Separateur(maj[fin]))
+            ++fin;
+        const auto it = m_parPremierMot.constFind(QStringView(maj).sliced(i, fin - i).toString());
+        if (it == m_parPremierMot.cend())
+            return 0;
+        // Candidates share the first word; the first in list order that fits whole wins.
+        for (const int k : *it) {
+            const TEntree& e = m_entrees[size_t(k)];
+            const qsizetype n = e.Plie.size();
+            if (i + n <= maj.size() && FinDeMot(maj, i + n) && QStringView(maj).sliced(i, n) == e.Plie) {
+                r += e.Entree;
+                return n;
+            }
+        }
+        return 0;
+    });
 }
 
 QStringList PrenomsIntegres()

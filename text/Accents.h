@@ -1,12 +1,37 @@
 #pragma once
 // Restoring the accents of first names from a reference list of accented names.
 #include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <vector>
 #include <QString>
 #include <QStringList>
 
 QString SansAccents(const QString& s);
 int PosSansCasse(const QString& motif, const QString& texte);
+// At each word start of the name (start, or after a blank or a hyphen), the
+// first entry of the list whose folded form stands there as whole words takes
+// the place of those letters. Letters compare through their upper-case forms.
 QString AccentuePrenom(const QStringList& liste, const QString& nom);
+
+// The same restoration over a list folded once, for imports of many names:
+// each name costs a few lookups whatever the length of the list.
+class TIndexPrenoms {
+public:
+    TIndexPrenoms() = default;
+    explicit TIndexPrenoms(const QStringList& liste);
+    // Exactly AccentuePrenom(liste, nom).
+    QString Accentuer(const QString& nom) const;
+
+private:
+    struct TEntree {
+        QString Plie; // folded and upper-cased
+        QString Entree;
+    };
+    std::vector<TEntree> m_entrees;
+    // Entries by the upper-cased folded form of their first word, in list order.
+    QHash<QString, QList<int>> m_parPremierMot;
+};
 
 // The built-in reference list (221 entries, in their order).
 QStringList PrenomsIntegres();

@@ -26,15 +26,23 @@ QString NomPropre(const QString& s)
 {
     if (s.isEmpty())
         return QString();
+    // One-character mappings: accented letters too, and lengths never change.
     QString r = s;
     for (QChar& c : r)
-        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
-            c = QChar(char16_t(c.unicode() + 0x20));
-    r[0] = MajusculeASCII(r[0]);
+        c = c.toLower();
+    r[0] = r[0].toUpper();
     // A separator in first place starts no word; one in last place has nothing after it.
     for (qsizetype i = 1; i + 1 < r.size(); ++i)
         if (r[i] == u'-' || r[i] == u' ')
-            r[i + 1] = MajusculeASCII(r[i + 1]);
+            r[i + 1] = r[i + 1].toUpper();
+    return r;
+}
+
+QString Majuscules(const QString& s)
+{
+    QString r = s;
+    for (QChar& c : r)
+        c = c.toUpper();
     return r;
 }
 

@@ -1,0 +1,46 @@
+#include "directory/ContexteImport.h"
+#include "directory/Utilisateur.h"
+#include "platform/LecteurXML.h"
+#include "text/Accents.h"
+#include "text/Normalisation.h"
+#include <QDir>
+
+void TerminerPrenoms(TUtilisateur& U, const TOptions& options, const TIndexPrenoms& prenoms)
+{
+    const auto accentue = [&prenoms](const QString& prenom) {
+        QString r = prenoms.Accentuer(prenom);
+        // A compound name gets a second look, as it always had.
+        if (r.contains(QLatin1Char('-')))
+            r = prenoms.Accentuer(r);
+        return r;
+    };
+    U.Prenom = PremierMot(U.Prenom);
+    if (options.TraiterCaseNomPrenom)
+        U.Prenom = NomPropre(U.Prenom);
+    if (options.AccentuerPrenoms) {
+        U.Prenom = accentue(U.Prenom);
+        if (!U.Prenom2.isEmpty())
+            U.Prenom2 = accentue(U.Prenom2);
+        if (!U.Prenom3.isEmpty())
+            U.Prenom3 = accentue(U.Prenom3);
+    }
+    U.Prenom123 = U.Prenom;
+    for (const QString* p : {&U.Prenom2, &U.Prenom3})
+        if (!p->isEmpty())
+            U.Prenom123 += QLatin1Char(' ') + *p;
+}
+
+QString MessageFichierIllisible(const QString& fichier, const QString& raison)
+{
+    return QStringLiteral("Impossible d'ouvrir le fichier : %1\n%2").arg(QDir::toNativeSeparators(fichier), raison);
+}
+
+QString MessageXMLInvalide(const QString& fichier, const TLecteurXML& xml)
+{
+    return QStringLiteral("Le fichier %1 n'est pas un fichier XML valide : erreur à la ligne %2, colonne %3.\n%4\n"
+                          "Rien n'a été importé.")
+        .arg(QDir::toNativeSeparators(fichier))
+        .arg(xml.LigneErreur())
+        .arg(xml.ColonneErreur())
+        .arg(xml.RaisonErreur());
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Test helpers on the directory tree.
+#include "directory/Arbre.h"
+
+// The whole tree, texts, icons and records, one node a line: two dumps are
+// equal exactly when nothing a user can see or export has changed.
+inline QString Vidage(const TNoeud* n, int niveau = 0)
+{
+    QString r = QString(niveau, u' ') + n->Texte()
+                + QStringLiteral(" #%1%2\n").arg(n->Image()).arg(n->Utilisateur() ? "*" : "");
+    for (int i = 0; i < n->NombreEnfants(); ++i)
+        r += Vidage(n->Enfant(i), niveau + 1);
+    return r;
+}

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PAQUETS=(cmake g++ make pkg-config qt6-base-dev libzip-dev libgl-dev xvfb xauth)
+PAQUETS=(cmake g++ make pkg-config qt6-base-dev libzip-dev libexpat1-dev libgl-dev xvfb xauth)
 manquants=()
 for p in "${PAQUETS[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

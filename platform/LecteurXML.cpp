@@ -4,67 +4,61 @@
 #include "platform/LectureFichier.h"
 #include "text/TexteASCII.h"
 
-#include <QList>
-#include <QPair>
+#include <QFile>
 #include <QRegularExpression>
-#include <QStringDecoder>
-#include <QXmlStreamReader>
-#include <deque>
+#include <expat.h>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
-// Internal entities of a DTD may not grow beyond this many characters each:
-// our files use none, and a nested-entity bomb stops at once.
-constexpr int kLimiteExpansionEntites = 4096;
+// Text that internal entities of a DTD may add to one document, all entities
+// together. Real exports have no DTD; far above any honest use, it keeps a
+// small file from taking the machine.
+constexpr qint64 kBudgetEntites = qint64(1) << 20;
+// The parser is fed this much at a time: memory stays bounded whatever the size.
+constexpr int kTranche = 64 * 1024;
 
 enum class TCodage { Utf8, Utf16LE, Utf16BE, Iso885915, Windows1252 };
 
-bool EstBlanc(QChar c)
-{
-    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
-}
+// Names under which the parser asks us for our two 8-bit code pages.
+const char* const kNomWindows1252 = "x-plexa-windows-1252";
+const char* const kNomIso885915 = "x-plexa-iso-8859-15";
 
-// Blank, tab, CR and LF trimmed at both ends, every inner run reduced to one blank.
-QString Normaliser(const QString& s)
+bool EstBlanc(char c)
 {
-    QString r;
-    r.reserve(s.size());
-    bool blanc = false;
-    for (const QChar c : s) {
-        if (EstBlanc(c)) {
-            blanc = true;
-            continue;
-        }
-        if (blanc && !r.isEmpty())
-            r += u' ';
-        blanc = false;
-        r += c;
-    }
-    return r;
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
 // The program keeps 8-bit text: a character that Windows-1252 cannot hold
 // (a surrogate pair being one character) becomes an inverted question mark.
-QString Vers8Bits(const QString& s)
+QString Vers8Bits(QString s)
 {
-    QString r;
-    r.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
-        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-            ++i;
-            r += u'\u00BF';
-        } else if (c.isSurrogate() || !CodePage::DansWindows1252(c.unicode())) {
-            r += u'\u00BF';
-        } else {
-            r += c;
-        }
+        if (c.unicode() < 0x80)
+            continue;
+        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            s.replace(i, 2, QChar(u'\u00BF'));
+        else if (c.isSurrogate() || !CodePage::DansWindows1252(c.unicode()))
+            s[i] = QChar(u'\u00BF');
     }
-    return r;
+    return s;
+}
+
+// Bytes that the parser hands over (UTF-8) as 8-bit text; ASCII costs no decoding.
+QString Texte8Bits(const char* s, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(s[i]) >= 0x80)
+            return Vers8Bits(QString::fromUtf8(s, n));
+    return QString::fromLatin1(s, n);
 }
 
 // The encoding named by the declaration at the head of the bytes; empty when none is named.
-QString EncodageDeclare(const QByteArray& octets)
+QString EncodageDeclare(QByteArrayView octets)
 {
     if (!octets.startsWith("<?xml"))
         return QString();
@@ -72,23 +66,24 @@ QString EncodageDeclare(const QByteArray& octets)
     if (fin < 0)
         return QString();
     static const QRegularExpression motif(QStringLiteral("^<\\?xml\\s[^>]*?\\bencoding\\s*=\\s*([\"'])([^\"']*)\\1"));
-    const QRegularExpressionMatch m = motif.match(QString::fromLatin1(octets.left(fin)));
+    const QRegularExpressionMatch m = motif.match(QString::fromLatin1(octets.first(fin)));
     return m.hasMatch() ? m.captured(2).trimmed() : QString();
 }
 
-TCodage Codage(const QByteArray& octets)
+TCodage Codage(QByteArrayView octets)
 {
     if (octets.startsWith("\xFF\xFE"))
         return TCodage::Utf16LE;
     if (octets.startsWith("\xFE\xFF"))
         return TCodage::Utf16BE;
+    if (octets.startsWith("\xEF\xBB\xBF"))
+        return TCodage::Utf8;
     // Without a mark, UTF-16 shows in its first character, which XML makes a "<".
     if (octets.startsWith(QByteArrayView("<\0", 2)))
         return TCodage::Utf16LE;
     if (octets.startsWith(QByteArrayView("\0<", 2)))
         return TCodage::Utf16BE;
-    if (octets.startsWith("\xEF\xBB\xBF"))
-        return TCodage::Utf8;
+    // The declaration decides, whatever the parser would make of it.
     const QString encodage = EncodageDeclare(octets);
     if (encodage.isEmpty() || MemeTexte(encodage, QStringLiteral("UTF-8")))
         return TCodage::Utf8;
@@ -97,137 +92,452 @@ TCodage Codage(const QByteArray& octets)
     return TCodage::Windows1252;
 }
 
-QString Decoder(const QByteArray& octets)
+const char* NomPourLeParseur(TCodage c)
 {
-    switch (Codage(octets)) {
-    case TCodage::Utf8:
-        return QStringDecoder(QStringDecoder::Utf8).decode(octets);
-    case TCodage::Utf16LE:
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(octets);
-    case TCodage::Utf16BE:
-        return QStringDecoder(QStringDecoder::Utf16BE).decode(octets);
-    case TCodage::Iso885915:
-        return CodePage::DepuisIso885915(octets);
-    case TCodage::Windows1252:
-        break;
+    switch (c) {
+    case TCodage::Utf8: return "UTF-8";
+    case TCodage::Utf16LE: return "UTF-16LE";
+    case TCodage::Utf16BE: return "UTF-16BE";
+    case TCodage::Iso885915: return kNomIso885915;
+    case TCodage::Windows1252: break;
     }
-    return CodePage::DepuisWindows1252(octets);
+    return kNomWindows1252;
 }
 
+int XMLCALL EncodageInconnu(void*, const XML_Char* nom, XML_Encoding* info)
+{
+    const bool latin9 = qstrcmp(nom, kNomIso885915) == 0;
+    if (!latin9 && qstrcmp(nom, kNomWindows1252) != 0)
+        return XML_STATUS_ERROR;
+    QByteArray octets(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        octets[b] = char(b);
+    const QString table = latin9 ? CodePage::DepuisIso885915(octets) : CodePage::DepuisWindows1252(octets);
+    for (int b = 0; b < 256; ++b)
+        info->map[b] = table[b].unicode();
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+}
+
+// The parser's faults in French; the rare others keep the parser's words.
+QString RaisonFrancaise(XML_Error code)
+{
+    switch (code) {
+    case XML_ERROR_NO_MEMORY: return QStringLiteral("mémoire insuffisante.");
+    case XML_ERROR_SYNTAX: return QStringLiteral("erreur de syntaxe.");
+    case XML_ERROR_NO_ELEMENTS: return QStringLiteral("le document s'arrête avant sa fin (fichier tronqué ?).");
+    case XML_ERROR_INVALID_TOKEN: return QStringLiteral("caractère ou balise invalide.");
+    case XML_ERROR_UNCLOSED_TOKEN: return QStringLiteral("balise non terminée (fichier tronqué ?).");
+    case XML_ERROR_PARTIAL_CHAR: return QStringLiteral("caractère incomplet (fichier tronqué ou mal encodé ?).");
+    case XML_ERROR_TAG_MISMATCH: return QStringLiteral("la balise de fin ne correspond pas à la balise ouverte.");
+    case XML_ERROR_DUPLICATE_ATTRIBUTE: return QStringLiteral("attribut répété dans une balise.");
+    case XML_ERROR_JUNK_AFTER_DOC_ELEMENT: return QStringLiteral("contenu après la fin du document.");
+    case XML_ERROR_PARAM_ENTITY_REF: return QStringLiteral("référence à une entité paramètre interdite ici.");
+    case XML_ERROR_UNDEFINED_ENTITY: return QStringLiteral("entité non déclarée.");
+    case XML_ERROR_RECURSIVE_ENTITY_REF: return QStringLiteral("entité définie par elle-même.");
+    case XML_ERROR_ASYNC_ENTITY: return QStringLiteral("entité mal imbriquée.");
+    case XML_ERROR_BAD_CHAR_REF: return QStringLiteral("référence à un caractère interdit.");
+    case XML_ERROR_BINARY_ENTITY_REF: return QStringLiteral("référence à une entité binaire.");
+    case XML_ERROR_ATTRIBUTE_EXTERNAL_ENTITY_REF: return QStringLiteral("entité externe dans un attribut.");
+    case XML_ERROR_MISPLACED_XML_PI: return QStringLiteral("déclaration XML mal placée.");
+    case XML_ERROR_UNKNOWN_ENCODING: return QStringLiteral("encodage inconnu.");
+    case XML_ERROR_INCORRECT_ENCODING: return QStringLiteral("encodage déclaré incorrect.");
+    case XML_ERROR_UNCLOSED_CDATA_SECTION: return QStringLiteral("section CDATA non terminée (fichier tronqué ?).");
+    case XML_ERROR_EXTERNAL_ENTITY_HANDLING: return QStringLiteral("entité externe.");
+    case XML_ERROR_NOT_STANDALONE: return QStringLiteral("document non autonome.");
+    case XML_ERROR_ENTITY_DECLARED_IN_PE: return QStringLiteral("entité déclarée dans une entité paramètre.");
+    case XML_ERROR_UNBOUND_PREFIX: return QStringLiteral("préfixe d'espace de noms non déclaré.");
+    case XML_ERROR_XML_DECL: return QStringLiteral("déclaration XML mal formée.");
+    case XML_ERROR_TEXT_DECL: return QStringLiteral("déclaration de texte mal formée.");
+    case XML_ERROR_PUBLICID: return QStringLiteral("identifiant public invalide.");
+    case XML_ERROR_AMPLIFICATION_LIMIT_BREACH:
+        return QStringLiteral("les entités du document se développent beaucoup trop (fichier suspect).");
+    default: break;
+    }
+    return QString::fromUtf8(XML_ErrorString(code));
+}
+
+// Tag names come again and again: each is made once, then shared.
+struct THachageTexte {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
+// A document taken as UTF-8 may hold bytes that are not: each invalid sequence
+// becomes U+FFFD (then "¿"), as a lenient decoder would, instead of a refusal.
+// Works on slices: an incomplete sequence at the end waits for the next one.
+class TReparationUtf8 {
+public:
+    // Appends the repaired bytes of the slice to sortie; fin: no slice follows.
+    void Traiter(QByteArrayView tranche, bool fin, QByteArray& sortie)
+    {
+        QByteArray entree = m_reste + tranche.toByteArray();
+        m_reste.clear();
+        const auto* o = reinterpret_cast<const unsigned char*>(entree.constData());
+        const qsizetype n = entree.size();
+        sortie.reserve(sortie.size() + n);
+        qsizetype i = 0;
+        while (i < n) {
+            const unsigned char c = o[i];
+            if (c < 0x80) {
+                const qsizetype debut = i;
+                while (i < n && o[i] < 0x80)
+                    ++i;
+                sortie.append(entree.constData() + debut, i - debut);
+                continue;
+            }
+            int longueur = 0;
+            unsigned char min2 = 0x80, max2 = 0xBF;
+            if (c >= 0xC2 && c <= 0xDF)
+                longueur = 2;
+            else if (c >= 0xE0 && c <= 0xEF) {
+                longueur = 3;
+                min2 = c == 0xE0 ? 0xA0 : 0x80;
+                max2 = c == 0xED ? 0x9F : 0xBF;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                longueur = 4;
+                min2 = c == 0xF0 ? 0x90 : 0x80;
+                max2 = c == 0xF4 ? 0x8F : 0xBF;
+            }
+            int valides = 1;
+            while (longueur && valides < longueur && i + valides < n) {
+                const unsigned char s = o[i + valides];
+                if (s < (valides == 1 ? min2 : 0x80) || s > (valides == 1 ? max2 : 0xBF))
+                    break;
+                ++valides;
+            }
+            if (longueur && valides == longueur) {
+                sortie.append(entree.constData() + i, longueur);
+                i += longueur;
+            } else if (longueur && i + valides == n && !fin) {
+                m_reste = entree.mid(i);
+                break;
+            } else {
+                sortie.append("\xEF\xBF\xBD");
+                i += valides;
+            }
+        }
+    }
+
+private:
+    QByteArray m_reste;
+};
+
+const QString kVide;
+
+// A run of bytes (UTF-8) in the reader's arena.
+struct TMorceau {
+    qsizetype Debut = 0;
+    qsizetype Longueur = 0;
+};
+
+struct TAttribut {
+    TMorceau Nom, Valeur;
+};
+
+// One part. Its bytes stay in the arena of the slice that made it, and are
+// made into text only when asked for: most texts of an export are never read.
 struct TElement {
     TLecteurXML::TPartie Partie = TLecteurXML::Aucune;
-    QString Nom;
-    QString Texte;
-    QList<QPair<QString, QString>> Attributs;
+    const QString* Nom = &kVide; // shared by every tag of that name
+    TMorceau Texte;
+    qsizetype PremierAttribut = 0, NombreAttributs = 0;
 };
 
 }  // namespace
 
 struct TLecteurXML::TPrive {
-    QXmlStreamReader Xml;
+    XML_Parser Parseur = nullptr;
+    // Where the bytes come from: a whole buffer, or a source read in slices.
+    QByteArray Octets;
+    qsizetype Position = 0;
+    std::function<qint64(char*, qint64)> Source;
+    QFile Fichier;
+    QByteArray Lecture;
+    std::unique_ptr<TReparationUtf8> Reparation;
+    QByteArray Repare;
+
     bool Fini = true;
-    std::deque<TElement> Prets;
+    // Parts made by the parser and not yet handed out, from index Servis on.
+    std::vector<TElement> Prets;
+    size_t Servis = 0;
     TElement Courant;
+    // The bytes of the parts waiting and of the current one; emptied with the queue.
+    std::string Arene;
+    std::vector<TAttribut> Attributs;
+    mutable QString TexteCourant;
+    mutable bool TexteFait = false;
     // Name of the last start or end tag, given to the text that follows it.
-    QString DernierNom;
-    // Character data gathered since the last tag, comment, instruction or CDATA section.
-    QString Tampon;
+    const QString* DernierNom = &kVide;
+    // Character data (UTF-8) gathered since the last tag, comment, instruction or CDATA section.
+    std::string Tampon;
+    bool DansCDATA = false;
+    qint64 Developpe = 0;
+    std::unordered_map<std::string, QString, THachageTexte, std::equal_to<>> Noms;
+
     // The first fault, when the document stopped on one.
     bool Erreur = false;
     qint64 Ligne = 0, Colonne = 0;
     QString Raison;
 
-    void NoterErreur(qint64 ligne, qint64 colonne, const QString& raison)
+    ~TPrive() { Liberer(); }
+
+    void Liberer()
     {
-        Erreur = true;
-        Ligne = ligne;
-        Colonne = colonne;
-        Raison = raison;
-        Fini = true;
+        if (Parseur)
+            XML_ParserFree(Parseur);
+        Parseur = nullptr;
+        Fichier.close();
+        Source = nullptr;
+        Reparation.reset();
+        Octets.clear();
+        Position = 0;
     }
 
-    void Demarrer(const QString& texte)
+    void Vider()
     {
-        Xml.clear();
-        // Names are taken whole ("xsi:type"): no namespace processing, so an
-        // undeclared prefix is no fault.
-        Xml.setNamespaceProcessing(false);
-        Xml.setEntityExpansionLimit(kLimiteExpansionEntites);
-        // Text input: the reader keeps our decoding whatever the declaration says.
-        Xml.addData(texte);
-        Fini = false;
+        Liberer();
+        Fini = true;
         Prets.clear();
+        Servis = 0;
         Courant = TElement();
-        DernierNom.clear();
+        Arene.clear();
+        Attributs.clear();
+        TexteFait = false;
+        DernierNom = &kVide;
         Tampon.clear();
+        DansCDATA = false;
+        Developpe = 0;
         Erreur = false;
         Ligne = Colonne = 0;
         Raison.clear();
     }
 
+    void NoterErreur(qint64 ligne, qint64 colonne, const QString& raison)
+    {
+        if (!Erreur) {
+            Erreur = true;
+            Ligne = ligne;
+            Colonne = colonne;
+            Raison = raison;
+        }
+        Fini = true;
+    }
+
+    // Stops the parser from one of its handlers, with our own reason.
+    void Arreter(const QString& raison)
+    {
+        NoterErreur(XML_GetCurrentLineNumber(Parseur), XML_GetCurrentColumnNumber(Parseur) + 1, raison);
+        XML_StopParser(Parseur, XML_FALSE);
+    }
+
+    // Counts what internal entities add; false once past the budget.
+    bool DansLeBudget(qint64 taille)
+    {
+        // Parts that come from an entity's replacement text have no bytes of their own in the file.
+        if (XML_GetCurrentByteCount(Parseur) != 0)
+            return true;
+        Developpe += taille;
+        if (Developpe <= kBudgetEntites)
+            return true;
+        Arreter(QStringLiteral("les entités du document se développent au-delà de %1 caractères (fichier suspect).")
+                    .arg(kBudgetEntites));
+        return false;
+    }
+
+    const QString& Nom(const char* nom)
+    {
+        const std::string_view v(nom);
+        auto it = Noms.find(v);
+        if (it == Noms.end())
+            it = Noms.emplace(std::string(v), Texte8Bits(nom, qsizetype(v.size()))).first;
+        return it->second;
+    }
+
     void TerminerTexte()
     {
-        const QString texte = Normaliser(Tampon);
-        Tampon.clear();
-        if (texte.isEmpty())
+        // Trimmed, inner runs of blank, tab, CR and LF reduced to one blank; white space alone gives nothing.
+        size_t debut = 0, fin = Tampon.size();
+        while (debut < fin && EstBlanc(Tampon[debut]))
+            ++debut;
+        while (fin > debut && EstBlanc(Tampon[fin - 1]))
+            --fin;
+        if (debut == fin) {
+            Tampon.clear();
             return;
-        TElement e;
-        e.Partie = ContenuTexte;
-        e.Nom = DernierNom;
-        e.Texte = Vers8Bits(texte);
-        Prets.push_back(std::move(e));
+        }
+        TElement& e = Nouvelle(ContenuTexte, DernierNom);
+        e.Texte.Debut = qsizetype(Arene.size());
+        // Most texts are copied as they are; the others have their inner runs reduced.
+        bool blanc = false;
+        for (size_t i = debut; i < fin; ++i) {
+            const char c = Tampon[i];
+            if (!EstBlanc(c)) {
+                blanc = false;
+                Arene += c;
+            } else if (!blanc) {
+                blanc = true;
+                Arene += ' ';
+            }
+        }
+        e.Texte.Longueur = qsizetype(Arene.size()) - e.Texte.Debut;
+        Tampon.clear();
     }
 
-    void AjouterBalise(TPartie partie)
+    TMorceau Garder(const char* octets)
     {
-        TerminerTexte();
-        TElement e;
-        e.Partie = partie;
-        e.Nom = Vers8Bits(Xml.qualifiedName().toString());
-        if (partie == BaliseDebut)
-            for (const QXmlStreamAttribute& a : Xml.attributes())
-                e.Attributs.append({a.qualifiedName().toString(), Vers8Bits(a.value().toString())});
-        DernierNom = e.Nom;
-        Prets.push_back(std::move(e));
+        const size_t n = qstrlen(octets);
+        TMorceau m{qsizetype(Arene.size()), qsizetype(n)};
+        Arene.append(octets, n);
+        return m;
     }
 
-    // Reads one token of the tokenizer; may make zero, one or two parts ready.
+    QByteArrayView Octets8(TMorceau m) const { return QByteArrayView(Arene.data() + m.Debut, m.Longueur); }
+
+    // A new part at the end of the queue, reusing the room of parts already served.
+    TElement& Nouvelle(TPartie partie, const QString* nom)
+    {
+        if (Servis == Prets.size())
+            ViderFile();
+        TElement& e = Prets.emplace_back();
+        e.Partie = partie;
+        e.Nom = nom;
+        return e;
+    }
+
+    // Every part made has been handed out: their room serves again. Only the
+    // parser fills the queue, from Suivant, which then replaces the current part.
+    void ViderFile()
+    {
+        Prets.clear();
+        Servis = 0;
+        Arene.clear();
+        Attributs.clear();
+    }
+
+    static TPrive* De(void* donnees) { return static_cast<TPrive*>(donnees); }
+
+    static void XMLCALL Debut(void* donnees, const XML_Char* nom, const XML_Char** attributs)
+    {
+        TPrive* d = De(donnees);
+        if (!d->DansLeBudget(qint64(qstrlen(nom)) + 2))
+            return;
+        d->TerminerTexte();
+        TElement& e = d->Nouvelle(BaliseDebut, &d->Nom(nom));
+        e.PremierAttribut = qsizetype(d->Attributs.size());
+        for (const XML_Char** a = attributs; a && *a; a += 2)
+            d->Attributs.push_back({d->Garder(a[0]), d->Garder(a[1])});
+        e.NombreAttributs = qsizetype(d->Attributs.size()) - e.PremierAttribut;
+        d->DernierNom = e.Nom;
+    }
+
+    static void XMLCALL Fin(void* donnees, const XML_Char* nom)
+    {
+        TPrive* d = De(donnees);
+        d->TerminerTexte();
+        d->DernierNom = d->Nouvelle(BaliseFin, &d->Nom(nom)).Nom;
+    }
+
+    static void XMLCALL Caracteres(void* donnees, const XML_Char* s, int n)
+    {
+        TPrive* d = De(donnees);
+        if (d->DansCDATA || !d->DansLeBudget(n))
+            return;
+        d->Tampon.append(s, size_t(n));
+    }
+
+    // Comments, instructions, the document type declaration and CDATA sections end the text.
+    static void XMLCALL Coupure(void* donnees) { De(donnees)->TerminerTexte(); }
+    static void XMLCALL Commentaire(void* donnees, const XML_Char*) { Coupure(donnees); }
+    static void XMLCALL Instruction(void* donnees, const XML_Char*, const XML_Char*) { Coupure(donnees); }
+    static void XMLCALL DebutDTD(void* donnees, const XML_Char*, const XML_Char*, const XML_Char*, int)
+    {
+        Coupure(donnees);
+    }
+    static void XMLCALL DebutCDATA(void* donnees)
+    {
+        Coupure(donnees);
+        De(donnees)->DansCDATA = true;
+    }
+    static void XMLCALL FinCDATA(void* donnees) { De(donnees)->DansCDATA = false; }
+    // An entity never loaded from outside adds nothing.
+    static void XMLCALL EntiteSautee(void*, const XML_Char*, int) {}
+
+    void Demarrer(QByteArrayView debut)
+    {
+        const TCodage codage = Codage(debut);
+        if (codage == TCodage::Utf8)
+            Reparation = std::make_unique<TReparationUtf8>();
+        Parseur = XML_ParserCreate(NomPourLeParseur(codage));
+        XML_SetUserData(Parseur, this);
+        XML_SetUnknownEncodingHandler(Parseur, EncodageInconnu, nullptr);
+        XML_SetElementHandler(Parseur, Debut, Fin);
+        XML_SetCharacterDataHandler(Parseur, Caracteres);
+        XML_SetCommentHandler(Parseur, Commentaire);
+        XML_SetProcessingInstructionHandler(Parseur, Instruction);
+        XML_SetStartDoctypeDeclHandler(Parseur, DebutDTD);
+        XML_SetCdataSectionHandler(Parseur, DebutCDATA, FinCDATA);
+        XML_SetSkippedEntityHandler(Parseur, EntiteSautee);
+        // Nothing is ever loaded from outside the document.
+        XML_SetParamEntityParsing(Parseur, XML_PARAM_ENTITY_PARSING_NEVER);
+        Fini = false;
+    }
+
+    // Gives the parser one slice (the last when fin); false on a fault.
+    bool Donner(const char* donnees, qint64 n, bool fin)
+    {
+        if (Reparation) {
+            Repare.clear();
+            Reparation->Traiter(QByteArrayView(donnees, n), fin, Repare);
+            donnees = Repare.constData();
+            n = Repare.size();
+        }
+        if (XML_Parse(Parseur, donnees, int(n), fin) != XML_STATUS_OK) {
+            Echec();
+            return false;
+        }
+        return true;
+    }
+
+    // Reads the next slice; the parts the parser makes wait in Prets.
     void Avancer()
     {
-        switch (Xml.readNext()) {
-        case QXmlStreamReader::Characters:
-            if (Xml.isCDATA())
-                TerminerTexte();
-            else
-                Tampon += Xml.text();
-            break;
-        case QXmlStreamReader::StartElement:
-            AjouterBalise(BaliseDebut);
-            break;
-        case QXmlStreamReader::EndElement:
-            AjouterBalise(BaliseFin);
-            break;
-        case QXmlStreamReader::EntityReference:
-            // An entity left unresolved (never loaded from outside) adds nothing.
-            break;
-        case QXmlStreamReader::EndDocument:
+        const char* donnees = nullptr;
+        qint64 n = 0;
+        if (Source) {
+            Lecture.resize(kTranche);
+            n = Source(Lecture.data(), kTranche);
+            if (n < 0) {
+                NoterErreur(XML_GetCurrentLineNumber(Parseur), 0,
+                            QStringLiteral("erreur de lecture du fichier : %1").arg(Fichier.errorString()));
+                return;
+            }
+            donnees = Lecture.constData();
+        } else {
+            n = qMin<qint64>(kTranche, Octets.size() - Position);
+            donnees = Octets.constData() + Position;
+            Position += n;
+        }
+        if (!Donner(donnees, n, n == 0))
+            return;
+        if (n == 0) {
             TerminerTexte();
             Fini = true;
-            break;
-        case QXmlStreamReader::Invalid:
-            // Everything read before a fault is delivered, nothing after it; the
-            // fault itself is kept for the caller.
-            TerminerTexte();
-            NoterErreur(Xml.lineNumber(), Xml.columnNumber(),
-                        Xml.error() == QXmlStreamReader::PrematureEndOfDocumentError
-                            ? QStringLiteral("le document s'arrête avant sa fin (fichier tronqué ?).")
-                            : Xml.errorString());
-            break;
-        default:
-            // Comments, processing instructions, the document type declaration.
-            TerminerTexte();
-            break;
         }
+    }
+
+    void Echec()
+    {
+        // Everything read before a fault is delivered, nothing after it, text
+        // cut by the fault included; the fault itself is kept for the caller.
+        Tampon.clear();
+        const XML_Error code = XML_GetErrorCode(Parseur);
+        if (code != XML_ERROR_ABORTED)
+            NoterErreur(XML_GetCurrentLineNumber(Parseur), XML_GetCurrentColumnNumber(Parseur) + 1,
+                        RaisonFrancaise(code));
+        Fini = true;
     }
 };
 
@@ -237,34 +547,79 @@ TLecteurXML::~TLecteurXML() = default;
 
 bool TLecteurXML::ChargerFichier(const QString& fichier, QString* raison)
 {
-    QByteArray octets;
-    if (!LireFichierEntier(fichier, &octets, raison)) {
-        d->Demarrer(QString());
-        d->Fini = true;
+    d->Vider();
+    // Opened here so that a missing, refused or folder path says so before anything is read.
+    if (!OuvrirFichierEnLecture(fichier, &d->Fichier, raison))
         return false;
-    }
-    ChargerOctets(octets);
+    QFile* f = &d->Fichier;
+    Commencer([f](char* tampon, qint64 taille) { return f->read(tampon, taille); });
     return true;
 }
 
 void TLecteurXML::ChargerOctets(const QByteArray& octets)
 {
-    d->Demarrer(Decoder(octets));
-    if (octets.isEmpty())
-        d->NoterErreur(1, 0, QStringLiteral("le fichier est vide."));
+    d->Vider();
+    if (octets.isEmpty()) {
+        d->NoterErreur(1, 1, QStringLiteral("le fichier est vide."));
+        return;
+    }
+    d->Octets = octets;
+    d->Demarrer(octets);
+}
+
+void TLecteurXML::ChargerFlux(std::function<qint64(char*, qint64)> source)
+{
+    d->Vider();
+    Commencer(std::move(source));
+}
+
+void TLecteurXML::Commencer(std::function<qint64(char*, qint64)> source)
+{
+    // The first slice chooses the decoding; it is then the parser's first input.
+    QByteArray debut(kTranche, Qt::Uninitialized);
+    qint64 lu = 0;
+    while (lu < kTranche) {
+        const qint64 n = source(debut.data() + lu, kTranche - lu);
+        if (n < 0) {
+            d->NoterErreur(1, 1, QStringLiteral("erreur de lecture du fichier."));
+            return;
+        }
+        if (n == 0)
+            break;
+        lu += n;
+    }
+    debut.truncate(lu);
+    if (debut.isEmpty()) {
+        d->NoterErreur(1, 1, QStringLiteral("le fichier est vide."));
+        return;
+    }
+    d->Demarrer(debut);
+    if (d->Donner(debut.constData(), debut.size(), false))
+        d->Source = std::move(source);
 }
 
 bool TLecteurXML::Suivant()
 {
-    while (d->Prets.empty() && !d->Fini)
+    d->TexteFait = false;
+    while (d->Servis == d->Prets.size() && !d->Fini)
         d->Avancer();
-    if (d->Prets.empty()) {
+    if (d->Servis == d->Prets.size()) {
         d->Courant = TElement();
         return false;
     }
-    d->Courant = std::move(d->Prets.front());
-    d->Prets.pop_front();
+    d->Courant = d->Prets[d->Servis++];
     return true;
+}
+
+bool TLecteurXML::Terminer()
+{
+    d->Courant = TElement();
+    while (!d->Fini) {
+        d->Avancer();
+        d->ViderFile();
+    }
+    d->ViderFile();
+    return !d->Erreur;
 }
 
 TLecteurXML::TPartie TLecteurXML::Partie() const
@@ -274,26 +629,37 @@ TLecteurXML::TPartie TLecteurXML::Partie() const
 
 const QString& TLecteurXML::Nom() const
 {
-    return d->Courant.Nom;
+    return *d->Courant.Nom;
 }
 
 bool TLecteurXML::NomEst(const QString& nom) const
 {
-    return MemeTexte(d->Courant.Nom, nom);
+    return MemeTexte(*d->Courant.Nom, nom);
+}
+
+bool TLecteurXML::NomEst(QLatin1StringView nom) const
+{
+    const QString& n = *d->Courant.Nom;
+    if (n.size() != nom.size())
+        return false;
+    for (qsizetype i = 0; i < n.size(); ++i) {
+        const char16_t a = n[i].unicode(), b = char16_t(uchar(nom[i].toLatin1()));
+        if (a != b && !(a < 0x80 && (a | 0x20) == (b | 0x20) && (a | 0x20) >= u'a' && (a | 0x20) <= u'z'))
+            return false;
+    }
+    return true;
 }
 
 const QString& TLecteurXML::Texte() const
 {
-    return d->Courant.Texte;
-}
-
-bool TLecteurXML::Terminer()
-{
-    while (!d->Fini)
-        d->Avancer();
-    d->Prets.clear();
-    d->Courant = TElement();
-    return !d->Erreur;
+    if (d->Courant.Partie != ContenuTexte)
+        return kVide;
+    if (!d->TexteFait) {
+        const QByteArrayView octets = d->Octets8(d->Courant.Texte);
+        d->TexteCourant = Texte8Bits(octets.data(), octets.size());
+        d->TexteFait = true;
+    }
+    return d->TexteCourant;
 }
 
 bool TLecteurXML::EnErreur() const
@@ -318,8 +684,14 @@ QString TLecteurXML::RaisonErreur() const
 
 QString TLecteurXML::Attribut(const QString& nom) const
 {
-    for (const auto& a : d->Courant.Attributs)
-        if (a.first == nom)
-            return a.second;
+    // Names compare exactly; a name that is not ASCII is compared as text.
+    const QByteArray cle = nom.toUtf8();
+    for (qsizetype i = 0; i < d->Courant.NombreAttributs; ++i) {
+        const TAttribut& a = d->Attributs[size_t(d->Courant.PremierAttribut + i)];
+        if (d->Octets8(a.Nom) == cle) {
+            const QByteArrayView v = d->Octets8(a.Valeur);
+            return Texte8Bits(v.data(), v.size());
+        }
+    }
     return QString();
 }

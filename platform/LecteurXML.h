@@ -1,11 +1,12 @@
 #pragma once
-// Pull reading of a whole XML document, one part at a time: start tags (name
+// Pull reading of an XML document, one part at a time: start tags (name
 // and attributes), end tags, and normalised text parts that carry the name of
 // the last tag before them. A self-closing element gives a start tag then its
 // end tag. Reading stops at the first well-formedness fault, which the reader
 // then tells (EnErreur), so that a caller can refuse the document as a whole.
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class TLecteurXML {
@@ -22,6 +23,9 @@ public:
     bool ChargerFichier(const QString& fichier, QString* raison = nullptr);
     // The raw bytes of a document; the declaration or a byte-order mark chooses the decoding.
     void ChargerOctets(const QByteArray& octets);
+    // A document read in slices from source(buffer, room): bytes given, 0 at
+    // the end, negative on a read error. Memory stays bounded whatever its size.
+    void ChargerFlux(std::function<qint64(char*, qint64)> source);
 
     // Moves to the next part; false at the end of the document (or after a fault).
     bool Suivant();
@@ -30,6 +34,7 @@ public:
     const QString& Nom() const;
     // Same-text comparison of Nom() (ASCII letters without case).
     bool NomEst(const QString& nom) const;
+    bool NomEst(QLatin1StringView nom) const;
     // Normalised text of a text part.
     const QString& Texte() const;
     // Attribute of a start tag, name compared exactly; empty text when absent.
@@ -48,6 +53,7 @@ public:
     QString RaisonErreur() const;
 
 private:
+    void Commencer(std::function<qint64(char*, qint64)> source);
     struct TPrive;
     std::unique_ptr<TPrive> d;
 };

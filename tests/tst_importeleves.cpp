@@ -583,7 +583,7 @@ void TestImportEleves::refus_data()
     QTest::newRow("dossier") << "dossier.xml" << QByteArray("/") << int(TResultatImport::Refuse)
                              << "Impossible d'ouvrir le fichier : %1\nC'est un dossier";
     QTest::newRow("vide") << "vide.xml" << QByteArray() << int(TResultatImport::Refuse)
-                          << "Le fichier %1 n'est pas un fichier XML valide : erreur à la ligne 1, colonne 0.\n"
+                          << "Le fichier %1 n'est pas un fichier XML valide : erreur à la ligne 1, colonne 1.\n"
                              "le fichier est vide.";
     QTest::newRow("coupé au milieu") << "coupe.xml" << bon.left(bon.indexOf("<ELEVE ELEVE_ID=\"E9\"") + 30)
                                      << int(TResultatImport::Refuse) << "Le fichier %1 n'est pas un fichier XML valide";

@@ -436,7 +436,7 @@ void TestImportPersonnels::refus_data()
     QTest::newRow("dossier") << "dossier.xml" << QByteArray("/") << int(TResultatImport::Refuse)
                              << "Impossible d'ouvrir le fichier : %1\nC'est un dossier";
     QTest::newRow("vide") << "vide.xml" << QByteArray() << int(TResultatImport::Refuse)
-                          << "Le fichier %1 n'est pas un fichier XML valide : erreur à la ligne 1, colonne 0.\n"
+                          << "Le fichier %1 n'est pas un fichier XML valide : erreur à la ligne 1, colonne 1.\n"
                              "le fichier est vide.";
     QTest::newRow("coupé au milieu d'une personne")
         << "coupe.xml"
@@ -444,7 +444,7 @@ void TestImportPersonnels::refus_data()
                + "<INDIVIDU ID=\"2\"><CIVILITE>2</CIVILITE><NOM_USAGE>le gall.</NOM_USAGE><FONCTION>ENS</FONCTION>"
                  "<DISCIPLINES><DISCIPLINE CODE=\"L0100\"><LIBELLE_COURT>PHILO</LIBELLE_COURT>"
         << int(TResultatImport::Refuse)
-        << "Le fichier %1 n'est pas un fichier XML valide : erreur à la ligne 1, colonne 321.\n"
+        << "Le fichier %1 n'est pas un fichier XML valide : erreur à la ligne 1, colonne 322.\n"
            "le document s'arrête avant sa fin";
     QTest::newRow("faute après des classes données") << "faute.xml" << debut + "</DIVISION>"
                                                     << int(TResultatImport::Refuse)

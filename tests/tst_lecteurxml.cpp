@@ -48,6 +48,9 @@ private slots:
     void entiteExterneJamaisChargee();
     void bombeEntitesArretee();
     void fichiers();
+    void fautes_data();
+    void fautes();
+    void tranches();
 };
 
 void TestLecteurXML::parties_data()
@@ -75,9 +78,9 @@ void TestLecteurXML::parties_data()
     QTest::newRow("prefixed names whole, undeclared prefix accepted")
         << QByteArray("<x:a xmlns:x=\"u\"><y:b/></x:a>") << "+x:a|+y:b|-y:b|-x:a";
     QTest::newRow("empty document") << QByteArray() << "";
-    // Faults: what came before is delivered, nothing after.
+    // Faults: what came before is delivered, nothing after, not even text the fault cuts.
     QTest::newRow("truncated") << QByteArray("<a><b>x</b><c>yy") << "+a|+b|b:x|-b|+c";
-    QTest::newRow("mismatched end tag") << QByteArray("<a><b>x</c><d>y</d></a>") << "+a|+b|b:x";
+    QTest::newRow("mismatched end tag") << QByteArray("<a><b>x</c><d>y</d></a>") << "+a|+b";
     QTest::newRow("bare ampersand") << QByteArray("<a><b>x</b><c>& y</c><d>z</d></a>") << "+a|+b|b:x|-b|+c";
     QTest::newRow("undeclared entity") << QByteArray("<a>v<b>&nope; y</b><c>z</c></a>") << "+a|a:v|+b";
     QTest::newRow("second root") << QByteArray("<a/><b>x</b>") << "+a|-a";
@@ -211,6 +214,65 @@ void TestLecteurXML::fichiers()
     QCOMPARE(xml.Partie(), TLecteurXML::Aucune);
     xml.ChargerFichier(QStringLiteral(PLEXA_TEST_DATA "/xml"));
     QVERIFY(!xml.Suivant());
+}
+
+void TestLecteurXML::fautes_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<int>("ligne"); // 0: well-formed
+    QTest::addColumn<QString>("raison");
+
+    QTest::newRow("well-formed") << QByteArray("<a>\n<b/>\n</a>\n") << 0 << "";
+    QTest::newRow("empty") << QByteArray() << 1 << "le fichier est vide.";
+    QTest::newRow("cut short") << QByteArray("<a>\n<b>x</b>\n") << 3 << "tronqué";
+    QTest::newRow("mismatch on line 2") << QByteArray("<a>\n<b></c>\n</a>") << 2 << "ne correspond pas";
+    QTest::newRow("fault after the root") << QByteArray("<a/>\n\n<b/>") << 3 << "après la fin";
+    QTest::newRow("undeclared entity") << QByteArray("<a>&x;</a>") << 1 << "non déclarée";
+    // UTF-8 that is not: read leniently, as a decoder would, not refused.
+    QTest::newRow("invalid UTF-8 byte") << QByteArray("<a>caf\xE9</a>") << 0 << "";
+}
+
+// A fault anywhere is told with its place, so that the whole document can be refused.
+void TestLecteurXML::fautes()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(int, ligne);
+    QFETCH(QString, raison);
+    TLecteurXML xml;
+    xml.ChargerOctets(document);
+    QCOMPARE(xml.Terminer(), ligne == 0);
+    QCOMPARE(xml.EnErreur(), ligne != 0);
+    QCOMPARE(xml.LigneErreur(), qint64(ligne));
+    QVERIFY2(xml.RaisonErreur().contains(raison), qPrintable(xml.RaisonErreur()));
+}
+
+// Read in slices of any size, a document gives exactly the parts it gives whole:
+// multi-byte characters and invalid bytes cut between two slices included.
+void TestLecteurXML::tranches()
+{
+    QFile f(QStringLiteral(PLEXA_SAMPLES "/sts_emp_0990001X_2026.xml"));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QList<QByteArray> documents{
+        f.readAll(),
+        QByteArray("<a x=\"\xC3\xA9\xE2\x82\xAC\">\xC3\xA9t\xC3\xA9 \xF0\x9F\x98\x80 caf\xE9 \xE2\x82</a>"),
+        QByteArray("\xFF\xFE<\0a\0>\0\xE9\0<\0/\0a\0>\0", 18),
+        QByteArray("<a><b>x</b>"),
+    };
+    for (const QByteArray& document : documents) {
+        const QString entier = Parties(document);
+        for (const qsizetype pas : {1, 2, 3, 7}) {
+            qsizetype position = 0;
+            TLecteurXML xml;
+            xml.ChargerFlux([&](char* tampon, qint64 place) -> qint64 {
+                const qsizetype n = std::min({pas, qsizetype(place), document.size() - position});
+                memcpy(tampon, document.constData() + position, size_t(n));
+                position += n;
+                return n;
+            });
+            QCOMPARE(Parties(xml), entier);
+        }
+    }
+    QCOMPARE(Parties(documents[1]), QStringLiteral("+a|a:été ¿ caf¿ ¿|-a"));
 }
 
 QTEST_GUILESS_MAIN(TestLecteurXML)

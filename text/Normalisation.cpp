@@ -4,15 +4,27 @@
 
 QString NettoieNom(const QString& s)
 {
+    QString r = Rogne(s);
+    // Most names need none of the passes below.
+    bool propre = true;
+    for (qsizetype i = 0; i < r.size() && propre; ++i) {
+        const QChar c = r[i];
+        const QChar suivant = i + 1 < r.size() ? r[i + 1] : QChar();
+        propre = c != u'.' && c != u',' && c != u';'
+                 && !((c == u' ' || c == u'-') && (suivant == u' ' || suivant == u'-'));
+    }
+    if (propre)
+        return r;
     // Each pass is single: runs of three blanks or hyphens keep two, as the
     // exports have always come out.
-    static const char16_t* const kRemplacements[][2] = {
-        {u".", u" "}, {u",", u" "}, {u";", u" "}, {u"  ", u" "},
-        {u"--", u"-"}, {u"- ", u"-"}, {u" -", u"-"},
+    static const QString kRemplacements[][2] = {
+        {QStringLiteral("."), QStringLiteral(" ")},  {QStringLiteral(","), QStringLiteral(" ")},
+        {QStringLiteral(";"), QStringLiteral(" ")},  {QStringLiteral("  "), QStringLiteral(" ")},
+        {QStringLiteral("--"), QStringLiteral("-")}, {QStringLiteral("- "), QStringLiteral("-")},
+        {QStringLiteral(" -"), QStringLiteral("-")},
     };
-    QString r = Rogne(s);
     for (const auto& paire : kRemplacements)
-        r.replace(QString::fromUtf16(paire[0]), QString::fromUtf16(paire[1]), Qt::CaseSensitive);
+        r.replace(paire[0], paire[1], Qt::CaseSensitive);
     return r;
 }
 

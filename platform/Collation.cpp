@@ -2,7 +2,8 @@
 #include <QCollator>
 #include <QLocale>
 
-int ComparerTextesFrancais(const QString& a, const QString& b)
+namespace {
+const QCollator& Collateur()
 {
     static const QCollator collateur = [] {
         QCollator c{QLocale(QLocale::French, QLocale::France)};
@@ -10,5 +11,11 @@ int ComparerTextesFrancais(const QString& a, const QString& b)
         c.setNumericMode(false);
         return c;
     }();
-    return collateur.compare(a, b);
+    return collateur;
+}
+}
+
+int ComparerTextesFrancais(const QString& a, const QString& b)
+{
+    return Collateur().compare(a, b);
 }

@@ -23,9 +23,6 @@ constexpr int kTranche = 64 * 1024;
 
 enum class TCodage { Utf8, Utf16LE, Utf16BE, Iso885915, Windows1252 };
 
-// Names under which the parser asks us for our two 8-bit code pages.
-const char* const kNomWindows1252 = "x-plexa-windows-1252";
-const char* const kNomIso885915 = "x-plexa-iso-8859-15";
 
 bool EstBlanc(char c)
 {
@@ -94,31 +91,16 @@ TCodage Codage(QByteArrayView octets)
 
 const char* NomPourLeParseur(TCodage c)
 {
-    switch (c) {
-    case TCodage::Utf8: return "UTF-8";
-    case TCodage::Utf16LE: return "UTF-16LE";
-    case TCodage::Utf16BE: return "UTF-16BE";
-    case TCodage::Iso885915: return kNomIso885915;
-    case TCodage::Windows1252: break;
-    }
-    return kNomWindows1252;
+    return c == TCodage::Utf16LE ? "UTF-16LE" : c == TCodage::Utf16BE ? "UTF-16BE" : "UTF-8";
 }
 
-int XMLCALL EncodageInconnu(void*, const XML_Char* nom, XML_Encoding* info)
+// The characters of the 256 bytes of one of our 8-bit code pages.
+QString TableCodePage(TCodage c)
 {
-    const bool latin9 = qstrcmp(nom, kNomIso885915) == 0;
-    if (!latin9 && qstrcmp(nom, kNomWindows1252) != 0)
-        return XML_STATUS_ERROR;
     QByteArray octets(256, Qt::Uninitialized);
     for (int b = 0; b < 256; ++b)
         octets[b] = char(b);
-    const QString table = latin9 ? CodePage::DepuisIso885915(octets) : CodePage::DepuisWindows1252(octets);
-    for (int b = 0; b < 256; ++b)
-        info->map[b] = table[b].unicode();
-    info->data = nullptr;
-    info->convert = nullptr;
-    info->release = nullptr;
-    return XML_STATUS_OK;
+    return c == TCodage::Iso885915 ? CodePage::DepuisIso885915(octets) : CodePage::DepuisWindows1252(octets);
 }
 
 // The parser's faults in French; the rare others keep the parser's words.
@@ -239,6 +221,36 @@ struct TAttribut {
 
 // One part. Its bytes stay in the arena of the slice that made it, and are
 // made into text only when asked for: most texts of an export are never read.
+// An 8-bit document made UTF-8 before the parser sees it: the parser's own
+// UTF-8 path is the fastest, and the characters are exactly those of the code page.
+class TTranscodage {
+public:
+    explicit TTranscodage(const QString& table)
+    {
+        for (int b = 0; b < 256; ++b)
+            m_utf8[b] = QString(table[b]).toUtf8();
+    }
+
+    void Traiter(QByteArrayView tranche, QByteArray& sortie) const
+    {
+        sortie.reserve(sortie.size() + tranche.size() + tranche.size() / 8);
+        const char* o = tranche.data();
+        const qsizetype n = tranche.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const qsizetype debut = i;
+            while (i < n && static_cast<unsigned char>(o[i]) < 0x80)
+                ++i;
+            sortie.append(o + debut, i - debut);
+            if (i < n)
+                sortie.append(m_utf8[static_cast<unsigned char>(o[i++])]);
+        }
+    }
+
+private:
+    QByteArray m_utf8[256];
+};
+
 struct TElement {
     TLecteurXML::TPartie Partie = TLecteurXML::Aucune;
     const QString* Nom = &kVide; // shared by every tag of that name
@@ -257,6 +269,7 @@ struct TLecteurXML::TPrive {
     QFile Fichier;
     QByteArray Lecture;
     std::unique_ptr<TReparationUtf8> Reparation;
+    std::unique_ptr<TTranscodage> Transcodage;
     QByteArray Repare;
 
     bool Fini = true;
@@ -292,6 +305,7 @@ struct TLecteurXML::TPrive {
         Fichier.close();
         Source = nullptr;
         Reparation.reset();
+        Transcodage.reset();
         Octets.clear();
         Position = 0;
     }
@@ -370,17 +384,22 @@ struct TLecteurXML::TPrive {
         }
         TElement& e = Nouvelle(ContenuTexte, DernierNom);
         e.Texte.Debut = qsizetype(Arene.size());
-        // Most texts are copied as they are; the others have their inner runs reduced.
-        bool blanc = false;
-        for (size_t i = debut; i < fin; ++i) {
-            const char c = Tampon[i];
-            if (!EstBlanc(c)) {
-                blanc = false;
-                Arene += c;
-            } else if (!blanc) {
-                blanc = true;
-                Arene += ' ';
+        // Copied whole; only a text with white space other than single blanks is then reduced in place.
+        Arene.append(Tampon, debut, fin - debut);
+        char* t = Arene.data() + e.Texte.Debut;
+        const size_t n = fin - debut;
+        size_t i = 0;
+        while (i < n && !(EstBlanc(t[i]) && (t[i] != ' ' || EstBlanc(t[i + 1]))))
+            ++i;
+        if (i < n) {
+            size_t j = i;
+            for (; i < n; ++i) {
+                if (!EstBlanc(t[i]))
+                    t[j++] = t[i];
+                else if (t[j - 1] != ' ')
+                    t[j++] = ' ';
             }
+            Arene.resize(size_t(e.Texte.Debut) + j);
         }
         e.Texte.Longueur = qsizetype(Arene.size()) - e.Texte.Debut;
         Tampon.clear();
@@ -470,9 +489,10 @@ struct TLecteurXML::TPrive {
         const TCodage codage = Codage(debut);
         if (codage == TCodage::Utf8)
             Reparation = std::make_unique<TReparationUtf8>();
-        Parseur = XML_ParserCreate(NomPourLeParseur(codage));
+        if (codage == TCodage::Iso885915 || codage == TCodage::Windows1252)
+            Transcodage = std::make_unique<TTranscodage>(TableCodePage(codage));
+        Parseur = XML_ParserCreate(Transcodage ? "UTF-8" : NomPourLeParseur(codage));
         XML_SetUserData(Parseur, this);
-        XML_SetUnknownEncodingHandler(Parseur, EncodageInconnu, nullptr);
         XML_SetElementHandler(Parseur, Debut, Fin);
         XML_SetCharacterDataHandler(Parseur, Caracteres);
         XML_SetCommentHandler(Parseur, Commentaire);
@@ -488,9 +508,12 @@ struct TLecteurXML::TPrive {
     // Gives the parser one slice (the last when fin); false on a fault.
     bool Donner(const char* donnees, qint64 n, bool fin)
     {
-        if (Reparation) {
+        if (Reparation || Transcodage) {
             Repare.clear();
-            Reparation->Traiter(QByteArrayView(donnees, n), fin, Repare);
+            if (Reparation)
+                Reparation->Traiter(QByteArrayView(donnees, n), fin, Repare);
+            else
+                Transcodage->Traiter(QByteArrayView(donnees, n), Repare);
             donnees = Repare.constData();
             n = Repare.size();
         }

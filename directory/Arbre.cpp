@@ -99,6 +99,21 @@ TNoeud* TNoeud::InsererEnfant(int index, std::unique_ptr<TNoeud> enfant)
     return Inserer(size_t(std::max(index, 0)), std::move(enfant));
 }
 
+void TNoeud::RamenerEnTete(int nbAnciens)
+{
+    const auto nouveaux = m_enfants.begin() + std::clamp(nbAnciens, 0, NombreEnfants());
+    if (m_enfants.end() - nouveaux < (nouveaux == m_enfants.begin() ? 2 : 1))
+        return;
+    IObservateurArbre* o = Observateur();
+    if (o)
+        o->AvantTri(this);
+    std::reverse(nouveaux, m_enfants.end());
+    std::rotate(m_enfants.begin(), nouveaux, m_enfants.end());
+    m_rangsAJour = false;
+    if (o)
+        o->ApresTri(this);
+}
+
 std::unique_ptr<TNoeud> TNoeud::DetacherEnfant(TNoeud* enfant)
 {
     const int index = IndexDe(enfant);

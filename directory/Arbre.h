@@ -69,6 +69,10 @@ public:
 
     TNoeud* AjouterPremier(const QString& texte, int image);
     TNoeud* AjouterDernier(const QString& texte, int image);
+    // The children appended since there were nbAnciens go in front of the
+    // others, newest first: the order that inserting each in front would have
+    // made, at the cost of appending.
+    void RamenerEnTete(int nbAnciens);
     // Takes the child out with everything below it, and hands it over.
     std::unique_ptr<TNoeud> DetacherEnfant(TNoeud* enfant);
     // Puts a detached subtree back at index (clamped to the children's range).

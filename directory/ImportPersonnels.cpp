@@ -8,6 +8,8 @@
 #include <QList>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 QString TEtablissement::TexteRacine() const
 {
@@ -35,6 +37,42 @@ void RetirerGroupesPersonnels(TNoeud* racine)
 namespace {
 
 const QString Professeurs = QStringLiteral("Professeurs");
+
+// A person's class list, each new code in front with a comma, and a comma left
+// at the end taken off, as it has always been written; kept reversed so that
+// each code costs its own length, however many the person serves.
+class TGroupesInverses {
+public:
+    explicit TGroupesInverses(const QString& groupes) { AjouterALEnvers(groupes); }
+
+    void Ajouter(const QString& code)
+    {
+        m_inverse += u',';
+        AjouterALEnvers(code);
+        // The text ends where m_inverse begins.
+        if (m_debut < m_inverse.size() && m_inverse[m_debut] == u',')
+            ++m_debut;
+    }
+
+    QString Texte() const
+    {
+        QString r;
+        r.reserve(qsizetype(m_inverse.size() - m_debut));
+        for (auto it = m_inverse.crbegin(); it != m_inverse.crend() - std::ptrdiff_t(m_debut); ++it)
+            r += QChar(*it);
+        return r;
+    }
+
+private:
+    void AjouterALEnvers(const QString& texte)
+    {
+        for (auto it = texte.crbegin(); it != texte.crend(); ++it)
+            m_inverse += it->unicode();
+    }
+
+    std::u16string m_inverse;
+    size_t m_debut = 0;
+};
 const QString Administration = QStringLiteral("Administration");
 
 // The texts of a person read outside its disciplines; names are cleaned, the rest trimmed.
@@ -94,6 +132,9 @@ private:
     void AjouteUser(std::unique_ptr<TUtilisateur> U, TNoeud* Branche);
     void AjouteClasseEnseignant(const QString& IDEnseignant, const QString& CodeClasse);
 
+    // New children are appended, then put in front once the reading ends.
+    TNoeud* AjouterEnTete(TNoeud* parent, const QString& texte, int image);
+    void Finir();
     void IndexerPersonnes();
     void IndexerPersonne(TNoeud* noeud);
 
@@ -115,6 +156,9 @@ private:
     // Level-3 nodes with a record, by upper-cased identifier, so that a service
     // entry does not walk every person of the tree.
     QHash<QString, QList<TNoeud*>> m_personnesParID;
+    // Parents given children, with how many they had before.
+    std::unordered_map<TNoeud*, int> m_enfantsAvant;
+    std::unordered_map<TNoeud*, TGroupesInverses> m_groupes;
 };
 
 bool TLecturePersonnels::Portee(const QString& fermeture, const std::function<void()>& action)
@@ -140,6 +184,7 @@ void TLecturePersonnels::Lire()
         else if (DebutDe("PARAMETRES"))
             LitParametres();
     });
+    Finir();
 }
 
 void TLecturePersonnels::LitDonnees()
@@ -269,7 +314,7 @@ void TLecturePersonnels::LitLibellesDiscipline(TUtilisateur& U)
 {
     Portee(QStringLiteral("DISCIPLINE"), [this, &U] {
         if (m_xml.Partie() == TLecteurXML::ContenuTexte && m_xml.NomEst(QStringLiteral("LIBELLE_COURT")))
-            U.GroupeSecondaire = U.GroupeSecondaire + QLatin1Char(';') + m_xml.Texte();
+            (U.GroupeSecondaire += QLatin1Char(';')) += m_xml.Texte();
     });
 }
 
@@ -306,13 +351,13 @@ void TLecturePersonnels::AjouteUser(std::unique_ptr<TUtilisateur> U, TNoeud* Bra
 
     TNoeud* categorie = ChercheFils(Branche, U->GroupePrimaire);
     if (!categorie)
-        categorie = Branche->AjouterPremier(U->GroupePrimaire,
+        categorie = AjouterEnTete(Branche, U->GroupePrimaire,
                                             professeur      ? Images::Professeurs
                                             : administratif ? Images::Administration
                                                             : Images::Groupe);
     TNoeud* sousGroupe = ChercheFils(categorie, U->GroupeSecondaire);
     if (!sousGroupe) {
-        sousGroupe = categorie->AjouterPremier(U->GroupeSecondaire, Images::Groupe);
+        sousGroupe = AjouterEnTete(categorie, U->GroupeSecondaire, Images::Groupe);
         if (professeur)
             ++m_compteurs.NbDisciplinesProfesseurs;
         if (administratif)
@@ -323,9 +368,8 @@ void TLecturePersonnels::AjouteUser(std::unique_ptr<TUtilisateur> U, TNoeud* Bra
     if (administratif)
         ++m_compteurs.NbAdministratifs;
 
-    TNoeud* personne = sousGroupe->AjouterPremier(QStringLiteral("%1 %2 %3").arg(U->Titre, U->Nom, U->Prenom),
-                                                  MemeTexte(U->Titre, QStringLiteral("M.")) ? Images::Homme
-                                                                                            : Images::Femme);
+    TNoeud* personne = AjouterEnTete(sousGroupe, QStringLiteral("%1 %2 %3").arg(U->Titre, U->Nom, U->Prenom),
+                                     MemeTexte(U->Titre, QStringLiteral("M.")) ? Images::Homme : Images::Femme);
     personne->AttacherUtilisateur(std::move(U));
     // Classes reach only the people three levels below the establishment.
     if (Branche == m_racine)
@@ -340,15 +384,31 @@ void TLecturePersonnels::AjouteClasseEnseignant(const QString& IDEnseignant, con
     for (TNoeud* noeud : *it) {
         if (ChercheFils(noeud, CodeClasse))
             continue;
-        TNoeud* classe = noeud->AjouterPremier(CodeClasse, Images::ClasseEnseignee);
+        TNoeud* classe = AjouterEnTete(noeud, CodeClasse, Images::ClasseEnseignee);
         // A person from before the import (a pupil sharing the identifier) gets it back if the import fails.
         if (m_remplacement && m_remplacement->Ancien(noeud))
             m_remplacement->NoterAjout(noeud, classe);
-        QString& groupes = noeud->Utilisateur()->Groupes;
-        groupes = CodeClasse + QLatin1Char(',') + groupes;
-        if (groupes.endsWith(QLatin1Char(',')))
-            groupes.chop(1);
+        auto groupes = m_groupes.find(noeud);
+        if (groupes == m_groupes.end())
+            groupes = m_groupes.emplace(noeud, TGroupesInverses(noeud->Utilisateur()->Groupes)).first;
+        groupes->second.Ajouter(CodeClasse);
     }
+}
+
+TNoeud* TLecturePersonnels::AjouterEnTete(TNoeud* parent, const QString& texte, int image)
+{
+    m_enfantsAvant.try_emplace(parent, parent->NombreEnfants());
+    return parent->AjouterDernier(texte, image);
+}
+
+void TLecturePersonnels::Finir()
+{
+    for (const auto& [parent, nbAnciens] : m_enfantsAvant)
+        parent->RamenerEnTete(nbAnciens);
+    m_enfantsAvant.clear();
+    for (auto& [noeud, groupes] : m_groupes)
+        noeud->Utilisateur()->Groupes = groupes.Texte();
+    m_groupes.clear();
 }
 
 void TLecturePersonnels::IndexerPersonnes()

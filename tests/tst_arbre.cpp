@@ -160,6 +160,32 @@ private slots:
             "~z", "<R [a,z,c]", ">R [a,c,z]", "-R 1-1 [a,c,z]", "- [a,z]", "-R 0-1 [a,z]", "- []"}));
         QCOMPARE(ChercheFils(&racine, QStringLiteral("a")), nullptr);
     }
+
+    // Appending then bringing to the front gives the order of front insertions,
+    // whatever children were there before.
+    void ramenerEnTete()
+    {
+        for (const int anciens : {0, 1, 3}) {
+            TNoeud devant, apres;
+            for (int i = 0; i < anciens; ++i) {
+                devant.AjouterDernier(QStringLiteral("ancien %1").arg(i), 0);
+                apres.AjouterDernier(QStringLiteral("ancien %1").arg(i), 0);
+            }
+            for (const char* t : {"b", "a", "b", "c"}) {
+                devant.AjouterPremier(QString::fromLatin1(t), 0);
+                apres.AjouterDernier(QString::fromLatin1(t), 0);
+            }
+            apres.RamenerEnTete(anciens);
+            QStringList a, b;
+            for (int i = 0; i < devant.NombreEnfants(); ++i) {
+                a << devant.Enfant(i)->Texte();
+                b << apres.Enfant(i)->Texte();
+                QCOMPARE(apres.Enfant(i)->Rang(), i);
+            }
+            QCOMPARE(b, a);
+            QCOMPARE(ChercheFils(&apres, QStringLiteral("B")), apres.Enfant(1));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestArbre)

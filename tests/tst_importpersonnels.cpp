@@ -294,6 +294,7 @@ void TestImportPersonnels::classes_data()
 {
     QTest::addColumn<QByteArray>("structure");
     QTest::addColumn<QString>("groupes");
+    QTest::addColumn<QStringList>("noeuds"); // the class nodes when they are not the codes of Groupes
 
     auto division = [](const char* code, const QByteArray& enseignants) {
         return QByteArray("<DIVISION CODE=\"") + code + "\"><SERVICES><SERVICE><ENSEIGNANTS>" + enseignants
@@ -302,19 +303,24 @@ void TestImportPersonnels::classes_data()
     const QByteArray t1 = "<ENSEIGNANT ID=\"T1\" TYPE=\"epp\"/>";
     auto divisions = [](const QByteArray& d) { return "<DIVISIONS>" + d + "</DIVISIONS>"; };
 
-    QTest::newRow("same class twice") << divisions(division("3A", t1 + t1) + division("3A", t1)) << "3A";
-    QTest::newRow("most recent first") << divisions(division("3A", t1) + division("4B", t1)) << "4B,3A";
+    QTest::newRow("same class twice") << divisions(division("3A", t1 + t1) + division("3A", t1)) << "3A" << QStringList();
+    QTest::newRow("most recent first") << divisions(division("3A", t1) + division("4B", t1)) << "4B,3A" << QStringList();
+    // A comma left at the end is taken off at each step, as the list was always written.
+    QTest::newRow("empty code first") << divisions(division("", t1) + division("6A", t1) + division("5B", t1))
+                                      << "5B,6A" << QStringList{"5B", "6A", ""};
+    QTest::newRow("code ending with a comma")
+        << divisions(division("6A,", t1) + division("5B", t1) + division("4C,,", t1)) << "4C,,,5B,6A" << QStringList{"4C,,", "5B", "6A,"};
     QTest::newRow("identifier without case")
-        << divisions(division("3A", "<ENSEIGNANT ID=\"t1\"></ENSEIGNANT>")) << "3A";
+        << divisions(division("3A", "<ENSEIGNANT ID=\"t1\"></ENSEIGNANT>")) << "3A" << QStringList();
     QTest::newRow("identifier not trimmed")
-        << divisions(division("3A", "<ENSEIGNANT ID=\" T1\"/>") + division("4B", t1)) << "4B";
-    QTest::newRow("division code not trimmed") << divisions(division(" 3A ", t1)) << " 3A ";
-    QTest::newRow("class code without case") << divisions(division("3a", t1) + division("3A", t1)) << "3a";
-    QTest::newRow("teacher no longer listed") << divisions(division("3A", "<ENSEIGNANT ID=\"T9\"/>")) << "";
+        << divisions(division("3A", "<ENSEIGNANT ID=\" T1\"/>") + division("4B", t1)) << "4B" << QStringList();
+    QTest::newRow("division code not trimmed") << divisions(division(" 3A ", t1)) << " 3A " << QStringList();
+    QTest::newRow("class code without case") << divisions(division("3a", t1) + division("3A", t1)) << "3a" << QStringList();
+    QTest::newRow("teacher no longer listed") << divisions(division("3A", "<ENSEIGNANT ID=\"T9\"/>")) << "" << QStringList();
     QTest::newRow("group: its own code, trimmed")
         << QByteArray("<GROUPES><GROUPE CODE=\" G1 \"><SERVICES><SERVICE><ENSEIGNANTS>") + t1
                + "</ENSEIGNANTS></SERVICE></SERVICES></GROUPE></GROUPES>"
-        << "G1";
+        << "G1" << QStringList();
     QTest::newRow("group: the last member division so far")
         << QByteArray("<GROUPES><GROUPE CODE=\"G1\"><DIVISIONS_APPARTENANCE><DIVISION_APPARTENANCE CODE=\"3A\"/>"
                       "<DIVISION_APPARTENANCE CODE=\" 3B \"/></DIVISIONS_APPARTENANCE><SERVICES><SERVICE><ENSEIGNANTS>")
@@ -322,17 +328,18 @@ void TestImportPersonnels::classes_data()
                + "</ENSEIGNANTS></SERVICE></SERVICES><DIVISIONS_APPARTENANCE><DIVISION_APPARTENANCE CODE=\"3C\"/>"
                  "</DIVISIONS_APPARTENANCE><SERVICES><SERVICE><ENSEIGNANTS>"
                + t1 + "</ENSEIGNANTS></SERVICE></SERVICES></GROUPE></GROUPES>"
-        << "3C,3B";
+        << "3C,3B" << QStringList();
     QTest::newRow("services outside a division or group")
         << QByteArray("<GROUPES><GROUPE CODE=\"G1\"></GROUPE><SERVICES><SERVICE><ENSEIGNANTS>") + t1
                + "</ENSEIGNANTS></SERVICE></SERVICES></GROUPES>"
-        << "";
+        << "" << QStringList();
 }
 
 void TestImportPersonnels::classes()
 {
     QFETCH(QByteArray, structure);
     QFETCH(QString, groupes);
+    QFETCH(QStringList, noeuds);
 
     TBanc banc;
     banc.Charger("<STS_EDT><DONNEES><INDIVIDUS>" + Individu("T1", "ENS", "PROF") + "</INDIVIDUS><STRUCTURE>" + structure
@@ -340,8 +347,9 @@ void TestImportPersonnels::classes()
     TNoeud* n = NoeudDe(banc.racine, QStringLiteral("T1"));
     QVERIFY(n);
     QCOMPARE(n->Utilisateur()->Groupes, groupes);
-    QStringList attendus = groupes.isEmpty() ? QStringList() : groupes.split(u',');
-    QCOMPARE(Enfants(n), attendus);
+    if (noeuds.isEmpty() && !groupes.isEmpty())
+        noeuds = groupes.split(u',');
+    QCOMPARE(Enfants(n), noeuds); // most recent first, as Groupes
     for (int i = 0; i < n->NombreEnfants(); ++i) {
         QCOMPARE(n->Enfant(i)->Image(), int(Images::ClasseEnseignee));
         QVERIFY(!n->Enfant(i)->Utilisateur());

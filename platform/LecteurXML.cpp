@@ -18,6 +18,9 @@ namespace {
 // together. Real exports have no DTD; far above any honest use, it keeps a
 // small file from taking the machine.
 constexpr qint64 kBudgetEntites = qint64(1) << 20;
+// The longest text one element may hold: real fields hold a few words, and a
+// file that holds more is refused rather than held whole in memory twice.
+constexpr qint64 kTexteMax = qint64(16) << 20;
 // The parser is fed this much at a time: memory stays bounded whatever the size.
 constexpr int kTranche = 64 * 1024;
 
@@ -464,6 +467,10 @@ struct TLecteurXML::TPrive {
         TPrive* d = De(donnees);
         if (d->DansCDATA || !d->DansLeBudget(n))
             return;
+        if (qint64(d->Tampon.size()) + n > kTexteMax) {
+            d->Arreter(QStringLiteral("un élément contient plus de %1 Mo de texte (fichier suspect).").arg(kTexteMax >> 20));
+            return;
+        }
         d->Tampon.append(s, size_t(n));
     }
 

@@ -196,6 +196,10 @@ void TestLecteurXML::bombeEntitesArretee()
     }
     dtd += "]>";
     QCOMPARE(Parties(dtd + "<a><b>avant</b>&e10;</a>"), QStringLiteral("+a|+b|b:avant|-b"));
+    TLecteurXML xml;
+    xml.ChargerOctets(dtd + "<a><b>avant</b>&e10;</a>");
+    QVERIFY(!xml.Terminer());
+    QVERIFY2(xml.RaisonErreur().contains(QStringLiteral("entités")), qPrintable(xml.RaisonErreur()));
     // A modest internal entity still expands.
     QCOMPARE(Parties(dtd + "<a>&e2;</a>"), "+a|a:" + QString(QStringLiteral("haha")).repeated(100) + "|-a");
 }
@@ -228,6 +232,7 @@ void TestLecteurXML::fautes_data()
     QTest::newRow("mismatch on line 2") << QByteArray("<a>\n<b></c>\n</a>") << 2 << "ne correspond pas";
     QTest::newRow("fault after the root") << QByteArray("<a/>\n\n<b/>") << 3 << "après la fin";
     QTest::newRow("undeclared entity") << QByteArray("<a>&x;</a>") << 1 << "non déclarée";
+    QTest::newRow("text too long") << "<a>\n" + QByteArray(17 << 20, 'x') + "</a>" << 2 << "plus de 16 Mo";
     // UTF-8 that is not: read leniently, as a decoder would, not refused.
     QTest::newRow("invalid UTF-8 byte") << QByteArray("<a>caf\xE9</a>") << 0 << "";
 }

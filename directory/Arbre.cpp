@@ -147,19 +147,23 @@ void TNoeud::SupprimerEnfants()
     if (o)
         o->AvantSuppression(this, 0, int(m_enfants.size()) - 1);
     m_index.clear();
+    m_indexe = false;
     m_enfants.clear();
     m_rangsAJour = true;
     if (o)
         o->ApresSuppression();
 }
 
-void TNoeud::Indexer(TNoeud* enfant)
+void TNoeud::Indexer(TNoeud* enfant) const
 {
-    m_index[MajusculesASCII(enfant->m_texte)].append(enfant);
+    if (m_indexe)
+        m_index[MajusculesASCII(enfant->m_texte)].append(enfant);
 }
 
 void TNoeud::Desindexer(TNoeud* enfant)
 {
+    if (!m_indexe)
+        return;
     const QString cle = MajusculesASCII(enfant->m_texte);
     auto it = m_index.find(cle);
     if (it == m_index.end())
@@ -171,6 +175,18 @@ void TNoeud::Desindexer(TNoeud* enfant)
 
 TNoeud* TNoeud::ChercheFils(const QString& texte) const
 {
+    // A few children are looked through; many get an index, made at the first lookup.
+    if (m_enfants.size() <= 8) {
+        for (const auto& e : m_enfants)
+            if (MemeTexte(e->m_texte, texte))
+                return e.get();
+        return nullptr;
+    }
+    if (!m_indexe) {
+        m_indexe = true;
+        for (const auto& e : m_enfants)
+            Indexer(e.get());
+    }
     auto it = m_index.constFind(MajusculesASCII(texte));
     if (it == m_index.cend() || it->isEmpty())
         return nullptr;

@@ -89,7 +89,7 @@ public:
     void TrierRecursif();
 
 private:
-    void Indexer(TNoeud* enfant);
+    void Indexer(TNoeud* enfant) const;
     void Desindexer(TNoeud* enfant);
     IObservateurArbre* Observateur() const;
     TNoeud* Inserer(size_t index, std::unique_ptr<TNoeud> n);
@@ -105,8 +105,10 @@ private:
     // of the last child, so that appending and views' lookups stay cheap.
     mutable int m_rang = -1;
     mutable bool m_rangsAJour = true;
-    // Children by upper-cased text, so that lookups in large groups stay cheap.
-    QHash<QString, QList<TNoeud*>> m_index;
+    // Children by upper-cased text, so that lookups in large groups stay cheap;
+    // made only for a parent that is looked into with many children.
+    mutable QHash<QString, QList<TNoeud*>> m_index;
+    mutable bool m_indexe = false;
 };
 
 TNoeud* ChercheFils(const TNoeud* parent, const QString& texte);

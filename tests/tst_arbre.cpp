@@ -73,6 +73,20 @@ private slots:
         ABC->DefinirTexte(QStringLiteral("M. DUPONT Jean"));
         QCOMPARE(ChercheFils(&racine, QStringLiteral("abc")), nullptr);
         QCOMPARE(ChercheFils(&racine, QStringLiteral("m. dupont jean")), ABC);
+
+        // The same answers with many children, where lookups go through an index.
+        for (int i = 0; i < 20; ++i)
+            racine.AjouterDernier(QStringLiteral("n%1").arg(i), 1);
+        TNoeud* double1 = racine.AjouterDernier(QStringLiteral("Double"), 1);
+        QCOMPARE(ChercheFils(&racine, QStringLiteral("N7")), racine.Enfant(racine.NombreEnfants() - 14));
+        TNoeud* double0 = racine.AjouterPremier(QStringLiteral("DOUBLE"), 1);
+        QCOMPARE(ChercheFils(&racine, QStringLiteral("double")), double0);
+        racine.SupprimerEnfant(double0);
+        QCOMPARE(ChercheFils(&racine, QStringLiteral("double")), double1);
+        double1->DefinirTexte(QStringLiteral("Autre"));
+        QCOMPARE(ChercheFils(&racine, QStringLiteral("double")), nullptr);
+        QCOMPARE(ChercheFils(&racine, QStringLiteral("AUTRE")), double1);
+        QCOMPARE(ChercheFils(&racine, QStringLiteral("élèves")), nullptr);
     }
 
     void comptes()

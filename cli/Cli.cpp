@@ -53,7 +53,7 @@ int ErreurUsage(QTextStream& erreurs, const QString& message)
 int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossierExecutable, QTextStream& sortie,
                             QTextStream& erreurs)
 {
-    QString dossier = dossierExecutable;
+    QString dossier;
     std::vector<std::pair<QString, bool>> reglages;
     std::vector<TEtape> etapes;
     std::vector<TExport> exports;
@@ -108,7 +108,10 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
 
     int statut = 0;
     TSession session;
-    const QString messageDemarrage = session.Demarrer(dossier);
+    // The window's lookup order without --app-dir; read only either way.
+    const QString messageDemarrage =
+        session.Demarrer(dossier.isEmpty() ? ChoisirDossiersDonnees(dossierExecutable, DossierUtilisateur())
+                                           : TDossiersDonnees{DossierAvecSeparateur(dossier), QString()});
     if (!messageDemarrage.isEmpty())
         erreurs << messageDemarrage << '\n';
     for (const auto& [cle, val] : reglages)

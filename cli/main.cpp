@@ -1,4 +1,6 @@
+#include "app/Traductions.h"
 #include "cli/Cli.h"
+#include "settings/DossiersDonnees.h"
 #include <QCoreApplication>
 #include <QTextStream>
 #include <cstdio>
@@ -6,6 +8,8 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    NommerApplication();
+    ChargerTraductionsQt();
     QTextStream sortie(stdout), erreurs(stderr);
     sortie.setEncoding(QStringConverter::Utf8);
     erreurs.setEncoding(QStringConverter::Utf8);

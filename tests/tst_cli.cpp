@@ -1,4 +1,5 @@
 // The command-line tool, run in-process on its argument list.
+#include "FichiersTest.h"
 #include "cli/Cli.h"
 #include <QDir>
 #include <QFile>
@@ -19,13 +20,6 @@ TSortie Lancer(const QStringList& arguments, const QString& dossier)
     r.Statut = ExecuterLigneDeCommande(arguments, dossier, sortie, erreurs);
     return r;
 }
-
-const char* const Personnels = R"(<?xml version="1.0" encoding="UTF-8"?>
-<STS_EDT><DONNEES><INDIVIDUS>
-<INDIVIDU ID="7"><CIVILITE>1</CIVILITE><NOM_USAGE>LEGRAND</NOM_USAGE><PRENOM>FRANCOIS</PRENOM><FONCTION>ENS</FONCTION>
-<DISCIPLINES><DISCIPLINE CODE="L0100"><LIBELLE_COURT>PHILO</LIBELLE_COURT></DISCIPLINE></DISCIPLINES></INDIVIDU>
-</INDIVIDUS></DONNEES></STS_EDT>
-)";
 
 } // namespace
 
@@ -67,7 +61,7 @@ private slots:
         QTemporaryDir dossier;
         QFile f(dossier.filePath("sts.xml"));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(Personnels);
+        f.write(PersonnelsUnProfesseur);
         f.close();
         QFile coupe(dossier.filePath("coupe.xml"));
         QVERIFY(coupe.open(QIODevice::WriteOnly));

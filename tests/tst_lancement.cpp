@@ -1,5 +1,7 @@
-// Which import a file handed to the window at start-up goes to.
+// Start-up of both executables: Qt's French texts, and which import a file
+// handed to the window goes to.
 #include "app/Lancement.h"
+#include "app/Traductions.h"
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -7,6 +9,14 @@ class TestLancement : public QObject {
     Q_OBJECT
 
 private slots:
+    void traductionsQt()
+    {
+        if (!ChargerTraductionsQt())
+            QSKIP("qtbase_fr.qm not found (Debian: qt6-translations-l10n)");
+        QCOMPARE(QCoreApplication::translate("QCommandLineParser", "Unknown option '%1'.").arg("x"),
+                 QStringLiteral("Option inconnue \"x\"."));
+    }
+
     void genre_data()
     {
         QTest::addColumn<QString>("fichier");

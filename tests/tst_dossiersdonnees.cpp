@@ -8,6 +8,7 @@
 #include "settings/DossiersDonnees.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>

@@ -12,7 +12,7 @@ endif()
 
 execute_process(COMMAND dpkg-deb --field "${paquet}" Depends OUTPUT_VARIABLE dependances)
 message(STATUS "Depends: ${dependances}")
-foreach(d libqt6core6 libqt6gui6 libqt6widgets6 libzip4 qt6-qpa-plugins)
+foreach(d libqt6core6 libqt6gui6 libqt6widgets6 libzip4 libexpat1 qt6-qpa-plugins)
   if(NOT dependances MATCHES "(^|[ ,])${d}[ ,(\n]")
     message(FATAL_ERROR "dépendance absente : ${d}")
   endif()

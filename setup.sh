@@ -7,7 +7,9 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PAQUETS=(cmake g++ make pkg-config qt6-base-dev libzip-dev libexpat1-dev libgl-dev xvfb xauth)
+# Build, Qt's French texts, then the checks of the menu entry, metadata and package.
+PAQUETS=(cmake g++ make pkg-config qt6-base-dev libzip-dev libexpat1-dev libgl-dev xvfb xauth qt6-translations-l10n
+         desktop-file-utils appstream lintian dpkg-dev file)
 manquants=()
 for p in "${PAQUETS[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

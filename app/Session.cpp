@@ -6,35 +6,39 @@
 #include <QDir>
 #include <QFileInfo>
 
-QString DossierAvecSeparateur(const QString& dossier)
+QString TSession::Demarrer(const QString& dossierExecutable)
 {
-    QString d = QDir::cleanPath(QDir(dossier).absolutePath());
-    if (!d.endsWith(u'/'))
-        d += u'/';
-    return d;
+    const TDossiersDonnees dossiers = ChoisirDossiersDonnees(dossierExecutable, DossierUtilisateur());
+    const QString echec = PreparerDossiersDonnees(dossiers);
+    const QString message = Demarrer(dossiers);
+    if (echec.isEmpty() || message.isEmpty())
+        return echec + message;
+    return echec + QStringLiteral("\n\n") + message;
 }
 
-QString TSession::Demarrer(const QString& dossierApplication)
+QString TSession::Demarrer(const TDossiersDonnees& dossiers)
 {
-    CheminApplication = DossierAvecSeparateur(dossierApplication);
+    Dossiers = dossiers;
     ListeDiscco.Vider();
 
+    // Written back where the user's copies live; read from the installed copy until then.
+    FichierDISCCO = Dossiers.Donnees + QStringLiteral("DISCCO.XML");
+    const QString disccoLu = Dossiers.Lecture(QStringLiteral("DISCCO.XML"));
     QString message;
-    FichierDISCCO = CheminApplication + QStringLiteral("DISCCO.XML");
-    if (!QFileInfo::exists(FichierDISCCO))
+    if (!QFileInfo::exists(disccoLu))
         message = QStringLiteral("Le fichier \"%1\" est introuvable !\nLes codes \"discipline\" ne pourront pas être traduits !")
-                      .arg(QDir::toNativeSeparators(FichierDISCCO));
+                      .arg(QDir::toNativeSeparators(disccoLu));
 
-    FichierConfiguration = CheminApplication + QStringLiteral("PLEXAExport.xml");
+    FichierConfiguration = Dossiers.Donnees + QStringLiteral("PLEXAExport.xml");
     ConfigurationLue = QFileInfo::exists(FichierConfiguration);
     if (ConfigurationLue)
         LireConfiguration(FichierConfiguration, Options);
 
-    ChargerDISCCO(ListeDiscco, FichierDISCCO);
+    ChargerDISCCO(ListeDiscco, disccoLu);
 
     Prenoms = PrenomsIntegres();
     PrenomsDuFichier = false;
-    const QString fichierPrenoms = CheminApplication + QStringLiteral("PrenomsAccentues.TXT");
+    const QString fichierPrenoms = Dossiers.Lecture(QStringLiteral("PrenomsAccentues.TXT"));
     if (QFileInfo::exists(fichierPrenoms)) {
         QStringList lignes;
         // A file that cannot be read leaves the built-in list.

@@ -5,6 +5,7 @@
 #include "directory/ImportEleves.h"
 #include "directory/ImportPersonnels.h"
 #include "discco/Discco.h"
+#include "settings/DossiersDonnees.h"
 #include "settings/Options.h"
 #include <QString>
 #include <QStringList>
@@ -12,10 +13,13 @@
 
 class TSession {
 public:
-    // Start-up from the application folder: configuration, discipline table,
-    // first-name list, root node. Returns the text of the error box to show
-    // when DISCCO.XML is missing, empty otherwise.
-    QString Demarrer(const QString& dossierApplication);
+    // Start-up: configuration, discipline table, first-name list, root node.
+    // Returns the text of the error box to show when DISCCO.XML is missing,
+    // empty otherwise. Reads only.
+    QString Demarrer(const TDossiersDonnees& dossiers);
+    // The window's start-up from the executable's folder: chooses the data
+    // folders, seeds the user's folder at the first start, then starts.
+    QString Demarrer(const QString& dossierExecutable);
 
     // ":: Orvik PLEXA (ex TRAMEL) Export V%s :: %d utilisateur(s)"
     QString Caption() const;
@@ -30,7 +34,7 @@ public:
     // First top-level group with the same text; nullptr when none.
     TNoeud* GroupeRacine(const QString& texte) const;
 
-    QString CheminApplication;
+    TDossiersDonnees Dossiers;
     QString FichierDISCCO;
     QString FichierConfiguration;
     bool ConfigurationLue = false;
@@ -45,6 +49,3 @@ public:
     TCompteursPersonnels CompteursPersonnels;
     TCompteursEleves CompteursEleves;
 };
-
-// The folder of a path, with its trailing separator.
-QString DossierAvecSeparateur(const QString& dossier);

@@ -4,25 +4,39 @@
 #include "directory/ImportPersonnels.h"
 #include "export/ExportCSV.h"
 #include "settings/Version.h"
+#include <QCommandLineParser>
+#include <QIODevice>
+#include <iterator>
 #include <vector>
 
 namespace {
 
-const char* const Usage =
-    "usage: plexa-export-cli [--app-dir DIR] [--set KEY=0|1]... [--staff FILE]... [--students FILE]...\n"
-    "                        [--export GROUP=FILE]... [--tree] [--help] [--version]\n"
+const QString Programme = QStringLiteral("plexa-export-cli");
+
+const char* const Synopsis =
+    "Utilisation : plexa-export-cli [--app-dir DOSSIER] [--set CLÉ=0|1]... [--staff FICHIER]...\n"
+    "                               [--students FICHIER]... [--export GROUPE=FICHIER]... [--tree]\n";
+
+const char* const Aide =
+    "Fait sans fenêtre ce que fait plexa-export : démarrage, réglages, imports dans l'ordre de la\n"
+    "ligne de commande, exports, puis l'arbre. Les messages vont sur la sortie d'erreur.\n"
     "\n"
-    "  --app-dir DIR         folder holding DISCCO.XML, PLEXAExport.xml and PrenomsAccentues.TXT\n"
-    "                        (default: the executable's folder); read, never written\n"
-    "  --set KEY=0|1         overrides an option for this run; KEY is one of AccentuerPrenoms,\n"
-    "                        UtiliserDISCCOXML, TraiterCaseNomPrenom, TraiterFormatDateDeNaissance,\n"
-    "                        AjouterEnteteCSV\n"
-    "  --staff FILE          loads the STS Web staff file (XML)\n"
-    "  --students FILE       loads the students export (ZIP or XML)\n"
-    "  --export GROUP=FILE   writes the top-level group GROUP (Professeurs, Administration, ?, Eleves)\n"
-    "                        as a CSV file, after all imports\n"
-    "  --tree                prints the whole tree (UTF-8), after everything else\n"
-    "  --help, --version\n";
+    "Options :\n"
+    "  --app-dir DOSSIER        dossier de DISCCO.XML, PLEXAExport.xml et PrenomsAccentues.TXT, lus\n"
+    "                           et jamais écrits (par défaut : ceux de la fenêtre)\n"
+    "  --set CLÉ=0|1            change une option pour cette exécution ; CLÉ : AccentuerPrenoms,\n"
+    "                           UtiliserDISCCOXML, TraiterCaseNomPrenom,\n"
+    "                           TraiterFormatDateDeNaissance, AjouterEnteteCSV\n"
+    "  --staff FICHIER          charge l'export des personnels STS Web (XML)\n"
+    "  --students FICHIER       charge l'export des élèves (ZIP ou XML)\n"
+    "  --export GROUPE=FICHIER  écrit le groupe GROUPE (Professeurs, Administration, ?, Eleves) en\n"
+    "                           CSV après tous les imports ; FICHIER - : la sortie standard\n"
+    "  --tree                   écrit tout l'arbre (UTF-8) sur la sortie standard, à la fin\n"
+    "  -h, --help               affiche cette aide\n"
+    "  -v, --version            affiche la version\n"
+    "\n"
+    "« --option=valeur » vaut « --option valeur » ; après « -- », plus rien n'est une option.\n"
+    "Code de retour : 0 succès, 1 erreur d'utilisation, 2 échec d'un import ou d'un export.\n";
 
 struct TEtape {
     enum { Personnels, Eleves } Type;
@@ -31,91 +45,163 @@ struct TEtape {
 
 struct TExport {
     QString Groupe;
-    QString Fichier;
+    QString Fichier; // "-": standard output
 };
 
-void ImprimerArbre(const TNoeud* n, int niveau, QTextStream& sortie)
+// What the command line asks for, in the order the steps run.
+struct TCommande {
+    QString Dossier; // empty: the window's lookup
+    std::vector<std::pair<QString, bool>> Reglages;
+    std::vector<TEtape> Etapes;
+    std::vector<TExport> Exports;
+    bool Arbre = false;
+};
+
+void ImprimerArbre(const TNoeud* n, int niveau, QByteArray& sortie)
 {
-    sortie << QString(niveau * 2, u' ') << n->Texte() << '\n';
+    sortie += QString(niveau * 2, u' ').toUtf8() + n->Texte().toUtf8() + '\n';
     for (int i = 0; i < n->NombreEnfants(); ++i)
         ImprimerArbre(n->Enfant(i), niveau + 1, sortie);
 }
 
-int ErreurUsage(QTextStream& erreurs, const QString& message)
+int ErreurUsage(QTextStream& erreurs, const QString& probleme)
 {
-    erreurs << "plexa-export-cli: " << message << "\n\n" << Usage;
+    erreurs << Programme << " : " << probleme << "\nEssayez « " << Programme << " --help ».\n";
     erreurs.flush();
     return 1;
 }
 
-} // namespace
-
-int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossierExecutable, QTextStream& sortie,
-                            QTextStream& erreurs)
+// The parser's own error texts are Qt's (French only where its catalogue is
+// installed): name the fault ourselves.
+QString ProblemeAnalyse(const QCommandLineParser& analyseur, const QStringList& arguments,
+                        const QList<QCommandLineOption>& options)
 {
-    QString dossier = dossierExecutable;
-    std::vector<std::pair<QString, bool>> reglages;
-    std::vector<TEtape> etapes;
-    std::vector<TExport> exports;
-    bool arbre = false;
-
-    for (int i = 0; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        auto valeur = [&](QString* v) {
-            if (i + 1 >= arguments.size())
-                return false;
-            *v = arguments[++i];
-            return true;
-        };
-        QString v;
-        if (a == QLatin1String("--help")) {
-            sortie << Usage;
-            sortie.flush();
-            return 0;
-        } else if (a == QLatin1String("--version")) {
-            sortie << "plexa-export-cli " << VersionTexte << '\n';
-            sortie.flush();
-            return 0;
-        } else if (a == QLatin1String("--tree")) {
-            arbre = true;
-        } else if (a == QLatin1String("--app-dir")) {
-            if (!valeur(&dossier))
-                return ErreurUsage(erreurs, QStringLiteral("--app-dir needs a folder"));
-        } else if (a == QLatin1String("--set")) {
-            if (!valeur(&v))
-                return ErreurUsage(erreurs, QStringLiteral("--set needs KEY=0|1"));
-            const int egal = v.indexOf(u'=');
-            const QString cle = v.left(egal), val = v.mid(egal + 1);
-            TOptions essai;
-            if (egal < 0 || !essai.ParCle(cle) || (val != QLatin1String("0") && val != QLatin1String("1")))
-                return ErreurUsage(erreurs, QStringLiteral("bad option setting: %1").arg(v));
-            reglages.emplace_back(cle, val == QLatin1String("1"));
-        } else if (a == QLatin1String("--staff") || a == QLatin1String("--students")) {
-            if (!valeur(&v))
-                return ErreurUsage(erreurs, QStringLiteral("%1 needs a file").arg(a));
-            etapes.push_back({a == QLatin1String("--staff") ? TEtape::Personnels : TEtape::Eleves, v});
-        } else if (a == QLatin1String("--export")) {
-            if (!valeur(&v))
-                return ErreurUsage(erreurs, QStringLiteral("--export needs GROUP=FILE"));
-            const int egal = v.indexOf(u'=');
-            if (egal < 1 || egal == v.size() - 1)
-                return ErreurUsage(erreurs, QStringLiteral("bad export: %1 (GROUP=FILE expected)").arg(v));
-            exports.push_back({v.left(egal), v.mid(egal + 1)});
-        } else {
-            return ErreurUsage(erreurs, QStringLiteral("unknown argument: %1").arg(a));
+    auto tirets = [](const QString& nom) { return (nom.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + nom; };
+    const QStringList inconnues = analyseur.unknownOptionNames();
+    if (inconnues.size() == 1)
+        return QStringLiteral("option inconnue : %1").arg(tirets(inconnues.first()));
+    if (!inconnues.isEmpty()) {
+        QStringList noms;
+        for (const QString& n : inconnues)
+            noms << tirets(n);
+        return QStringLiteral("options inconnues : %1").arg(noms.join(QStringLiteral(", ")));
+    }
+    auto option = [&options](const QString& nom) -> const QCommandLineOption* {
+        for (const QCommandLineOption& o : options)
+            if (o.names().contains(nom))
+                return &o;
+        return nullptr;
+    };
+    for (const QString& a : arguments) {
+        if (a == QLatin1String("--"))
+            break;
+        const int egal = a.indexOf(u'=');
+        if (a.startsWith(QLatin1String("--")) && egal > 2) {
+            const QCommandLineOption* o = option(a.mid(2, egal - 2));
+            if (o && o->valueName().isEmpty())
+                return QStringLiteral("l'option %1 ne prend pas de valeur").arg(a.left(egal));
         }
     }
+    const QString derniere = arguments.isEmpty() ? QString() : arguments.last();
+    if (const QCommandLineOption* o = derniere.startsWith(QLatin1String("--")) ? option(derniere.mid(2)) : nullptr)
+        return QStringLiteral("il manque %1 après %2").arg(o->valueName(), derniere);
+    return analyseur.errorText();
+}
+
+// Reads the command line into the steps; returns the exit status when the run
+// stops there (help, version, usage error), -1 to go on.
+int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTextStream& erreurs)
+{
+    const QCommandLineOption aide({QStringLiteral("h"), QStringLiteral("help")}, QString());
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
+    const QCommandLineOption arbre(QStringLiteral("tree"), QString());
+    const QCommandLineOption dossier(QStringLiteral("app-dir"), QString(), QStringLiteral("DOSSIER"));
+    const QCommandLineOption reglage(QStringLiteral("set"), QString(), QStringLiteral("CLÉ=0|1"));
+    const QCommandLineOption personnels(QStringLiteral("staff"), QString(), QStringLiteral("FICHIER"));
+    const QCommandLineOption eleves(QStringLiteral("students"), QString(), QStringLiteral("FICHIER"));
+    const QCommandLineOption exporter(QStringLiteral("export"), QString(), QStringLiteral("GROUPE=FICHIER"));
+    const QList<QCommandLineOption> options{aide, version, arbre, dossier, reglage, personnels, eleves, exporter};
+
+    if (arguments.isEmpty()) {
+        erreurs << Synopsis << "Essayez « " << Programme << " --help ».\n";
+        erreurs.flush();
+        return 1;
+    }
+    QCommandLineParser analyseur;
+    analyseur.addOptions(options);
+    if (!analyseur.parse(QStringList{Programme} + arguments))
+        return ErreurUsage(erreurs, ProblemeAnalyse(analyseur, arguments, options));
+    if (!analyseur.positionalArguments().isEmpty())
+        return ErreurUsage(erreurs, QStringLiteral("argument inattendu : %1").arg(analyseur.positionalArguments().first()));
+    if (analyseur.isSet(aide)) {
+        sortie.write(QByteArray(Synopsis) + Aide);
+        return 0;
+    }
+    if (analyseur.isSet(version)) {
+        sortie.write((Programme + u' ' + VersionTexte + u'\n').toUtf8());
+        return 0;
+    }
+
+    c.Arbre = analyseur.isSet(arbre);
+    if (analyseur.isSet(dossier)) {
+        c.Dossier = analyseur.values(dossier).last();
+        if (c.Dossier.isEmpty())
+            return ErreurUsage(erreurs, QStringLiteral("--app-dir attend un dossier"));
+    }
+    for (const QString& v : analyseur.values(reglage)) {
+        const int egal = v.indexOf(u'=');
+        const QString cle = v.left(egal), val = v.mid(egal + 1);
+        TOptions essai;
+        if (egal < 0 || !essai.ParCle(cle) || (val != QLatin1String("0") && val != QLatin1String("1")))
+            return ErreurUsage(erreurs, QStringLiteral("réglage incorrect : %1 (CLÉ=0 ou CLÉ=1 attendu, CLÉ parmi %2)")
+                                            .arg(v, QStringList(std::begin(TOptions::Cles), std::end(TOptions::Cles))
+                                                        .join(QStringLiteral(", "))));
+        c.Reglages.emplace_back(cle, val == QLatin1String("1"));
+    }
+    for (const QString& v : analyseur.values(exporter)) {
+        const int egal = v.indexOf(u'=');
+        if (egal < 1 || egal == v.size() - 1)
+            return ErreurUsage(erreurs, QStringLiteral("export incorrect : %1 (GROUPE=FICHIER attendu)").arg(v));
+        c.Exports.push_back({v.left(egal), v.mid(egal + 1)});
+    }
+    // The imports run in command-line order, --staff and --students interleaved.
+    const QStringList fichiersPersonnels = analyseur.values(personnels), fichiersEleves = analyseur.values(eleves);
+    qsizetype p = 0, e = 0;
+    for (const QString& f : fichiersPersonnels + fichiersEleves)
+        if (f.isEmpty())
+            return ErreurUsage(erreurs, QStringLiteral("--staff et --students attendent un fichier"));
+    for (const QString& nom : analyseur.optionNames()) {
+        if (nom == QLatin1String("staff"))
+            c.Etapes.push_back({TEtape::Personnels, fichiersPersonnels.at(p++)});
+        else if (nom == QLatin1String("students"))
+            c.Etapes.push_back({TEtape::Eleves, fichiersEleves.at(e++)});
+    }
+    return -1;
+}
+
+} // namespace
+
+int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossierExecutable, QIODevice& sortie,
+                            QTextStream& erreurs)
+{
+    TCommande commande;
+    if (const int fin = Analyser(arguments, commande, sortie, erreurs); fin >= 0)
+        return fin;
 
     int statut = 0;
     TSession session;
-    const QString messageDemarrage = session.Demarrer(dossier);
+    // The window's lookup order without --app-dir; read only either way.
+    const QString messageDemarrage =
+        session.Demarrer(commande.Dossier.isEmpty()
+                             ? ChoisirDossiersDonnees(dossierExecutable, DossierUtilisateur())
+                             : TDossiersDonnees{DossierAvecSeparateur(commande.Dossier), QString()});
     if (!messageDemarrage.isEmpty())
         erreurs << messageDemarrage << '\n';
-    for (const auto& [cle, val] : reglages)
+    for (const auto& [cle, val] : commande.Reglages)
         *session.Options.ParCle(cle) = val;
 
     const TContexteImport ctx = session.Contexte([&session] { return session.Prenoms; });
-    for (const TEtape& e : etapes) {
+    for (const TEtape& e : commande.Etapes) {
         // A file that cannot be read or is not well-formed changes nothing; the other steps still run.
         const TResultatImport r = e.Type == TEtape::Personnels ? session.ImporterFichierPersonnels(ctx, e.Fichier)
                                                                : session.ImporterFichierEleves(ctx, e.Fichier);
@@ -124,11 +210,22 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
             statut = 2;
     }
 
-    for (const TExport& x : exports) {
+    for (const TExport& x : commande.Exports) {
         const TNoeud* groupe = session.GroupeRacine(x.Groupe);
         if (!GroupeExportable(groupe)) {
             erreurs << MessageRienAExporter << '\n';
             statut = 2;
+            continue;
+        }
+        if (x.Fichier == QLatin1String("-")) {
+            int nombre = 0;
+            const QByteArray csv = ContenuCSV(groupe, session.Options.AjouterEnteteCSV, &nombre);
+            if (sortie.write(csv) != csv.size()) {
+                erreurs << QStringLiteral("Impossible d'écrire sur la sortie standard") << '\n';
+                statut = 2;
+            } else {
+                erreurs << QStringLiteral("Exportation CSV terminée !\n%1 utilisateurs").arg(nombre) << '\n';
+            }
             continue;
         }
         const TResultatExport r = ExporterGroupeCSV(groupe, session.Options.AjouterEnteteCSV, x.Fichier);
@@ -138,8 +235,10 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
     }
     erreurs.flush();
 
-    if (arbre)
-        ImprimerArbre(session.NoeudEtablissement, 0, sortie);
-    sortie.flush();
+    if (commande.Arbre) {
+        QByteArray texte;
+        ImprimerArbre(session.NoeudEtablissement, 0, texte);
+        sortie.write(texte);
+    }
     return statut;
 }

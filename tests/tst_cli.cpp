@@ -1,7 +1,12 @@
-// The command-line tool, run in-process on its argument list.
+// The command-line tool, run in-process on its argument list, and the real
+// executable for what its conventions promise.
+#include "FichiersTest.h"
 #include "cli/Cli.h"
+#include "settings/Version.h"
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -15,17 +20,43 @@ struct TSortie {
 TSortie Lancer(const QStringList& arguments, const QString& dossier)
 {
     TSortie r;
-    QTextStream sortie(&r.Sortie), erreurs(&r.Erreurs);
+    QBuffer sortie;
+    sortie.open(QIODevice::WriteOnly);
+    QTextStream erreurs(&r.Erreurs);
     r.Statut = ExecuterLigneDeCommande(arguments, dossier, sortie, erreurs);
+    r.Sortie = QString::fromUtf8(sortie.data());
     return r;
 }
 
-const char* const Personnels = R"(<?xml version="1.0" encoding="UTF-8"?>
-<STS_EDT><DONNEES><INDIVIDUS>
-<INDIVIDU ID="7"><CIVILITE>1</CIVILITE><NOM_USAGE>LEGRAND</NOM_USAGE><PRENOM>FRANCOIS</PRENOM><FONCTION>ENS</FONCTION>
-<DISCIPLINES><DISCIPLINE CODE="L0100"><LIBELLE_COURT>PHILO</LIBELLE_COURT></DISCIPLINE></DISCIPLINES></INDIVIDU>
-</INDIVIDUS></DONNEES></STS_EDT>
-)";
+struct TSortieBrute {
+    int Statut = -1;
+    QByteArray Sortie;
+    QString Erreurs;
+};
+
+// The built executable, as a user runs it.
+TSortieBrute Executer(const QStringList& arguments)
+{
+    QProcess p;
+    p.start(QStringLiteral(PLEXA_CLI), arguments);
+    TSortieBrute r;
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.Statut = p.exitCode();
+    r.Sortie = p.readAllStandardOutput();
+    r.Erreurs = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString EcrireTemporaire(const QTemporaryDir& dossier, const QString& nom, const QByteArray& contenu)
+{
+    QFile f(dossier.filePath(nom));
+    if (f.open(QIODevice::WriteOnly))
+        f.write(contenu);
+    return f.fileName();
+}
+
+const QString Essayez = QStringLiteral("Essayez « plexa-export-cli --help ».\n");
 
 } // namespace
 
@@ -46,20 +77,97 @@ private slots:
     void erreursDUsage_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("unknown") << QStringList{"--frobnicate"};
-        QTest::newRow("set key") << QStringList{"--set", "Inconnu=1"};
-        QTest::newRow("set value") << QStringList{"--set", "AccentuerPrenoms=yes"};
-        QTest::newRow("export form") << QStringList{"--export", "Professeurs"};
-        QTest::newRow("missing file") << QStringList{"--staff"};
+        QTest::addColumn<QString>("probleme");
+        QTest::newRow("unknown") << QStringList{"--frobnicate", "--tree"} << "option inconnue : --frobnicate";
+        QTest::newRow("unknown short ones") << QStringList{"-xvz"} << "options inconnues : -x, -z";
+        QTest::newRow("set key") << QStringList{"--set", "Inconnu=1"}
+                                 << "réglage incorrect : Inconnu=1 (CLÉ=0 ou CLÉ=1 attendu, CLÉ parmi AccentuerPrenoms, "
+                                    "UtiliserDISCCOXML, TraiterCaseNomPrenom, TraiterFormatDateDeNaissance, "
+                                    "AjouterEnteteCSV)";
+        QTest::newRow("set value") << QStringList{"--set=AccentuerPrenoms=yes"}
+                                   << "réglage incorrect : AccentuerPrenoms=yes (CLÉ=0 ou CLÉ=1 attendu, CLÉ parmi "
+                                      "AccentuerPrenoms, UtiliserDISCCOXML, TraiterCaseNomPrenom, "
+                                      "TraiterFormatDateDeNaissance, AjouterEnteteCSV)";
+        QTest::newRow("export form") << QStringList{"--export", "Professeurs"}
+                                     << "export incorrect : Professeurs (GROUPE=FICHIER attendu)";
+        QTest::newRow("missing file") << QStringList{"--tree", "--staff"} << "il manque FICHIER après --staff";
+        QTest::newRow("empty file") << QStringList{"--students="} << "--staff et --students attendent un fichier";
+        QTest::newRow("flag with a value") << QStringList{"--tree=1"} << "l'option --tree ne prend pas de valeur";
+        QTest::newRow("empty folder") << QStringList{"--app-dir", ""} << "--app-dir attend un dossier";
+        QTest::newRow("positional") << QStringList{"sts.xml"} << "argument inattendu : sts.xml";
+        QTest::newRow("after --") << QStringList{"--", "--tree"} << "argument inattendu : --tree";
     }
     void erreursDUsage()
     {
+        // One line naming the fault, one pointing at the help; nothing run.
         QFETCH(QStringList, arguments);
+        QFETCH(QString, probleme);
         QTemporaryDir dossier;
         const TSortie r = Lancer(arguments, dossier.path());
         QCOMPARE(r.Statut, 1);
-        QVERIFY(r.Erreurs.contains(QStringLiteral("usage: plexa-export-cli")));
+        QCOMPARE(r.Erreurs, "plexa-export-cli : " + probleme + "\n" + Essayez);
         QVERIFY(r.Sortie.isEmpty());
+    }
+
+    // What the conventions promise, through the real executable.
+    void sansArgument()
+    {
+        const TSortieBrute r = Executer({});
+        QCOMPARE(r.Statut, 1);
+        QVERIFY(r.Sortie.isEmpty());
+        QVERIFY2(r.Erreurs.startsWith(QStringLiteral("Utilisation : plexa-export-cli [--app-dir DOSSIER]")),
+                 qPrintable(r.Erreurs));
+        QVERIFY(r.Erreurs.endsWith(Essayez));
+    }
+
+    void aideEtVersion_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::newRow("-h") << "-h";
+        QTest::newRow("--help") << "--help";
+        QTest::newRow("-v") << "-v";
+        QTest::newRow("--version") << "--version";
+    }
+    void aideEtVersion()
+    {
+        QFETCH(QString, option);
+        const TSortieBrute r = Executer({option});
+        QCOMPARE(r.Statut, 0);
+        QCOMPARE(r.Erreurs, QString());
+        if (option.contains(u'h')) {
+            const QString aide = QString::fromUtf8(r.Sortie);
+            QVERIFY(aide.startsWith(QStringLiteral("Utilisation : plexa-export-cli")));
+            for (const char* o : {"--app-dir DOSSIER", "--set CLÉ=0|1", "--staff FICHIER", "--students FICHIER",
+                                  "--export GROUPE=FICHIER", "--tree", "-h, --help", "-v, --version"})
+                QVERIFY2(aide.contains(QString::fromUtf8(o)), o);
+        } else {
+            QCOMPARE(r.Sortie, ("plexa-export-cli " + VersionTexte + "\n").toUtf8());
+        }
+    }
+
+    void optionInconnue()
+    {
+        const TSortieBrute r = Executer({"--staf", "x.xml"});
+        QCOMPARE(r.Statut, 1);
+        QCOMPARE(r.Erreurs, "plexa-export-cli : option inconnue : --staf\n" + Essayez);
+    }
+
+    // --opt=value, a folder refused by its import while the others run, and a CSV on standard output.
+    void valeursDossierEtSortieStandard()
+    {
+        QTemporaryDir dossier;
+        const QString sts = EcrireTemporaire(dossier, "sts.xml", PersonnelsUnProfesseur);
+        const TSortieBrute r =
+            Executer({"--app-dir=" + dossier.path(), "--staff=" + dossier.path(), "--staff=" + sts, "--set",
+                      "UtiliserDISCCOXML=0", "--set=AjouterEnteteCSV=0", "--export", "Professeurs=-"});
+        QCOMPARE(r.Statut, 2);
+        QVERIFY2(r.Erreurs.contains(QStringLiteral("%1\nC'est un dossier, pas un fichier.")
+                                        .arg(QDir::toNativeSeparators(dossier.path()))),
+                 qPrintable(r.Erreurs));
+        QVERIFY(r.Erreurs.contains(QStringLiteral("Exportation CSV terminée !\n1 utilisateurs")));
+        // Only the file's bytes: Windows-1252, CR LF.
+        QCOMPARE(r.Sortie, QByteArray("Professeurs;PHILO;M.;Fran\xe7ois;LEGRAND;;7;ENS;;\r\n"));
+        QVERIFY(QDir(dossier.path()).entryList(QDir::Files) == QStringList{"sts.xml"});
     }
 
     void importExportEtEchecs()
@@ -67,11 +175,11 @@ private slots:
         QTemporaryDir dossier;
         QFile f(dossier.filePath("sts.xml"));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(Personnels);
+        f.write(PersonnelsUnProfesseur);
         f.close();
         QFile coupe(dossier.filePath("coupe.xml"));
         QVERIFY(coupe.open(QIODevice::WriteOnly));
-        coupe.write(QByteArray(Personnels).left(120));
+        coupe.write(QByteArray(PersonnelsUnProfesseur).left(120));
         coupe.close();
         const QString csv = dossier.filePath("profs.csv");
         // The file cut short after the good one is refused and changes nothing.
@@ -108,6 +216,15 @@ private slots:
         QVERIFY(r.Sortie.contains(QStringLiteral("\n  Eleves\n")));
         QVERIFY(r.Sortie.contains(QStringLiteral("\n  Professeurs\n")));
         QVERIFY(QFile::exists(dossier.filePath("eleves.csv")));
+
+        // --staff and --students interleaved run in the line's order, whatever the form of their values.
+        const TSortie inverse =
+            Lancer({"--students=" + eleves, "--staff", personnels, "--students", dossier.filePath("absente.zip")},
+                   dossier.path());
+        const qsizetype classes = inverse.Erreurs.indexOf(QStringLiteral("Nombre de classes"));
+        const qsizetype secteurs = inverse.Erreurs.indexOf(QStringLiteral("Secteurs administratifs"));
+        const qsizetype absente = inverse.Erreurs.indexOf(QStringLiteral("absente.zip"));
+        QVERIFY2(classes >= 0 && classes < secteurs && secteurs < absente, qPrintable(inverse.Erreurs));
     }
 };
 

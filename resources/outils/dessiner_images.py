@@ -558,6 +558,18 @@ def dessiner_tout(dossier):
     enregistrer(logo(48), os.path.join(dossier, "logo.png"))
     enregistrer(logo(32), os.path.join(dossier, "application32.png"))
     enregistrer(logo(256), os.path.join(dossier, "application.png"))
+    # Installed icon: the desktop theme at its sizes, and one .ico for Windows.
+    icones = [logo(n) for n in TAILLES_ICONE]
+    for n, image in zip(TAILLES_ICONE, icones):
+        enregistrer(image, os.path.join(dossier, "..", "icones", "hicolor", "%dx%d" % (n, n), "apps",
+                                        "plexa-export.png"))
+    ico = os.path.join(dossier, "..", "windows", "plexa-export.ico")
+    os.makedirs(os.path.dirname(ico), exist_ok=True)
+    icones[-1].save(ico + ".tmp", "ICO", sizes=[(n, n) for n in TAILLES_ICONE], append_images=icones[:-1])
+    os.replace(ico + ".tmp", ico)
+
+
+TAILLES_ICONE = (16, 24, 32, 48, 64, 128, 256)
 
 
 if __name__ == "__main__":

@@ -1,0 +1,51 @@
+// Start-up of both executables: Qt's French texts, and which import a file
+// handed to the window goes to.
+#include "app/Lancement.h"
+#include "app/Traductions.h"
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestLancement : public QObject {
+    Q_OBJECT
+
+private slots:
+    void traductionsQt()
+    {
+        if (!ChargerTraductionsQt())
+            QSKIP("qtbase_fr.qm not found (Debian: qt6-translations-l10n)");
+        QCOMPARE(QCoreApplication::translate("QCommandLineParser", "Unknown option '%1'.").arg("x"),
+                 QStringLiteral("Option inconnue \"x\"."));
+    }
+
+    void genre_data()
+    {
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<QByteArray>("contenu"); // written to a temporary file when the path is empty
+        QTest::addColumn<bool>("personnels");
+        QTest::newRow("staff sample") << PLEXA_SAMPLES "/sts_emp_0990001X_2026.xml" << QByteArray() << true;
+        QTest::newRow("students archive") << PLEXA_SAMPLES "/ExportXML_ElevesSansAdresses.zip" << QByteArray() << false;
+        QTest::newRow("staff, UTF-16 with BOM")
+            << QString() << QByteArray("\xff\xfe<\0S\0T\0S\0_\0E\0D\0T\0/\0>\0", 22) << true;
+        QTest::newRow("students XML") << PLEXA_SAMPLES "/eleves/ElevesSansAdresses.xml" << QByteArray() << false;
+        QTest::newRow("staff root further down") << QString() << QByteArray("<AUTRE><STS_EDT/></AUTRE>") << false;
+        QTest::newRow("empty") << QString() << QByteArray("") << false;
+        QTest::newRow("missing") << "/nulle/part/sts.xml" << QByteArray() << false;
+    }
+    void genre()
+    {
+        QFETCH(QString, fichier);
+        QFETCH(QByteArray, contenu);
+        QFETCH(bool, personnels);
+        QTemporaryDir dossier;
+        if (fichier.isEmpty()) {
+            fichier = dossier.filePath("fichier.xml");
+            QFile f(fichier);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(contenu);
+        }
+        QCOMPARE(GenreImport(fichier) == TGenreImport::Personnels, personnels);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLancement)
+#include "tst_lancement.moc"

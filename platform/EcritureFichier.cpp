@@ -20,29 +20,34 @@ namespace {
 
 bool g_disquePlein = false;
 
+// As many links as the system itself follows before it gives up on a loop.
+constexpr int kSautsMax = 40;
+
 TResultatEcriture Echec(int code)
 {
     return TResultatEcriture{false, code};
 }
 
-// Where the content really goes: a link is followed so that it stays a link.
+// Where the content really goes: a chain of links is followed to its end, so
+// that the real file is replaced and every link stays a link.
 QString CheminReel(const QString& fichier)
 {
-    const QFileInfo info(fichier);
-    if (info.isSymLink()) {
+    QFileInfo info(fichier);
+    for (int saut = 0; saut < kSautsMax && info.isSymLink(); ++saut) {
         const QString cible = info.symLinkTarget();
-        if (!cible.isEmpty())
-            return cible;
+        if (cible.isEmpty())
+            break;
+        info.setFile(cible);
     }
     return info.absoluteFilePath();
 }
 
-// Hidden name beside the target, unique enough with a retry on collision.
+// Hidden name beside the target, unique enough with a retry on collision. Short
+// whatever the target's name, which may already be as long as the system allows.
 QString NomTemporaire(const QString& cible)
 {
-    const QFileInfo info(cible);
-    return info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1Char('.')
-           + QString::number(QRandomGenerator::global()->generate(), 36) + QLatin1String(".tmp");
+    return QFileInfo(cible).absolutePath() + QLatin1String("/.plexa-")
+           + QString::number(QRandomGenerator::global()->generate64(), 36) + QLatin1String(".tmp");
 }
 
 #ifdef Q_OS_WIN
@@ -86,6 +91,7 @@ TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
 }
 
 constexpr int kAccesRefuse = ERROR_ACCESS_DENIED;
+constexpr int kTropDeLiens = ERROR_CANT_RESOLVE_FILENAME;
 
 #else
 
@@ -151,6 +157,7 @@ TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
 }
 
 constexpr int kAccesRefuse = EACCES;
+constexpr int kTropDeLiens = ELOOP;
 
 // strerror_r comes in two forms: XSI returns a status, GNU returns the text.
 [[maybe_unused]] const char* TexteStrerror(int resultat, const char* tampon)
@@ -171,6 +178,9 @@ TResultatEcriture EcrireFichierAtomique(const QString& fichier, const QByteArray
     const QString cible = CheminReel(fichier);
     // Tests run as root, which may write anywhere: the permission bit decides.
     const QFileInfo info(cible);
+    // A loop of links: replacing its last link would break the loop silently.
+    if (info.isSymLink())
+        return Echec(kTropDeLiens);
     if (info.exists() && !info.isDir() && !(info.permissions() & QFileDevice::WriteOwner))
         return Echec(kAccesRefuse);
     return Remplacer(cible, contenu);

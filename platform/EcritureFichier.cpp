@@ -95,14 +95,8 @@ constexpr int kTropDeLiens = ERROR_CANT_RESOLVE_FILENAME;
 
 #else
 
-bool EcrireTout(int fd, const QByteArray& contenu)
+bool EcrireOctets(int fd, const char* p, qsizetype reste)
 {
-    if (g_disquePlein) {
-        errno = ENOSPC;
-        return false;
-    }
-    const char* p = contenu.constData();
-    qsizetype reste = contenu.size();
     while (reste > 0) {
         const ssize_t n = ::write(fd, p, size_t(reste));
         if (n < 0) {
@@ -114,6 +108,58 @@ bool EcrireTout(int fd, const QByteArray& contenu)
         reste -= n;
     }
     return true;
+}
+
+bool EcrireTout(int fd, const QByteArray& contenu)
+{
+    if (g_disquePlein) {
+        errno = ENOSPC;
+        return false;
+    }
+    return EcrireOctets(fd, contenu.constData(), contenu.size());
+}
+
+// A folder that takes no new file around a file we may write: the file is
+// rewritten where it stands, as the system allows. The room is reserved first,
+// so that a full disk leaves it untouched, and the former content goes back if
+// writing fails all the same. codeDossier is the folder's refusal, given when
+// there is no such file.
+TResultatEcriture MettreAJourEnPlace(const QByteArray& destination, const QByteArray& contenu, int codeDossier)
+{
+    const int fd = ::open(destination.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return Echec(codeDossier);
+    struct stat etat;
+    if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
+        ::close(fd);
+        return Echec(codeDossier);
+    }
+    QByteArray ancien(qsizetype(etat.st_size), Qt::Uninitialized);
+    qsizetype lus = 0;
+    while (lus < ancien.size()) {
+        const ssize_t n = ::pread(fd, ancien.data() + lus, size_t(ancien.size() - lus), off_t(lus));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        lus += n;
+    }
+    int code = lus == ancien.size() ? 0 : EIO;
+    if (code == 0 && contenu.size() > ancien.size()) {
+        const int reserve = ::posix_fallocate(fd, 0, off_t(contenu.size()));
+        if (reserve == ENOSPC || reserve == EDQUOT || reserve == EFBIG)
+            code = reserve;
+    }
+    if (code == 0 && (::lseek(fd, 0, SEEK_SET) != 0 || !EcrireTout(fd, contenu)
+                      || ::ftruncate(fd, off_t(contenu.size())) != 0 || ::fsync(fd) != 0)) {
+        code = errno;
+        if (::lseek(fd, 0, SEEK_SET) == 0 && EcrireOctets(fd, ancien.constData(), ancien.size()))
+            (void)!::ftruncate(fd, off_t(ancien.size()));
+        ::fsync(fd);
+    }
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    return code == 0 ? TResultatEcriture() : Echec(code);
 }
 
 TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
@@ -128,7 +174,7 @@ TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
             break;
     }
     if (fd < 0)
-        return Echec(errno);
+        return errno == EACCES || errno == EPERM ? MettreAJourEnPlace(destination, contenu, errno) : Echec(errno);
 
     // The new file keeps the permissions of the one it replaces.
     struct stat ancien;

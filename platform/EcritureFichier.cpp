@@ -145,11 +145,13 @@ TResultatEcriture MettreAJourEnPlace(const QByteArray& destination, const QByteA
         lus += n;
     }
     int code = lus == ancien.size() ? 0 : EIO;
+#ifndef __APPLE__   // which has no posix_fallocate
     if (code == 0 && contenu.size() > ancien.size()) {
         const int reserve = ::posix_fallocate(fd, 0, off_t(contenu.size()));
         if (reserve == ENOSPC || reserve == EDQUOT || reserve == EFBIG)
             code = reserve;
     }
+#endif
     if (code == 0 && (::lseek(fd, 0, SEEK_SET) != 0 || !EcrireTout(fd, contenu)
                       || ::ftruncate(fd, off_t(contenu.size())) != 0 || ::fsync(fd) != 0)) {
         code = errno;

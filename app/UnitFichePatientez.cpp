@@ -90,7 +90,6 @@ void TFichePatientez::Montrer()
         move(r.center() - QPoint(width() / 2, height() / 2));
     }
     show();
-    raise();
     // A window manager maps the window a moment later: wait for it (a second
     // at most), then paint it at once, before the import keeps events waiting.
     QElapsedTimer attente;

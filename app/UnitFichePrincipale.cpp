@@ -444,7 +444,8 @@ TNoeud* NoeudDuChemin(TNoeud* racine, const TChemin& chemin)
 struct TEtatVue {
     QList<TChemin> Ouverts;
     TChemin Selection;
-    bool AvecSelection = false;
+    // Invalid once the selected node has left the tree.
+    QPersistentModelIndex Selectionne;
 
     void Noter(const TArbre* vue, const TModeleArbre* modele, const TNoeud* selection)
     {
@@ -457,16 +458,17 @@ struct TEtatVue {
                 parcourir(modele->index(r, 0, i));
         };
         parcourir(modele->Index(modele->Racine()));
-        AvecSelection = selection != nullptr;
+        Selectionne = modele->Index(selection);
         Selection = CheminDe(selection);
     }
 
-    void Retablir(TArbre* vue, TModeleArbre* modele, bool selectionPerdue) const
+    // The view may have moved the selection to a neighbour of a removed node: put it back.
+    void Retablir(TArbre* vue, TModeleArbre* modele) const
     {
         for (const TChemin& c : Ouverts)
             if (const TNoeud* n = NoeudDuChemin(modele->Racine(), c))
                 vue->expand(modele->Index(n));
-        if (AvecSelection && selectionPerdue)
+        if (!Selection.isEmpty() && !Selectionne.isValid())
             if (const TNoeud* n = NoeudDuChemin(modele->Racine(), Selection))
                 vue->selectionModel()->setCurrentIndex(modele->Index(n), QItemSelectionModel::ClearAndSelect);
     }
@@ -509,7 +511,7 @@ void TFichePrincipale::Importer(const std::function<TResultatImport(const TConte
     DebutImport();
     FichePatientez->Montrer();
     const TResultatImport r = import(Contexte());
-    vue.Retablir(Arbre1, Modele, NoeudSelectionne() == nullptr);
+    vue.Retablir(Arbre1, Modele);
     FichePatientez->Fermer();
     FinImport();
     AfficheCaption();

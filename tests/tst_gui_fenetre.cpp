@@ -532,6 +532,11 @@ private slots:
         QVERIFY(f.NoeudSelectionne());
         QCOMPARE(f.NoeudSelectionne()->Texte(), textePersonne);
         QCOMPARE(f.NoeudSelectionne()->Parent(), nouvelleDiscipline);
+
+        // A selected group that an import replaces: the new group is selected, not a neighbour.
+        f.Selectionner(f.Session.GroupeRacine("Eleves"));
+        f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
+        QCOMPARE(f.NoeudSelectionne(), f.Session.GroupeRacine("Eleves"));
     }
 
     void bilanApresLeGroupeAffiche()

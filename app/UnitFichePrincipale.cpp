@@ -20,8 +20,11 @@
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QScreen>
+#include <QStyleOptionMenuItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -50,6 +53,25 @@ public:
 };
 
 TLigneDiscco* LigneDe(QTreeWidgetItem* i) { return static_cast<TLigneDiscco*>(i); }
+
+// Some styles (Fusion) paint an open menu's title over with the highlight and
+// write back only its text: a menu shown by its icon alone would go blank.
+class TStyleBarreMenus : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
+                     const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, p, widget);
+        const auto* titre = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuBarItem || !titre || titre->icon.isNull() || !titre->text.isEmpty()
+            || !(titre->state & State_Selected) || !(titre->state & State_Sunken))
+            return;
+        const int taille = pixelMetric(PM_SmallIconSize, option, widget);
+        const QPixmap image = titre->icon.pixmap(QSize(taille, taille), p->device()->devicePixelRatio());
+        drawItemPixmap(p, titre->rect, Qt::AlignCenter, image);
+    }
+};
 
 } // namespace
 
@@ -177,6 +199,9 @@ void TFichePrincipale::CreerMenus()
                                                 &TFichePrincipale::MIAjouteruneligneentteaufichierCSVClick);
 
     Aide1 = menuBar()->addMenu(IconeMenu(1), QString());
+    auto* style = new TStyleBarreMenus;
+    style->setParent(menuBar());
+    menuBar()->setStyle(style);
     Aproposde1 = Aide1->addAction(IconeMenu(2), QStringLiteral("A propos de ..."));
     connect(Aproposde1, &QAction::triggered, this, &TFichePrincipale::Aproposde1Click);
 

@@ -193,7 +193,8 @@ void ImprimerResume(const std::vector<TResultatEchelle>& resultats, bool xmllint
         return;
     Ligne(QStringLiteral("== Résumé des échelles =="));
     Ligne(G(QStringLiteral("échelle"), 9) + D(QStringLiteral("entrée (Mo)"), 12) + D(QStringLiteral("nous (ms)"), 11) +
-          D(QStringLiteral("xmllint (ms)"), 14) + D(QStringLiteral("rapport"), 9) + D(QStringLiteral("mémoire (Mo)"), 14) +
+          D(QStringLiteral("xmllint (ms)"), 14) + D(QStringLiteral("rapport"), 9) + D(QStringLiteral("rapport CPU"), 13) +
+          D(QStringLiteral("mémoire (Mo)"), 14) +
           D(QStringLiteral("budget (Mo)"), 13));
     for (const TResultatEchelle& r : resultats) {
         if (!r.Ok)
@@ -202,6 +203,7 @@ void ImprimerResume(const std::vector<TResultatEchelle>& resultats, bool xmllint
         Ligne(G(QStringLiteral("×%1").arg(r.Echelle), 9) + D(Mo(r.Entree), 12) + D(Nombre(r.Nous.Mur), 11) +
               D(xmllint ? Nombre(r.Xmllint.Mur) : QStringLiteral("-"), 14) +
               D(xmllint ? Nombre(r.Nous.Mur / r.Xmllint.Mur, 2) : QStringLiteral("-"), 9) +
+              D(xmllint && r.Xmllint.Cpu > 0 ? Nombre(r.Nous.Cpu / r.Xmllint.Cpu, 2) : QStringLiteral("-"), 13) +
               D(Mo(r.Nous.PicKo * 1024), 14) + D(Mo(budget), 13));
     }
     Ligne();
@@ -412,7 +414,7 @@ void MesurerHostiles(const TOptionsBanc& o)
     Ligne(QStringLiteral("== Fichiers hostiles (chacun arrêté au-delà de %1 s ou de %2 Mo d'espace d'adressage) ==")
               .arg(DelaiSecondes)
               .arg(MemoireMaxMo));
-    Ligne(G(QStringLiteral("fichier"), 34) + D(QStringLiteral("taille (Ko)"), 12) + D(QStringLiteral("mur (ms)"), 10) +
+    Ligne(G(QStringLiteral("fichier"), 34) + D(QStringLiteral("octets"), 12) + D(QStringLiteral("mur (ms)"), 10) +
           D(QStringLiteral("mémoire (Mo)"), 14) + QStringLiteral("  issue"));
     for (const THostile& h : Hostiles()) {
         const QString dossier = QDir(o.Travail).filePath(QStringLiteral("hostile"));
@@ -435,7 +437,7 @@ void MesurerHostiles(const TOptionsBanc& o)
             }
         // Without a step, the run stopped before the import ended.
         const double mur = m.Etapes.empty() ? m.Processus.MurMs : m.TotalMurMs();
-        Ligne(G(QString::fromUtf8(h.Nom), 34) + D(QString::number(Taille(fichier) / 1024), 12) + D(Nombre(mur), 10) +
+        Ligne(G(QString::fromUtf8(h.Nom), 34) + D(QString::number(Taille(fichier)), 12) + D(Nombre(mur), 10) +
               D(Mo(m.Processus.PicKo * 1024), 14) + QStringLiteral("  ") + issue);
         if (!message.isEmpty())
             Ligne(QStringLiteral("    « %1 »").arg(message));

@@ -109,7 +109,9 @@ void TArbre::keyPressEvent(QKeyEvent* e)
         return;
     }
     m_menuClavierOuvert = false;
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+    // The keypad's Enter comes with the keypad modifier.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         emit DetailDemande();
         e->accept();
         return;

@@ -780,9 +780,11 @@ private slots:
         QTest::keyClick(f.Arbre1, Qt::Key_Return);
         QCOMPARE(d.Informations.size(), infos + 1);
         QVERIFY(d.Informations.last().contains(QStringLiteral("Classes")));
+        QTest::keyClick(f.Arbre1, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(d.Informations.size(), infos + 2);
         f.Selectionner(profs);
         QTest::keyClick(f.Arbre1, Qt::Key_Return);
-        QCOMPARE(d.Informations.size(), infos + 1);
+        QCOMPARE(d.Informations.size(), infos + 2);
 
         // The Menu key and Shift+F10: the popup below the selected group.
         const QRect ligne = f.Arbre1->visualRect(f.IndexDe(profs));

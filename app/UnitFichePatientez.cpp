@@ -40,7 +40,7 @@ TFichePatientez::TFichePatientez(QWidget* parent)
 
     BtnAnnuler = new QPushButton(QStringLiteral("Annuler"));
     BtnAnnuler->setAutoDefault(false);
-    connect(BtnAnnuler, &QPushButton::clicked, this, &TFichePatientez::reject);
+    connect(BtnAnnuler, &QPushButton::clicked, this, &TFichePatientez::Interrompre);
 
     auto* grille = new QGridLayout(this);
     grille->addWidget(Image1, 0, 0, Qt::AlignTop);
@@ -72,7 +72,13 @@ void TFichePatientez::AfficherNombre(int personnesLues)
                                       : QStringLiteral("%1 personnes lues").arg(personnesLues));
 }
 
-void TFichePatientez::AnnoncerFermeture() { Fermeture->setVisible(true); }
+void TFichePatientez::AnnoncerFermeture()
+{
+    Fermeture->setVisible(true);
+    // Hidden by its close box, it comes back to say so.
+    if (!isVisible())
+        show();
+}
 
 void TFichePatientez::Montrer()
 {
@@ -108,9 +114,9 @@ void TFichePatientez::Timer1Timer()
         EtapeSablier = 1;
 }
 
-void TFichePatientez::reject()
+void TFichePatientez::Interrompre()
 {
-    // Escape, the close box and Annuler all stop the import; the window goes when it has.
+    // The import stops at its next pump and closes the window itself.
     m_interrompu = true;
     BtnAnnuler->setEnabled(false);
 }

@@ -22,7 +22,8 @@ public:
     void AfficherNombre(int personnesLues);
     // The window was asked to close: it will once the import ends.
     void AnnoncerFermeture();
-    // Annuler was pressed since Montrer.
+    // Annuler was pressed since Montrer. The close box only hides the window:
+    // the import goes on.
     bool Interrompu() const { return m_interrompu; }
 
     int EtapeSablier = 1;
@@ -34,9 +35,8 @@ public:
     QPushButton* BtnAnnuler = nullptr;
     QTimer* Timer1 = nullptr;
 
-protected:
-    void reject() override;
-
 private:
+    void Interrompre();
+
     bool m_interrompu = false;
 };

@@ -565,6 +565,18 @@ private slots:
         f.show();
         f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
         f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
+
+        // The close box only hides the wait window: the import goes on.
+        bool cachee = false;
+        auto fermeture = connect(f.Modele, &QAbstractItemModel::rowsInserted, &f, [&] {
+            f.FichePatientez->close();
+            cachee = !f.FichePatientez->isVisible();
+        });
+        f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
+        disconnect(fermeture);
+        QVERIFY(cachee);
+        QCOMPARE(d.Informations.size(), 3);
+
         const QString avant = Vidage(f.Session.NoeudEtablissement), titre = f.windowTitle();
         const int infos = d.Informations.size();
 
@@ -596,9 +608,11 @@ private slots:
         auto c = connect(f.Modele, &QAbstractItemModel::rowsInserted, &f, [&] {
             if (f.FermetureDemandee())
                 return;
+            // Even after the wait window was closed by its close box, it comes back to say so.
+            f.FichePatientez->close();
             f.close();
             encoreOuverte = f.isVisible();
-            annonce = !f.FichePatientez->Fermeture->isHidden();
+            annonce = f.FichePatientez->isVisible() && !f.FichePatientez->Fermeture->isHidden();
         });
         f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
         disconnect(c);

@@ -464,8 +464,6 @@ TNoeud* NoeudDuChemin(TNoeud* racine, const TChemin& chemin)
     return n;
 }
 
-} // namespace
-
 // What the view shows of a tree, by texts: an import replaces whole groups,
 // and their new nodes are opened and selected as the former ones were.
 struct TEtatVue {
@@ -500,6 +498,8 @@ struct TEtatVue {
                 vue->selectionModel()->setCurrentIndex(modele->Index(n), QItemSelectionModel::ClearAndSelect);
     }
 };
+
+} // namespace
 
 // ---- Imports ---------------------------------------------------------------
 

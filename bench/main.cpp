@@ -59,16 +59,16 @@ QString FinAnormale(const TResultatProcessus& p)
     return QString();
 }
 
-// The best of several runs: the least time, the most memory.
+// The best of several runs: the least wall time, the least CPU time, the most memory.
 struct TMeilleur {
     double Mur = -1, Cpu = -1;
     qint64 PicKo = -1;
     void Ajouter(double mur, double cpu, qint64 picKo)
     {
-        if (Mur < 0 || mur < Mur) {
+        if (Mur < 0 || mur < Mur)
             Mur = mur;
+        if (Cpu < 0 || (cpu >= 0 && cpu < Cpu))
             Cpu = cpu;
-        }
         PicKo = std::max(PicKo, picKo);
     }
 };
@@ -282,7 +282,8 @@ void MesurerFormes(const TOptionsBanc& o)
     const int repetitions = o.Repetitions > 0 ? o.Repetitions : 3;
     Ligne(QStringLiteral("== Croissance : quatre fois les données (meilleur de %1 passage(s)) ==").arg(repetitions));
     Ligne(G(QStringLiteral("forme"), 34) + D(QStringLiteral("n"), 9) + D(QStringLiteral("t(n) ms"), 10) +
-          D(QStringLiteral("t(4n) ms"), 10) + D(QStringLiteral("rapport"), 9) + D(QStringLiteral("sortie ×"), 10) +
+          D(QStringLiteral("t(4n) ms"), 10) + D(QStringLiteral("rapport"), 9) + D(QStringLiteral("r. CPU"), 8) +
+          D(QStringLiteral("sortie ×"), 10) +
           D(QStringLiteral("objectif"), 10) + D(QStringLiteral("mém. 4n (Mo)"), 14));
     for (const TForme& forme : Formes()) {
         TMeilleur t[2];
@@ -319,6 +320,7 @@ void MesurerFormes(const TOptionsBanc& o)
         // Where the output grows faster than the input, the time may follow the output.
         const double objectif = forme.SortieCroitPlusVite ? 4.5 * croissanceSortie / 4 : 4.5;
         Ligne(ligne + D(Nombre(t[0].Mur), 10) + D(Nombre(t[1].Mur), 10) + D(Nombre(t[1].Mur / t[0].Mur, 2), 9) +
+              D(Nombre(t[0].Cpu > 0 ? t[1].Cpu / t[0].Cpu : -1, 2), 8) +
               D(Nombre(croissanceSortie, 2), 10) + D(QStringLiteral("≤ ") + Nombre(objectif, 2), 10) +
               D(Mo(t[1].PicKo * 1024), 14));
     }

@@ -285,15 +285,17 @@ void MesurerFormes(const TOptionsBanc& o)
           D(QStringLiteral("t(4n) ms"), 10) + D(QStringLiteral("rapport"), 9) + D(QStringLiteral("r. CPU"), 8) +
           D(QStringLiteral("sortie ×"), 10) +
           D(QStringLiteral("objectif"), 10) + D(QStringLiteral("mém. 4n (Mo)"), 14));
-    for (const TForme& forme : Formes()) {
+    const std::vector<TForme> formes = Formes();
+    for (const TForme& forme : formes) {
         TMeilleur t[2];
         qint64 sortie[2] = {0, 0};
         QString probleme;
         for (int k = 0; k < 2 && probleme.isEmpty(); ++k) {
-            const QString dossier = QDir(o.Travail).filePath(QStringLiteral("forme"));
+            const int n = k ? 4 * forme.N : forme.N;
+            const QString dossier = QDir(o.Travail).filePath(QStringLiteral("forme-%1-%2").arg(&forme - formes.data()).arg(n));
             QDir().mkpath(dossier);
             TDemandeMesure demande;
-            if (!forme.Preparer(dossier, k ? 4 * forme.N : forme.N, demande)) {
+            if (!forme.Preparer(dossier, n, demande)) {
                 probleme = QStringLiteral("génération en échec");
                 break;
             }

@@ -310,7 +310,19 @@ void AjouteEleve(TIndexPlaces& places, std::unique_ptr<TUtilisateur> U)
     noeud->AttacherUtilisateur(std::move(U));
 }
 
+// "Erreur lors de l'ouverture de : %s" and why.
+QString MessageErreurEntree(const QString& chemin, const QString& raison)
+{
+    return QStringLiteral("Erreur lors de l'ouverture de : %1\n%2").arg(chemin, raison);
+}
 } // namespace
+
+struct TSourceEleves::TEntree {
+    TArchiveZip Archive;
+    // Declared after the archive, so closed before it.
+    std::unique_ptr<TEntreeZip> Flux;
+    QString Chemin;
+};
 
 QString TCompteursEleves::Resume() const
 {
@@ -358,7 +370,8 @@ TSourceEleves OuvrirSourceEleves(const QString& chemin)
     }
     source.DepuisArchive = true;
 
-    TArchiveZip archive;
+    auto entree = std::make_shared<TSourceEleves::TEntree>();
+    TArchiveZip& archive = entree->Archive;
     if (!archive.Ouvrir(chemin)) {
         source.Etat = TSourceEleves::ArchiveIllisible;
         source.Message = QStringLiteral("Impossible d'ouvrir l'archive : %1\n%2").arg(chemin, archive.Erreur());
@@ -380,11 +393,14 @@ TSourceEleves OuvrirSourceEleves(const QString& chemin)
         return source;
     }
     source.Fichier = QStringLiteral("%1 (%2)").arg(chemin, *it);
-    if (!archive.LireEntree(int(it - entrees.cbegin()), &source.Contenu)) {
+    entree->Flux = archive.OuvrirEntree(int(it - entrees.cbegin()));
+    if (!entree->Flux) {
         source.Etat = TSourceEleves::ErreurLecture;
-        source.Message = QStringLiteral("Erreur lors de l'ouverture de : %1").arg(chemin);
-        source.Contenu.clear();
+        source.Message = MessageErreurEntree(chemin, archive.Erreur());
+        return source;
     }
+    entree->Chemin = chemin;
+    source.Entree = std::move(entree);
     return source;
 }
 
@@ -401,7 +417,11 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
         return r;
 
     TLecteurXML xml;
-    xml.ChargerOctets(source.Contenu);
+    TEntreeZip* flux = source.Entree ? source.Entree->Flux.get() : nullptr;
+    if (flux)
+        xml.ChargerFlux([flux](char* tampon, qint64 taille) { return flux->Lire(tampon, taille); });
+    else
+        xml.ChargerOctets(source.Contenu);
     TRemplacementGroupes remplacement(racine, {TexteEleves});
     // The counters change only with a good file.
     TCompteursEleves nouveaux;
@@ -423,7 +443,9 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
     }
     if (xml.EnErreur()) {
         r.Etat = TResultatImport::Refuse;
-        r.Message = MessageXMLInvalide(source.Fichier, xml);
+        // A damaged or oversized entry says so, not what its cut text looks like.
+        r.Message = flux && !flux->Erreur().isEmpty() ? MessageErreurEntree(source.Entree->Chemin, flux->Erreur())
+                                                      : MessageXMLInvalide(source.Fichier, xml);
         return r;
     }
     TIndexPlaces places(racine->ChercheFils(TexteEleves));

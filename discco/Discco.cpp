@@ -17,6 +17,17 @@ QByteArray Coupe(const QString& texte, int capacite)
     return CodePage::VersWindows1252(texte).left(capacite);
 }
 
+// A value read is already trimmed, but the cut at the field's capacity may leave
+// the blank that stood before it at the end; the next reading would trim it, so
+// it goes now and a saved table reads back the same.
+QByteArray CoupeLue(const QString& texte, int capacite)
+{
+    QByteArray champ = Coupe(texte, capacite);
+    while (champ.endsWith(' '))
+        champ.chop(1);
+    return champ;
+}
+
 // "&", "<" and ">" written as references, so that any stored value reads back as it was.
 QString Echappe(const QByteArray& champ)
 {
@@ -106,11 +117,11 @@ int ChargerDISCCO(TListeDiscco& liste, const QString& fichier)
             courant.reset();
         } else if (partie == TLecteurXML::ContenuTexte && courant) {
             if (xml.NomEst(QStringLiteral("Code")))
-                courant->DefinirCode(xml.Texte());
+                courant->Code = CoupeLue(xml.Texte(), TDiscco::CapaciteCode);
             else if (xml.NomEst(QStringLiteral("Specialite")))
-                courant->DefinirDiscipline(xml.Texte());
+                courant->Discipline = CoupeLue(xml.Texte(), TDiscco::CapaciteDiscipline);
             else if (xml.NomEst(QStringLiteral("Abreviation")))
-                courant->DefinirAbreviation(xml.Texte());
+                courant->Abreviation = CoupeLue(xml.Texte(), TDiscco::CapaciteAbreviation);
         }
     }
     return liste.Count();

@@ -171,6 +171,20 @@ void TestDiscco::allerRetour()
     blancs.Vider();
     QCOMPARE(ChargerDISCCO(blancs, fichier), 1);
     QCOMPARE(Enregistrements(blancs), QStringLiteral("L1/A B/x y"));
+
+    // A value cut at its capacity just after a blank: the blank goes at the first
+    // reading, so saving and reading again changes nothing.
+    const QByteArray specialite = QByteArray(79, 'S') + " suite";
+    QVERIFY(Ecrire(fichier, kEntete + "<Disciplines><Discipline><Code>ABCD EF</Code><Specialite>" + specialite
+                                + "</Specialite><Abreviation>EDUCATION PHYSIQUES ET SPORTIVE</Abreviation></Discipline>"
+                                  "</Disciplines></Orvik_DISCCO>\r\n"));
+    TListeDiscco coupees;
+    QCOMPARE(ChargerDISCCO(coupees, fichier), 1);
+    QCOMPARE(Enregistrements(coupees), QStringLiteral("ABCD/") + QString(79, u'S') + QStringLiteral("/EDUCATION PHYSIQUES"));
+    QCOMPARE(SauverDISCCO(coupees, fichier), QString());
+    TListeDiscco relues;
+    QCOMPARE(ChargerDISCCO(relues, fichier), 1);
+    QCOMPARE(Enregistrements(relues), Enregistrements(coupees));
 }
 
 void TestDiscco::lectureDesSections()

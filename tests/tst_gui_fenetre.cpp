@@ -3,6 +3,7 @@
 #include "app/UnitFicheAbout.h"
 #include "app/UnitFichePatientez.h"
 #include "app/UnitFichePrincipale.h"
+#include "app/UnitModeleArbre.h"
 #include "discco/Discco.h"
 #include "discco/UnitFicheEditionDiscipline.h"
 #include "platform/CodePage.h"
@@ -14,6 +15,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,24 +26,45 @@ namespace {
 
 class TDialoguesTest : public IDialogues {
 public:
-    QStringList Erreurs, Informations, Filtres, NomsProposes;
+    QStringList Erreurs, Informations, Filtres, NomsProposes, DossiersProposes, Questions;
+    QString DossierChoisi; // answer of the folder dialog; empty = cancelled
+    bool Reponse = false;  // answer of the question boxes
+    std::function<void()> AvantInformation; // looks at the window as an information box opens
     std::deque<QString> Fichiers; // answers of the file dialogs; empty = cancelled
     std::deque<std::function<bool(TDiscco&)>> Editions;
     QList<QWidget*> Modaux;
 
     void Erreur(QWidget*, const QString& t) override { Erreurs << t; }
-    void Information(QWidget*, const QString& t) override { Informations << t; }
-    QString FichierAOuvrir(QWidget*, const QString&, const QString& f, const QString& nom) override
+    void Information(QWidget*, const QString& t) override
+    {
+        if (AvantInformation)
+            AvantInformation();
+        Informations << t;
+    }
+    QString FichierAOuvrir(QWidget*, const QString&, const QString& f, const QString& nom, const QString& dossier) override
     {
         Filtres << f;
         NomsProposes << nom;
+        DossiersProposes << dossier;
         return Suivant();
     }
-    QString FichierAEnregistrer(QWidget*, const QString&, const QString& f, const QString& nom, const QString&) override
+    QString FichierAEnregistrer(QWidget*, const QString&, const QString& f, const QString& nom, const QString&,
+                                const QString& dossier) override
     {
         Filtres << f;
         NomsProposes << nom;
+        DossiersProposes << dossier;
         return Suivant();
+    }
+    QString Dossier(QWidget*, const QString&, const QString& dossier) override
+    {
+        DossiersProposes << dossier;
+        return DossierChoisi;
+    }
+    bool Question(QWidget*, const QString& t) override
+    {
+        Questions << t;
+        return Reponse;
     }
     bool EditerDiscipline(TFicheEditionDiscipline*, TDiscco& d) override
     {
@@ -91,19 +114,30 @@ QStringList TextesLignes(QTreeWidget* lv, int colonne)
     return r;
 }
 
-void Selectionner(TFichePrincipale& f, const TNoeud* n)
+void Selectionner(TFichePrincipale& f, const TNoeud* n) { f.Selectionner(n); }
+
+// Text of the view's row at this path of row numbers from the top.
+QString TexteVu(const TFichePrincipale& f, std::initializer_list<int> rangs)
 {
-    f.Arbre1->clearSelection();
-    if (QTreeWidgetItem* e = f.ElementDe(n))
-        e->setSelected(true);
+    QModelIndex i;
+    for (int r : rangs)
+        i = f.Modele->index(r, 0, i);
+    return i.data().toString();
 }
 
 } // namespace
 
 class TestFenetre : public QObject {
     Q_OBJECT
+    QTemporaryDir m_reglages;
 
 private slots:
+    void initTestCase()
+    {
+        // The window's remembered folders and place go to a folder of the test's own.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_reglages.path());
+    }
+
     void demarrageSansFichiers()
     {
         QTemporaryDir dossier;
@@ -119,9 +153,9 @@ private slots:
         QCOMPARE(f.Onglets->tabText(0), QStringLiteral("Utilisateurs"));
         QCOMPARE(f.Onglets->tabText(1), QStringLiteral("Prénoms accentués"));
         QCOMPARE(f.Onglets->tabText(2), QStringLiteral("Codes disciplines"));
-        QCOMPARE(f.Arbre1->topLevelItemCount(), 1);
-        QCOMPARE(f.Arbre1->topLevelItem(0)->text(0), QStringLiteral("Etablissement"));
-        QCOMPARE(f.Arbre1->topLevelItem(0)->childCount(), 0);
+        QCOMPARE(f.Modele->rowCount(), 1);
+        QCOMPARE(TexteVu(f, {0}), QStringLiteral("Etablissement"));
+        QCOMPARE(f.Modele->rowCount(f.Modele->index(0, 0)), 0);
         const QList<bool> coches = {f.MIEssayerdaccentuerlesprenoms->isChecked(),
                                     f.MIUtiliserlescodesdedisciplines->isChecked(),
                                     f.MITraiterlacasedesnomsetprenoms->isChecked(),
@@ -185,10 +219,9 @@ private slots:
                  QStringLiteral("1 Secteurs administratifs\n1 Administratifs\n1 Disciplines de professeurs\n1 Professeurs"));
         QVERIFY(!f.FichePatientez->isVisible());
         QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V1.7.0.0 :: 2 utilisateur(s)"));
-        QTreeWidgetItem* racine = f.Arbre1->topLevelItem(0);
-        QCOMPARE(racine->text(0), QStringLiteral("LYCEE DES TILLEULS (0990001X) / 99000 VILLENEUVE"));
-        QCOMPARE(racine->child(0)->text(0), QStringLiteral("Administration"));
-        QCOMPARE(racine->child(1)->text(0), QStringLiteral("Professeurs"));
+        QCOMPARE(TexteVu(f, {0}), QStringLiteral("LYCEE DES TILLEULS (0990001X) / 99000 VILLENEUVE"));
+        QCOMPARE(TexteVu(f, {0, 0}), QStringLiteral("Administration"));
+        QCOMPARE(TexteVu(f, {0, 1}), QStringLiteral("Professeurs"));
 
         TNoeud* profs = f.Session.GroupeRacine("Professeurs");
         TNoeud* prof = profs->Enfant(0)->Enfant(0);
@@ -206,9 +239,9 @@ private slots:
         // A right click on another node leaves the selection where it was.
         f.show();
         Selectionner(f, profs);
-        QTreeWidgetItem* autre = f.ElementDe(f.Session.GroupeRacine("Administration"));
-        QTest::mouseClick(f.Arbre1->viewport(), Qt::RightButton, {}, f.Arbre1->visualItemRect(autre).center());
-        QCOMPARE(f.NoeudDe(f.Arbre1->selectedItems().value(0)), profs);
+        const QModelIndex autre = f.IndexDe(f.Session.GroupeRacine("Administration"));
+        QTest::mouseClick(f.Arbre1->viewport(), Qt::RightButton, {}, f.Arbre1->visualRect(autre).center());
+        QCOMPARE(f.NoeudSelectionne(), profs);
         f.PopupMenu1Popup();
         QVERIFY(f.ExportCSV1->isVisible());
 
@@ -255,7 +288,7 @@ private slots:
         QCOMPARE(d.Informations.size(), infosAvant);
         QCOMPARE(d.Erreurs.size(), erreursAvant + 1);
         QVERIFY2(d.Erreurs.last().contains(QStringLiteral("n'est pas un fichier XML valide")), qPrintable(d.Erreurs.last()));
-        QCOMPARE(f.Arbre1->topLevelItem(0)->child(1)->text(0), QStringLiteral("Professeurs"));
+        QCOMPARE(TexteVu(f, {0, 1}), QStringLiteral("Professeurs"));
 
         // An edit of the first-name list counts at the next import.
         f.Memo1->setPlainText(QStringLiteral("Chloë\nPaul"));

@@ -3,6 +3,7 @@
 // prints the peak memory of each run. Run by hand, never as a timed test.
 #include "bench/Generation.h"
 #include "bench/Mesure.h"
+#include "platform/ArchiveZip.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -128,15 +129,20 @@ TResultatEchelle MesurerEchelle(const TOptionsBanc& o, int echelle)
         return r;
     }
     r.Entree = Taille(f.Personnels) + Taille(f.ElevesXML);
+    // Past the archive's cap, the students XML is imported as a plain file.
+    const bool depuisArchive = Taille(f.ElevesXML) <= TArchiveZip::TailleMaxEntree;
     const int repetitions = o.Repetitions > 0 ? o.Repetitions : (echelle <= 10 ? 3 : 1);
     Ligne(QStringLiteral("fichier des personnels %1 Mo, XML des élèves %2 Mo (archive %3 Mo) ; meilleur de %4 passage(s)")
               .arg(Mo(Taille(f.Personnels)), Mo(Taille(f.ElevesXML)), Mo(Taille(f.Archive)))
               .arg(repetitions));
+    if (!depuisArchive)
+        Ligne(QStringLiteral("XML des élèves au-delà du plafond de l'archive (%1 Mo) : importé tel quel, sans l'archive")
+                  .arg(Mo(TArchiveZip::TailleMaxEntree)));
 
     std::map<QString, TMeilleur> etapes;
     TMesure derniere;
     for (int i = 0; i < repetitions; ++i) {
-        derniere = Mesurer(o.Travail, {f.Personnels, f.Archive});
+        derniere = Mesurer(o.Travail, {f.Personnels, depuisArchive ? f.Archive : f.ElevesXML});
         if (!derniere.Processus.Reussi()) {
             Ligne(QStringLiteral("mesure en échec : %1").arg(FinAnormale(derniere.Processus)));
             r.Ok = false;
@@ -155,8 +161,16 @@ TResultatEchelle MesurerEchelle(const TOptionsBanc& o, int echelle)
         }
     }
     for (const auto& [nom, e] : derniere.Etapes)
-        if (e.Etat != 0)
+        if (e.Etat != 0) {
             Ligne(QStringLiteral("%1 : refusé : %2").arg(nom, e.Message));
+            r.Ok = false;
+        }
+    if (!r.Ok) {
+        Ligne(QStringLiteral("mesure invalide"));
+        Ligne();
+        Effacer(o, dossier);
+        return r;
+    }
 
     const auto ligne = [](const QString& nom, double mur, double cpu, const QString& suite = QString()) {
         Ligne(G(nom, 28) + D(Nombre(mur), 12) + D(Nombre(cpu), 12) + suite);
@@ -379,6 +393,12 @@ std::vector<THostile> Hostiles()
                                       "<PRENOM>LUCAS</PRENOM>\n<CODE_SEXE>1</CODE_SEXE>\n" +
                                       Repete("<DONNEE_NON_LUE>VALEUR</DONNEE_NON_LUE>\n", 900) + "</ELEVE>\n";
              return ArchiveEleves(dossier, EnteteEleves, eleve, (qint64(1) << 30) / eleve.size(), FinEleves, d);
+         }},
+        {"1 Gio sous un en-tête de 1 Mo",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             return ArchiveEleves(dossier, EnteteEleves, Repete("<DONNEE_NON_LUE>VALEUR</DONNEE_NON_LUE>\n", 1000),
+                                  (qint64(1) << 30) / 1000, FinEleves, d) &&
+                    AnnoncerTaille(d.Eleves, 1 << 20);
          }},
         {"900 Mo de texte dans un élément",
          [=](const QString& dossier, TDemandeMesure& d) {

@@ -293,7 +293,8 @@ std::vector<TForme> Formes()
 
 void MesurerFormes(const TOptionsBanc& o)
 {
-    const int repetitions = o.Repetitions > 0 ? o.Repetitions : 3;
+    // Small runs on a shared machine: more of them for a steadier best.
+    const int repetitions = o.Repetitions > 0 ? o.Repetitions : 5;
     Ligne(QStringLiteral("== Croissance : quatre fois les données (meilleur de %1 passage(s)) ==").arg(repetitions));
     Ligne(G(QStringLiteral("forme"), 34) + D(QStringLiteral("n"), 9) + D(QStringLiteral("t(n) ms"), 10) +
           D(QStringLiteral("t(4n) ms"), 10) + D(QStringLiteral("rapport"), 9) + D(QStringLiteral("r. CPU"), 8) +
@@ -489,7 +490,7 @@ int main(int argc, char** argv)
     const QCommandLineOption formes(QStringLiteral("formes"), QStringLiteral("croissance de chaque forme de n à 4n"));
     const QCommandLineOption hostiles(QStringLiteral("hostiles"), QStringLiteral("petits fichiers hostiles"));
     const QCommandLineOption repetitions(QStringLiteral("repetitions"),
-                                         QStringLiteral("passages par mesure (par défaut 3, 1 au-delà de ×10)"),
+                                         QStringLiteral("passages par mesure (par défaut 3, 1 au-delà de ×10, 5 pour les formes)"),
                                          QStringLiteral("N"));
     const QCommandLineOption dossier(QStringLiteral("dossier"),
                                      QStringLiteral("génère dans ce dossier et y laisse les fichiers (sinon un dossier temporaire)"),

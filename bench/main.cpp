@@ -109,6 +109,12 @@ bool GenererEtablissement(const QString& dossier, int echelle, TFichiersEtabliss
            EcrireArchive(f.Archive, QStringLiteral("ElevesBanc.xml"), f.ElevesXML);
 }
 
+// The memory goal: twice the input plus 60 MB.
+qint64 Budget(qint64 entree)
+{
+    return 2 * entree + (qint64(60) << 20);
+}
+
 struct TResultatEchelle {
     int Echelle = 0;
     qint64 Entree = 0; // staff file + students entry unzipped
@@ -192,7 +198,7 @@ TResultatEchelle MesurerEchelle(const TOptionsBanc& o, int echelle)
         Ligne(G(QStringLiteral("rapport nous / xmllint"), 28) + D(Nombre(r.Nous.Mur / r.Xmllint.Mur, 2), 12) +
               D(Nombre(r.Xmllint.Cpu > 0 ? r.Nous.Cpu / r.Xmllint.Cpu : -1, 2), 12) + QStringLiteral("   objectif ≤ 2"));
     }
-    const qint64 budget = 2 * r.Entree + (qint64(60) << 20);
+    const qint64 budget = Budget(r.Entree);
     Ligne(G(QStringLiteral("mémoire de pointe"), 28) + D(Mo(r.Nous.PicKo * 1024) + QStringLiteral(" Mo"), 12) +
           QStringLiteral("   budget 2 × %1 Mo + 60 Mo = %2 Mo, rapport %3 (objectif ≤ 1)")
               .arg(Mo(r.Entree), Mo(budget), Nombre(double(r.Nous.PicKo * 1024) / double(budget), 2)));
@@ -213,7 +219,7 @@ void ImprimerResume(const std::vector<TResultatEchelle>& resultats, bool xmllint
     for (const TResultatEchelle& r : resultats) {
         if (!r.Ok)
             continue;
-        const qint64 budget = 2 * r.Entree + (qint64(60) << 20);
+        const qint64 budget = Budget(r.Entree);
         Ligne(G(QStringLiteral("×%1").arg(r.Echelle), 9) + D(Mo(r.Entree), 12) + D(Nombre(r.Nous.Mur), 11) +
               D(xmllint ? Nombre(r.Xmllint.Mur) : QStringLiteral("-"), 14) +
               D(xmllint ? Nombre(r.Nous.Mur / r.Xmllint.Mur, 2) : QStringLiteral("-"), 9) +
@@ -251,7 +257,7 @@ std::vector<TForme> Formes()
              TParamPersonnels p{.Personnes = n, .Divisions = 0, .Groupes = 0, .UneDiscipline = true};
              return Personnels(dossier, p, d);
          }},
-        {"libellés d'une discipline", 50000,
+        {"libellés d'une discipline", 100000,
          [](const QString& dossier, int n, TDemandeMesure& d) {
              TParamPersonnels p{.Personnes = 1, .Divisions = 0, .Groupes = 0, .LibellesUneDiscipline = n};
              return Personnels(dossier, p, d);

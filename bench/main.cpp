@@ -77,6 +77,8 @@ struct TMeilleur {
 struct TOptionsBanc {
     QString Travail;
     QString Xmllint; // empty: not installed
+    // xmllint's own start on an empty document, taken off each of its runs.
+    TMeilleur DemarrageXmllint;
     int Repetitions = 0; // 0: 3 up to ×10, 1 above
     bool Garder = false;  // leave the generated files in Travail
 };
@@ -160,8 +162,9 @@ TResultatEchelle MesurerEchelle(const TOptionsBanc& o, int echelle)
         if (!o.Xmllint.isEmpty()) {
             const TResultatProcessus a = Executer(o.Xmllint, {QStringLiteral("--stream"), QStringLiteral("--noout"), f.Personnels});
             const TResultatProcessus b = Executer(o.Xmllint, {QStringLiteral("--stream"), QStringLiteral("--noout"), f.ElevesXML});
+            const TMeilleur& demarrage = o.DemarrageXmllint;
             if (a.Reussi() && b.Reussi())
-                r.Xmllint.Ajouter(a.MurMs + b.MurMs, a.CpuMs + b.CpuMs, -1);
+                r.Xmllint.Ajouter(a.MurMs + b.MurMs - 2 * demarrage.Mur, a.CpuMs + b.CpuMs - 2 * demarrage.Cpu, -1);
             else
                 Ligne(QStringLiteral("xmllint en échec : %1 %2").arg(FinAnormale(a), FinAnormale(b)));
         }
@@ -194,7 +197,8 @@ TResultatEchelle MesurerEchelle(const TOptionsBanc& o, int echelle)
     if (o.Xmllint.isEmpty()) {
         Ligne(QStringLiteral("xmllint absent : pas de comparaison"));
     } else {
-        ligne(QStringLiteral("xmllint --stream --noout"), r.Xmllint.Mur, r.Xmllint.Cpu);
+        ligne(QStringLiteral("xmllint --stream --noout"), r.Xmllint.Mur, r.Xmllint.Cpu,
+              QStringLiteral("   sans son démarrage (%1 ms)").arg(Nombre(o.DemarrageXmllint.Mur)));
         Ligne(G(QStringLiteral("rapport nous / xmllint"), 28) + D(Nombre(r.Nous.Mur / r.Xmllint.Mur, 2), 12) +
               D(Nombre(r.Xmllint.Cpu > 0 ? r.Nous.Cpu / r.Xmllint.Cpu : -1, 2), 12) + QStringLiteral("   objectif ≤ 2"));
     }
@@ -530,6 +534,15 @@ int main(int argc, char** argv)
         return 1;
     }
     o.Xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (!o.Xmllint.isEmpty()) {
+        const QString vide = QDir(o.Travail).filePath(QStringLiteral("vide.xml"));
+        EcrireFichier(vide, [](const TEcriture& w) { return w("<a/>\n"); });
+        for (int i = 0; i < 5; ++i) {
+            const TResultatProcessus p = Executer(o.Xmllint, {QStringLiteral("--stream"), QStringLiteral("--noout"), vide});
+            if (p.Reussi())
+                o.DemarrageXmllint.Ajouter(p.MurMs, p.CpuMs, -1);
+        }
+    }
     Ligne(QStringLiteral("plexa-bench : fichiers générés dans %1 ; xmllint : %2")
               .arg(o.Travail, o.Xmllint.isEmpty() ? QStringLiteral("absent") : o.Xmllint));
     Ligne();

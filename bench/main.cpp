@@ -198,7 +198,8 @@ TResultatEchelle MesurerEchelle(const TOptionsBanc& o, int echelle)
         Ligne(QStringLiteral("xmllint absent : pas de comparaison"));
     } else {
         ligne(QStringLiteral("xmllint --stream --noout"), r.Xmllint.Mur, r.Xmllint.Cpu,
-              QStringLiteral("   sans son démarrage (%1 ms)").arg(Nombre(o.DemarrageXmllint.Mur)));
+              QStringLiteral("   sans son démarrage (%1 ms, CPU %2 ms)")
+                  .arg(Nombre(o.DemarrageXmllint.Mur), Nombre(o.DemarrageXmllint.Cpu)));
         Ligne(G(QStringLiteral("rapport nous / xmllint"), 28) + D(Nombre(r.Nous.Mur / r.Xmllint.Mur, 2), 12) +
               D(Nombre(r.Xmllint.Cpu > 0 ? r.Nous.Cpu / r.Xmllint.Cpu : -1, 2), 12) + QStringLiteral("   objectif ≤ 2"));
     }

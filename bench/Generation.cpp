@@ -2,7 +2,9 @@
 #include "text/Accents.h"
 #include <QFile>
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 #include <zip.h>
 
@@ -395,6 +397,22 @@ bool EcrireArchiveRepetee(const QString& chemin, const QString& nomEntree, const
     TDocumentRepete doc{debut, motif, fin, repetitions};
     return EcrireArchiveSource(chemin, nomEntree,
                                [&doc](zip_t* za) { return zip_source_function(za, SourceRepetee, &doc); });
+}
+
+bool AnnoncerTaille(const QString& chemin, quint32 taille)
+{
+    QFile f(chemin);
+    if (!f.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray octets = f.readAll();
+    // The size field of the local header, then of the central directory's entry.
+    const qsizetype central = octets.lastIndexOf("PK\x01\x02");
+    if (!octets.startsWith("PK\x03\x04") || central < 0 || central + 28 > octets.size())
+        return false;
+    for (const qsizetype champ : {qsizetype(22), central + 24})
+        for (int k = 0; k < 4; ++k)
+            octets[champ + k] = char((taille >> (8 * k)) & 0xFF);
+    return f.seek(0) && f.write(octets) == octets.size();
 }
 
 QStringList ListePrenomsLongue(int entrees)

@@ -58,5 +58,9 @@ bool EcrireArchive(const QString& chemin, const QString& nomEntree, const QStrin
 bool EcrireArchiveRepetee(const QString& chemin, const QString& nomEntree, const QByteArray& debut,
                           const QByteArray& motif, qint64 repetitions, const QByteArray& fin);
 
+// Rewrites the uncompressed size that a one-entry archive's headers declare, so
+// that only inflating tells the real size.
+bool AnnoncerTaille(const QString& chemin, quint32 taille);
+
 // The first-name list of the long-list shape: the built-in one, then this many made-up accented names.
 QStringList ListePrenomsLongue(int entrees);

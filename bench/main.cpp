@@ -3,6 +3,7 @@
 // prints the peak memory of each run. Run by hand, never as a timed test.
 #include "bench/Generation.h"
 #include "bench/Mesure.h"
+#include "platform/ArchiveZip.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -59,16 +60,16 @@ QString FinAnormale(const TResultatProcessus& p)
     return QString();
 }
 
-// The best of several runs: the least time, the most memory.
+// The best of several runs: the least wall time, the least CPU time, the most memory.
 struct TMeilleur {
     double Mur = -1, Cpu = -1;
     qint64 PicKo = -1;
     void Ajouter(double mur, double cpu, qint64 picKo)
     {
-        if (Mur < 0 || mur < Mur) {
+        if (Mur < 0 || mur < Mur)
             Mur = mur;
+        if (Cpu < 0 || (cpu >= 0 && cpu < Cpu))
             Cpu = cpu;
-        }
         PicKo = std::max(PicKo, picKo);
     }
 };
@@ -76,6 +77,8 @@ struct TMeilleur {
 struct TOptionsBanc {
     QString Travail;
     QString Xmllint; // empty: not installed
+    // xmllint's own start on an empty document, taken off each of its runs.
+    TMeilleur DemarrageXmllint;
     int Repetitions = 0; // 0: 3 up to ×10, 1 above
     bool Garder = false;  // leave the generated files in Travail
 };
@@ -108,6 +111,12 @@ bool GenererEtablissement(const QString& dossier, int echelle, TFichiersEtabliss
            EcrireArchive(f.Archive, QStringLiteral("ElevesBanc.xml"), f.ElevesXML);
 }
 
+// The memory goal: twice the input plus 60 MB.
+qint64 Budget(qint64 entree)
+{
+    return 2 * entree + (qint64(60) << 20);
+}
+
 struct TResultatEchelle {
     int Echelle = 0;
     qint64 Entree = 0; // staff file + students entry unzipped
@@ -128,15 +137,20 @@ TResultatEchelle MesurerEchelle(const TOptionsBanc& o, int echelle)
         return r;
     }
     r.Entree = Taille(f.Personnels) + Taille(f.ElevesXML);
+    // Past the archive's cap, the students XML is imported as a plain file.
+    const bool depuisArchive = Taille(f.ElevesXML) <= TArchiveZip::TailleMaxEntree;
     const int repetitions = o.Repetitions > 0 ? o.Repetitions : (echelle <= 10 ? 3 : 1);
     Ligne(QStringLiteral("fichier des personnels %1 Mo, XML des élèves %2 Mo (archive %3 Mo) ; meilleur de %4 passage(s)")
               .arg(Mo(Taille(f.Personnels)), Mo(Taille(f.ElevesXML)), Mo(Taille(f.Archive)))
               .arg(repetitions));
+    if (!depuisArchive)
+        Ligne(QStringLiteral("XML des élèves au-delà du plafond de l'archive (%1 Mo) : importé tel quel, sans l'archive")
+                  .arg(Mo(TArchiveZip::TailleMaxEntree)));
 
     std::map<QString, TMeilleur> etapes;
     TMesure derniere;
     for (int i = 0; i < repetitions; ++i) {
-        derniere = Mesurer(o.Travail, {f.Personnels, f.Archive});
+        derniere = Mesurer(o.Travail, {f.Personnels, depuisArchive ? f.Archive : f.ElevesXML});
         if (!derniere.Processus.Reussi()) {
             Ligne(QStringLiteral("mesure en échec : %1").arg(FinAnormale(derniere.Processus)));
             r.Ok = false;
@@ -148,15 +162,24 @@ TResultatEchelle MesurerEchelle(const TOptionsBanc& o, int echelle)
         if (!o.Xmllint.isEmpty()) {
             const TResultatProcessus a = Executer(o.Xmllint, {QStringLiteral("--stream"), QStringLiteral("--noout"), f.Personnels});
             const TResultatProcessus b = Executer(o.Xmllint, {QStringLiteral("--stream"), QStringLiteral("--noout"), f.ElevesXML});
+            const TMeilleur& demarrage = o.DemarrageXmllint;
             if (a.Reussi() && b.Reussi())
-                r.Xmllint.Ajouter(a.MurMs + b.MurMs, a.CpuMs + b.CpuMs, -1);
+                r.Xmllint.Ajouter(a.MurMs + b.MurMs - 2 * demarrage.Mur, a.CpuMs + b.CpuMs - 2 * demarrage.Cpu, -1);
             else
                 Ligne(QStringLiteral("xmllint en échec : %1 %2").arg(FinAnormale(a), FinAnormale(b)));
         }
     }
     for (const auto& [nom, e] : derniere.Etapes)
-        if (e.Etat != 0)
+        if (e.Etat != 0) {
             Ligne(QStringLiteral("%1 : refusé : %2").arg(nom, e.Message));
+            r.Ok = false;
+        }
+    if (!r.Ok) {
+        Ligne(QStringLiteral("mesure invalide"));
+        Ligne();
+        Effacer(o, dossier);
+        return r;
+    }
 
     const auto ligne = [](const QString& nom, double mur, double cpu, const QString& suite = QString()) {
         Ligne(G(nom, 28) + D(Nombre(mur), 12) + D(Nombre(cpu), 12) + suite);
@@ -174,11 +197,13 @@ TResultatEchelle MesurerEchelle(const TOptionsBanc& o, int echelle)
     if (o.Xmllint.isEmpty()) {
         Ligne(QStringLiteral("xmllint absent : pas de comparaison"));
     } else {
-        ligne(QStringLiteral("xmllint --stream --noout"), r.Xmllint.Mur, r.Xmllint.Cpu);
+        ligne(QStringLiteral("xmllint --stream --noout"), r.Xmllint.Mur, r.Xmllint.Cpu,
+              QStringLiteral("   sans son démarrage (%1 ms, CPU %2 ms)")
+                  .arg(Nombre(o.DemarrageXmllint.Mur), Nombre(o.DemarrageXmllint.Cpu)));
         Ligne(G(QStringLiteral("rapport nous / xmllint"), 28) + D(Nombre(r.Nous.Mur / r.Xmllint.Mur, 2), 12) +
               D(Nombre(r.Xmllint.Cpu > 0 ? r.Nous.Cpu / r.Xmllint.Cpu : -1, 2), 12) + QStringLiteral("   objectif ≤ 2"));
     }
-    const qint64 budget = 2 * r.Entree + (qint64(60) << 20);
+    const qint64 budget = Budget(r.Entree);
     Ligne(G(QStringLiteral("mémoire de pointe"), 28) + D(Mo(r.Nous.PicKo * 1024) + QStringLiteral(" Mo"), 12) +
           QStringLiteral("   budget 2 × %1 Mo + 60 Mo = %2 Mo, rapport %3 (objectif ≤ 1)")
               .arg(Mo(r.Entree), Mo(budget), Nombre(double(r.Nous.PicKo * 1024) / double(budget), 2)));
@@ -199,7 +224,7 @@ void ImprimerResume(const std::vector<TResultatEchelle>& resultats, bool xmllint
     for (const TResultatEchelle& r : resultats) {
         if (!r.Ok)
             continue;
-        const qint64 budget = 2 * r.Entree + (qint64(60) << 20);
+        const qint64 budget = Budget(r.Entree);
         Ligne(G(QStringLiteral("×%1").arg(r.Echelle), 9) + D(Mo(r.Entree), 12) + D(Nombre(r.Nous.Mur), 11) +
               D(xmllint ? Nombre(r.Xmllint.Mur) : QStringLiteral("-"), 14) +
               D(xmllint ? Nombre(r.Nous.Mur / r.Xmllint.Mur, 2) : QStringLiteral("-"), 9) +
@@ -237,7 +262,7 @@ std::vector<TForme> Formes()
              TParamPersonnels p{.Personnes = n, .Divisions = 0, .Groupes = 0, .UneDiscipline = true};
              return Personnels(dossier, p, d);
          }},
-        {"libellés d'une discipline", 50000,
+        {"libellés d'une discipline", 100000,
          [](const QString& dossier, int n, TDemandeMesure& d) {
              TParamPersonnels p{.Personnes = 1, .Divisions = 0, .Groupes = 0, .LibellesUneDiscipline = n};
              return Personnels(dossier, p, d);
@@ -279,20 +304,24 @@ std::vector<TForme> Formes()
 
 void MesurerFormes(const TOptionsBanc& o)
 {
-    const int repetitions = o.Repetitions > 0 ? o.Repetitions : 3;
+    // Small runs on a shared machine: more of them for a steadier best.
+    const int repetitions = o.Repetitions > 0 ? o.Repetitions : 5;
     Ligne(QStringLiteral("== Croissance : quatre fois les données (meilleur de %1 passage(s)) ==").arg(repetitions));
     Ligne(G(QStringLiteral("forme"), 34) + D(QStringLiteral("n"), 9) + D(QStringLiteral("t(n) ms"), 10) +
-          D(QStringLiteral("t(4n) ms"), 10) + D(QStringLiteral("rapport"), 9) + D(QStringLiteral("sortie ×"), 10) +
+          D(QStringLiteral("t(4n) ms"), 10) + D(QStringLiteral("rapport"), 9) + D(QStringLiteral("r. CPU"), 8) +
+          D(QStringLiteral("sortie ×"), 10) +
           D(QStringLiteral("objectif"), 10) + D(QStringLiteral("mém. 4n (Mo)"), 14));
-    for (const TForme& forme : Formes()) {
+    const std::vector<TForme> formes = Formes();
+    for (const TForme& forme : formes) {
         TMeilleur t[2];
         qint64 sortie[2] = {0, 0};
         QString probleme;
         for (int k = 0; k < 2 && probleme.isEmpty(); ++k) {
-            const QString dossier = QDir(o.Travail).filePath(QStringLiteral("forme"));
+            const int n = k ? 4 * forme.N : forme.N;
+            const QString dossier = QDir(o.Travail).filePath(QStringLiteral("forme-%1-%2").arg(&forme - formes.data()).arg(n));
             QDir().mkpath(dossier);
             TDemandeMesure demande;
-            if (!forme.Preparer(dossier, k ? 4 * forme.N : forme.N, demande)) {
+            if (!forme.Preparer(dossier, n, demande)) {
                 probleme = QStringLiteral("génération en échec");
                 break;
             }
@@ -319,6 +348,7 @@ void MesurerFormes(const TOptionsBanc& o)
         // Where the output grows faster than the input, the time may follow the output.
         const double objectif = forme.SortieCroitPlusVite ? 4.5 * croissanceSortie / 4 : 4.5;
         Ligne(ligne + D(Nombre(t[0].Mur), 10) + D(Nombre(t[1].Mur), 10) + D(Nombre(t[1].Mur / t[0].Mur, 2), 9) +
+              D(Nombre(t[0].Cpu > 0 ? t[1].Cpu / t[0].Cpu : -1, 2), 8) +
               D(Nombre(croissanceSortie, 2), 10) + D(QStringLiteral("≤ ") + Nombre(objectif, 2), 10) +
               D(Mo(t[1].PicKo * 1024), 14));
     }
@@ -375,6 +405,12 @@ std::vector<THostile> Hostiles()
                                       "<PRENOM>LUCAS</PRENOM>\n<CODE_SEXE>1</CODE_SEXE>\n" +
                                       Repete("<DONNEE_NON_LUE>VALEUR</DONNEE_NON_LUE>\n", 900) + "</ELEVE>\n";
              return ArchiveEleves(dossier, EnteteEleves, eleve, (qint64(1) << 30) / eleve.size(), FinEleves, d);
+         }},
+        {"1 Gio sous un en-tête de 1 Mo",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             return ArchiveEleves(dossier, EnteteEleves, Repete("<DONNEE_NON_LUE>VALEUR</DONNEE_NON_LUE>\n", 1000),
+                                  (qint64(1) << 30) / 1000, FinEleves, d) &&
+                    AnnoncerTaille(d.Eleves, 1 << 20);
          }},
         {"900 Mo de texte dans un élément",
          [=](const QString& dossier, TDemandeMesure& d) {
@@ -465,7 +501,7 @@ int main(int argc, char** argv)
     const QCommandLineOption formes(QStringLiteral("formes"), QStringLiteral("croissance de chaque forme de n à 4n"));
     const QCommandLineOption hostiles(QStringLiteral("hostiles"), QStringLiteral("petits fichiers hostiles"));
     const QCommandLineOption repetitions(QStringLiteral("repetitions"),
-                                         QStringLiteral("passages par mesure (par défaut 3, 1 au-delà de ×10)"),
+                                         QStringLiteral("passages par mesure (par défaut 3, 1 au-delà de ×10, 5 pour les formes)"),
                                          QStringLiteral("N"));
     const QCommandLineOption dossier(QStringLiteral("dossier"),
                                      QStringLiteral("génère dans ce dossier et y laisse les fichiers (sinon un dossier temporaire)"),
@@ -499,6 +535,15 @@ int main(int argc, char** argv)
         return 1;
     }
     o.Xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (!o.Xmllint.isEmpty()) {
+        const QString vide = QDir(o.Travail).filePath(QStringLiteral("vide.xml"));
+        EcrireFichier(vide, [](const TEcriture& w) { return w("<a/>\n"); });
+        for (int i = 0; i < 5; ++i) {
+            const TResultatProcessus p = Executer(o.Xmllint, {QStringLiteral("--stream"), QStringLiteral("--noout"), vide});
+            if (p.Reussi())
+                o.DemarrageXmllint.Ajouter(p.MurMs, p.CpuMs, -1);
+        }
+    }
     Ligne(QStringLiteral("plexa-bench : fichiers générés dans %1 ; xmllint : %2")
               .arg(o.Travail, o.Xmllint.isEmpty() ? QStringLiteral("absent") : o.Xmllint));
     Ligne();

@@ -7,6 +7,7 @@
 #include "text/Normalisation.h"
 #include "text/TexteASCII.h"
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <algorithm>
@@ -317,11 +318,25 @@ QString MessageErreurEntree(const QString& chemin, const QString& raison)
 }
 } // namespace
 
+// The document, open and read in slices while it is parsed: the archive's entry,
+// or the file chosen.
 struct TSourceEleves::TEntree {
     TArchiveZip Archive;
     // Declared after the archive, so closed before it.
     std::unique_ptr<TEntreeZip> Flux;
+    QFile Fichier;
     QString Chemin;
+    // Why the reading stopped short; empty while it goes well.
+    QString Erreur;
+
+    qint64 Lire(char* tampon, qint64 taille)
+    {
+        const qint64 n = Flux ? Flux->Lire(tampon, taille) : Fichier.read(tampon, taille);
+        if (n < 0)
+            Erreur = Flux ? MessageErreurEntree(Chemin, Flux->Erreur())
+                          : MessageFichierIllisible(Chemin, QStringLiteral("Erreur de lecture : %1").arg(Fichier.errorString()));
+        return n;
+    }
 };
 
 QString TCompteursEleves::Resume() const
@@ -360,17 +375,20 @@ TSourceEleves OuvrirSourceEleves(const QString& chemin)
 {
     TSourceEleves source;
     source.Fichier = chemin;
+    auto entree = std::make_shared<TSourceEleves::TEntree>();
+    entree->Chemin = chemin;
     if (!MemeTexte(Extension(chemin), QStringLiteral(".ZIP"))) {
         QString raison;
-        if (!LireFichierEntier(chemin, &source.Contenu, &raison)) {
+        if (!OuvrirFichierEnLecture(chemin, &entree->Fichier, &raison)) {
             source.Etat = TSourceEleves::FichierIllisible;
             source.Message = MessageFichierIllisible(chemin, raison);
+        } else {
+            source.Entree = std::move(entree);
         }
         return source;
     }
     source.DepuisArchive = true;
 
-    auto entree = std::make_shared<TSourceEleves::TEntree>();
     TArchiveZip& archive = entree->Archive;
     if (!archive.Ouvrir(chemin)) {
         source.Etat = TSourceEleves::ArchiveIllisible;
@@ -399,7 +417,6 @@ TSourceEleves OuvrirSourceEleves(const QString& chemin)
         source.Message = MessageErreurEntree(chemin, archive.Erreur());
         return source;
     }
-    entree->Chemin = chemin;
     source.Entree = std::move(entree);
     return source;
 }
@@ -417,7 +434,7 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
         return r;
 
     TLecteurXML xml;
-    TEntreeZip* flux = source.Entree ? source.Entree->Flux.get() : nullptr;
+    TSourceEleves::TEntree* flux = source.Entree.get();
     if (flux)
         xml.ChargerFlux([flux](char* tampon, qint64 taille) { return flux->Lire(tampon, taille); });
     else
@@ -444,8 +461,7 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
     if (xml.EnErreur()) {
         r.Etat = TResultatImport::Refuse;
         // A damaged or oversized entry says so, not what its cut text looks like.
-        r.Message = flux && !flux->Erreur().isEmpty() ? MessageErreurEntree(source.Entree->Chemin, flux->Erreur())
-                                                      : MessageXMLInvalide(source.Fichier, xml);
+        r.Message = flux && !flux->Erreur.isEmpty() ? flux->Erreur : MessageXMLInvalide(source.Fichier, xml);
         return r;
     }
     TIndexPlaces places(racine->ChercheFils(TexteEleves));

@@ -17,7 +17,7 @@ struct TCompteursEleves {
 // Every state but Pret refuses the import with Message, and nothing changes.
 struct TSourceEleves {
     enum TEtat {
-        Pret,             // the document is in Contenu (the file chosen) or in Entree (the archive's, read while parsed)
+        Pret,             // the document is open in Entree, read while parsed (or, for tests, in Contenu)
         FichierIllisible, // "Impossible d'ouvrir le fichier : %s\n%s"
         ArchiveIllisible, // not an archive, truncated, missing
         XMLAbsent,        // "L'archive ne contient pas le fichier XML !\n(%s)"
@@ -28,7 +28,7 @@ struct TSourceEleves {
     QString Message;
     QString Fichier; // the document's name in messages
     QByteArray Contenu;
-    // The archive's XML entry, open; read once, by the import.
+    // The archive's XML entry or the file chosen, open; read once, by the import.
     std::shared_ptr<TEntree> Entree;
     bool DepuisArchive = false;
 };
@@ -40,7 +40,7 @@ QString NomSansExtension(const QString& chemin);
 void RetirerGroupeEleves(TNoeud* racine);
 
 // Looks at the chosen path: a ".ZIP" (any case) is opened and its XML entry
-// opened, to be streamed into the import; any other file is read whole.
+// opened, any other file opened; either is then streamed into the import.
 TSourceEleves OuvrirSourceEleves(const QString& chemin);
 
 // Replaces the "Eleves" group by the classes and pupils of the source: one

@@ -20,29 +20,34 @@ namespace {
 
 bool g_disquePlein = false;
 
+// As many links as the system itself follows before it gives up on a loop.
+constexpr int kSautsMax = 40;
+
 TResultatEcriture Echec(int code)
 {
     return TResultatEcriture{false, code};
 }
 
-// Where the content really goes: a link is followed so that it stays a link.
+// Where the content really goes: a chain of links is followed to its end, so
+// that the real file is replaced and every link stays a link.
 QString CheminReel(const QString& fichier)
 {
-    const QFileInfo info(fichier);
-    if (info.isSymLink()) {
+    QFileInfo info(fichier);
+    for (int saut = 0; saut < kSautsMax && info.isSymLink(); ++saut) {
         const QString cible = info.symLinkTarget();
-        if (!cible.isEmpty())
-            return cible;
+        if (cible.isEmpty())
+            break;
+        info.setFile(cible);
     }
     return info.absoluteFilePath();
 }
 
-// Hidden name beside the target, unique enough with a retry on collision.
+// Hidden name beside the target, unique enough with a retry on collision. Short
+// whatever the target's name, which may already be as long as the system allows.
 QString NomTemporaire(const QString& cible)
 {
-    const QFileInfo info(cible);
-    return info.absolutePath() + QLatin1String("/.") + info.fileName() + QLatin1Char('.')
-           + QString::number(QRandomGenerator::global()->generate(), 36) + QLatin1String(".tmp");
+    return QFileInfo(cible).absolutePath() + QLatin1String("/.plexa-")
+           + QString::number(QRandomGenerator::global()->generate64(), 36) + QLatin1String(".tmp");
 }
 
 #ifdef Q_OS_WIN
@@ -86,17 +91,12 @@ TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
 }
 
 constexpr int kAccesRefuse = ERROR_ACCESS_DENIED;
+constexpr int kTropDeLiens = ERROR_CANT_RESOLVE_FILENAME;
 
 #else
 
-bool EcrireTout(int fd, const QByteArray& contenu)
+bool EcrireOctets(int fd, const char* p, qsizetype reste)
 {
-    if (g_disquePlein) {
-        errno = ENOSPC;
-        return false;
-    }
-    const char* p = contenu.constData();
-    qsizetype reste = contenu.size();
     while (reste > 0) {
         const ssize_t n = ::write(fd, p, size_t(reste));
         if (n < 0) {
@@ -108,6 +108,58 @@ bool EcrireTout(int fd, const QByteArray& contenu)
         reste -= n;
     }
     return true;
+}
+
+bool EcrireTout(int fd, const QByteArray& contenu)
+{
+    if (g_disquePlein) {
+        errno = ENOSPC;
+        return false;
+    }
+    return EcrireOctets(fd, contenu.constData(), contenu.size());
+}
+
+// A folder that takes no new file around a file we may write: the file is
+// rewritten where it stands, as the system allows. The room is reserved first,
+// so that a full disk leaves it untouched, and the former content goes back if
+// writing fails all the same. codeDossier is the folder's refusal, given when
+// there is no such file.
+TResultatEcriture MettreAJourEnPlace(const QByteArray& destination, const QByteArray& contenu, int codeDossier)
+{
+    const int fd = ::open(destination.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return Echec(codeDossier);
+    struct stat etat;
+    if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
+        ::close(fd);
+        return Echec(codeDossier);
+    }
+    QByteArray ancien(qsizetype(etat.st_size), Qt::Uninitialized);
+    qsizetype lus = 0;
+    while (lus < ancien.size()) {
+        const ssize_t n = ::pread(fd, ancien.data() + lus, size_t(ancien.size() - lus), off_t(lus));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        lus += n;
+    }
+    int code = lus == ancien.size() ? 0 : EIO;
+    if (code == 0 && contenu.size() > ancien.size()) {
+        const int reserve = ::posix_fallocate(fd, 0, off_t(contenu.size()));
+        if (reserve == ENOSPC || reserve == EDQUOT || reserve == EFBIG)
+            code = reserve;
+    }
+    if (code == 0 && (::lseek(fd, 0, SEEK_SET) != 0 || !EcrireTout(fd, contenu)
+                      || ::ftruncate(fd, off_t(contenu.size())) != 0 || ::fsync(fd) != 0)) {
+        code = errno;
+        if (::lseek(fd, 0, SEEK_SET) == 0 && EcrireOctets(fd, ancien.constData(), ancien.size()))
+            (void)!::ftruncate(fd, off_t(ancien.size()));
+        ::fsync(fd);
+    }
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    return code == 0 ? TResultatEcriture() : Echec(code);
 }
 
 TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
@@ -122,7 +174,7 @@ TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
             break;
     }
     if (fd < 0)
-        return Echec(errno);
+        return errno == EACCES || errno == EPERM ? MettreAJourEnPlace(destination, contenu, errno) : Echec(errno);
 
     // The new file keeps the permissions of the one it replaces.
     struct stat ancien;
@@ -151,6 +203,7 @@ TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
 }
 
 constexpr int kAccesRefuse = EACCES;
+constexpr int kTropDeLiens = ELOOP;
 
 // strerror_r comes in two forms: XSI returns a status, GNU returns the text.
 [[maybe_unused]] const char* TexteStrerror(int resultat, const char* tampon)
@@ -171,6 +224,9 @@ TResultatEcriture EcrireFichierAtomique(const QString& fichier, const QByteArray
     const QString cible = CheminReel(fichier);
     // Tests run as root, which may write anywhere: the permission bit decides.
     const QFileInfo info(cible);
+    // A loop of links: replacing its last link would break the loop silently.
+    if (info.isSymLink())
+        return Echec(kTropDeLiens);
     if (info.exists() && !info.isDir() && !(info.permissions() & QFileDevice::WriteOwner))
         return Echec(kAccesRefuse);
     return Remplacer(cible, contenu);

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <expat.h>
 #include <array>
 #include <string>
@@ -53,8 +54,11 @@ QString Vers8Bits(QString s)
 QString Texte8Bits(const char* s, qsizetype n)
 {
     for (qsizetype i = 0; i < n; ++i)
-        if (static_cast<unsigned char>(s[i]) >= 0x80)
-            return Vers8Bits(QString::fromUtf8(s, n));
+        if (static_cast<unsigned char>(s[i]) >= 0x80) {
+            // A text may begin with U+FEFF: a character like any other here, not a byte-order mark.
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
+            return Vers8Bits(utf8.decode(QByteArrayView(s, n)));
+        }
     return QString::fromLatin1(s, n);
 }
 

@@ -2,6 +2,7 @@
 // with the user's folder, the first start's seeding, and the command-line tool
 // run by a user who cannot write its folder.
 #include "FichiersTest.h"
+#include "SansDroits.h"
 #include "app/Session.h"
 #include "discco/Discco.h"
 #include "settings/Configuration.h"
@@ -15,10 +16,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#ifdef Q_OS_UNIX
-#include <pwd.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -184,13 +181,9 @@ private slots:
 #ifndef Q_OS_UNIX
         QSKIP("permissions set the POSIX way");
 #else
-        QStringList lanceur;
-        if (geteuid() == 0) {
-            // Root may write anywhere: run as an unprivileged user.
-            if (!getpwnam("nobody") || QStandardPaths::findExecutable("runuser").isEmpty())
-                QSKIP("running as root without a \"nobody\" user or runuser: the case needs a user who cannot write");
-            lanceur = {"runuser", "-u", "nobody", "--"};
-        }
+        const std::optional<QStringList> lanceur = LanceurSansDroits();
+        if (!lanceur)
+            QSKIP(SansLanceur);
         QTemporaryDir racine;
         const QString app = racine.filePath("app"), config = racine.filePath("config");
         const QString cli = app + "/plexa-export-cli";
@@ -214,7 +207,7 @@ private slots:
         auto lancer = [&](const QStringList& arguments) {
             QProcess p;
             const QStringList commande =
-                lanceur + QStringList{"env", "XDG_CONFIG_HOME=" + config, cli, "--staff", racine.filePath("sts.xml")}
+                *lanceur + QStringList{"env", "XDG_CONFIG_HOME=" + config, cli, "--staff", racine.filePath("sts.xml")}
                 + arguments;
             p.start(commande.first(), commande.mid(1));
             p.waitForFinished(60000);

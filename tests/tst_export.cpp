@@ -273,6 +273,81 @@ private slots:
         QFile::setPermissions(dossier.filePath("Professeurs.CSV"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
+    // Through a chain of links (relative, then absolute), the real file at its end
+    // is replaced and each link keeps pointing where it did; a dangling end is
+    // created; a loop of links is refused and left as it was.
+    void liensSymboliques()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("symbolic links as Unix makes them");
+#else
+        const auto racine = Etablissement();
+        const TNoeud* profs = Chemin(racine.get(), {"Professeurs"});
+        QTemporaryDir dossier;
+        QVERIFY(dossier.isValid());
+        QVERIFY(QDir(dossier.path()).mkpath("reel"));
+        const QString reference = dossier.filePath("reference.CSV");
+        QCOMPARE(ExporterGroupeCSV(profs, true, reference).Etat, TResultatExport::Reussi);
+
+        const QString reel = dossier.filePath("reel/Professeurs.CSV");
+        QVERIFY(Ecrire(reel, "ancien\r\n"));
+        QVERIFY(QFile::setPermissions(reel, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+        const QString milieu = dossier.filePath("reel/milieu.CSV"), debut = dossier.filePath("debut.CSV");
+        QVERIFY(QFile::link("Professeurs.CSV", milieu));
+        QVERIFY(QFile::link(milieu, debut));
+        const QByteArray cibleMilieu = QFile::encodeName(QFile(milieu).symLinkTarget());
+
+        QCOMPARE(ExporterGroupeCSV(profs, true, debut).Etat, TResultatExport::Reussi);
+        QCOMPARE(Lire(reel), Lire(reference));
+        QVERIFY(QFileInfo(debut).isSymLink());
+        QVERIFY(QFileInfo(milieu).isSymLink());
+        QCOMPARE(QFileInfo(debut).symLinkTarget(), milieu);
+        QCOMPARE(QFile::encodeName(QFile(milieu).symLinkTarget()), cibleMilieu);
+        QCOMPARE(int(QFile::permissions(reel)) & ~0x0700, int(QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                               | QFileDevice::ReadGroup));
+        QCOMPARE(QDir(dossier.filePath("reel")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"milieu.CSV", "Professeurs.CSV"}));
+
+        const QString pendant = dossier.filePath("pendant.CSV");
+        QVERIFY(QFile::link(dossier.filePath("reel/nouveau.CSV"), pendant));
+        QCOMPARE(ExporterGroupeCSV(profs, true, pendant).Etat, TResultatExport::Reussi);
+        QVERIFY(QFileInfo(pendant).isSymLink());
+        QCOMPARE(Lire(dossier.filePath("reel/nouveau.CSV")), Lire(reference));
+
+        const QString boucle1 = dossier.filePath("boucle1.CSV"), boucle2 = dossier.filePath("boucle2.CSV");
+        QVERIFY(QFile::link(boucle2, boucle1));
+        QVERIFY(QFile::link(boucle1, boucle2));
+        QCOMPARE(ExporterGroupeCSV(profs, true, boucle1).Etat, TResultatExport::Echec);
+        QCOMPARE(QFileInfo(boucle1).symLinkTarget(), boucle2);
+        QCOMPARE(QFileInfo(boucle2).symLinkTarget(), boucle1);
+#endif
+    }
+
+    // Names up to the system's limit of 255 bytes: the temporary file beside the
+    // target must not be longer than the target's own name.
+    void nomsLongs_data()
+    {
+        QTest::addColumn<int>("longueur");
+        QTest::newRow("245") << 245;
+        QTest::newRow("251") << 251;
+        QTest::newRow("255") << 255;
+    }
+
+    void nomsLongs()
+    {
+        QFETCH(int, longueur);
+        const auto racine = Etablissement();
+        QTemporaryDir dossier;
+        QVERIFY(dossier.isValid());
+        const QString nom = QString(longueur - 4, u'P') + ".CSV";
+        const QString fichier = dossier.filePath(nom);
+        QVERIFY(Ecrire(fichier, "ancien\r\n"));   // the system takes the name
+        QCOMPARE(ExporterGroupeCSV(Chemin(racine.get(), {"Professeurs"}), true, fichier).Etat, TResultatExport::Reussi);
+        QVERIFY(Lire(fichier).startsWith(EnteteProfs));
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{nom});
+    }
+
     void detail_data()
     {
         QTest::addColumn<QStringList>("chemin");

@@ -96,7 +96,8 @@ void TestLecteurXML::parties()
 void TestLecteurXML::attributsEtNoms()
 {
     TLecteurXML xml;
-    xml.ChargerOctets("<Individu ID=\"12\" CODE=\" 3A \" xsi:type='t' NOM=\"&lt;&#233;&#x4E2D;\">x</Individu>");
+    xml.ChargerOctets("<Individu ID=\"12\" CODE=\" 3A \" xsi:type='t' NOM=\"&lt;&#233;&#x4E2D;\" "
+                     "PRENOM='&#xFEFF;\xC3\xA9'>x</Individu>");
     QVERIFY(xml.Suivant());
     QCOMPARE(xml.Partie(), TLecteurXML::BaliseDebut);
     QVERIFY(xml.NomEst(QStringLiteral("INDIVIDU")));
@@ -107,6 +108,7 @@ void TestLecteurXML::attributsEtNoms()
     QCOMPARE(xml.Attribut(QStringLiteral("CODE")), QStringLiteral(" 3A "));   // values as written
     QCOMPARE(xml.Attribut(QStringLiteral("xsi:type")), QStringLiteral("t"));
     QCOMPARE(xml.Attribut(QStringLiteral("NOM")), QStringLiteral("<é¿"));
+    QCOMPARE(xml.Attribut(QStringLiteral("PRENOM")), QStringLiteral("¿é"));   // U+FEFF first, not a byte-order mark
     QCOMPARE(xml.Attribut(QStringLiteral("ABSENT")), QString());
 
     QVERIFY(xml.Suivant());
@@ -141,6 +143,8 @@ void TestLecteurXML::codages_data()
     QTest::newRow("utf-8 in lower case") << "<?xml version='1.0' encoding='utf-8'?><a>" + utf8 + "</a>" << depuisUtf8;
     QTest::newRow("UTF-8 byte-order mark") << "\xEF\xBB\xBF<a>" + utf8 + "</a>" << depuisUtf8;
     QTest::newRow("invalid UTF-8 byte") << QByteArray("<a>caf\xE9</a>") << QStringLiteral("caf¿");
+    QTest::newRow("U+FEFF opening a text is a character") << QByteArray("<a>\xEF\xBB\xBF</a>") << QStringLiteral("¿");
+    QTest::newRow("U+FEFF before a letter") << QByteArray("<a>\xEF\xBB\xBF\xC3\xA9</a>") << QStringLiteral("¿é");
     QTest::newRow("UTF-16LE byte-order mark")
         << QByteArray("\xFF\xFE<\0a\0>\0\xE9\0\x2D\x4E<\0/\0a\0>\0", 20) << QStringLiteral("é¿");
     QTest::newRow("UTF-16BE byte-order mark")

@@ -1,16 +1,38 @@
 #include "app/Lancement.h"
+#include <QDir>
 #include <QFile>
 #include <QXmlStreamReader>
 
-TGenreImport GenreImport(const QString& fichier)
+TGenreImport GenreFichier(const QString& fichier)
 {
     QFile f(fichier);
     if (!f.open(QIODevice::ReadOnly))
+        return TGenreImport::Inconnu;
+    // Local file header, or the end record of an empty archive.
+    const QByteArray debut = f.peek(4);
+    if (debut == QByteArrayLiteral("PK\x03\x04") || debut == QByteArrayLiteral("PK\x05\x06"))
         return TGenreImport::Eleves;
     QXmlStreamReader xml(&f);
     while (!xml.atEnd()) {
-        if (xml.readNext() == QXmlStreamReader::StartElement)
-            return xml.name() == QLatin1String("STS_EDT") ? TGenreImport::Personnels : TGenreImport::Eleves;
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("STS_EDT"))
+            return TGenreImport::Personnels;
+        if (xml.name() == QLatin1String("BEE_ELEVES"))
+            return TGenreImport::Eleves;
+        break;
     }
-    return TGenreImport::Eleves;
+    return TGenreImport::Inconnu;
+}
+
+TGenreImport GenreImport(const QString& fichier)
+{
+    return GenreFichier(fichier) == TGenreImport::Personnels ? TGenreImport::Personnels : TGenreImport::Eleves;
+}
+
+QString MessageFichierNonReconnu(const QString& fichier)
+{
+    return QStringLiteral("Le fichier \"%1\" n'est ni un export STS Web des personnels (STS_EDT), ni un export "
+                          "des élèves (BEE_ELEVES, ou son archive ZIP).\nRien n'a été chargé.")
+        .arg(QDir::toNativeSeparators(fichier));
 }

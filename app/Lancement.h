@@ -1,10 +1,18 @@
 #pragma once
-// Files handed to the window when it starts (the desktop's "Open with").
+// Files handed to the window from outside: given at start-up (the desktop's
+// "Open with") or dropped on it.
 #include <QString>
 
-enum class TGenreImport { Personnels, Eleves };
+enum class TGenreImport { Personnels, Eleves, Inconnu };
 
-// An XML file whose root element is STS_EDT is the staff export; anything else
-// (the students' archive or XML, an unreadable file) goes to the students'
-// import, which reports what is wrong with it.
+// By its content: an XML file whose root element is STS_EDT is the staff
+// export, BEE_ELEVES the students' XML, a ZIP archive the students' export;
+// anything else, or a file that cannot be read, is Inconnu.
+TGenreImport GenreFichier(const QString& fichier);
+
+// For start-up: the staff export when recognised as such; anything else goes
+// to the students' import, which reports what is wrong with it.
 TGenreImport GenreImport(const QString& fichier);
+
+// The error box of a dropped file that is none of the three.
+QString MessageFichierNonReconnu(const QString& fichier);

@@ -44,9 +44,9 @@ QStringList FiltresQt(const QString& filtre)
 }
 
 QString TDialoguesStandard::FichierAOuvrir(QWidget* parent, const QString& titre, const QString& filtre,
-                                           const QString& nomPropose)
+                                           const QString& nomPropose, const QString& dossier)
 {
-    QFileDialog d(parent, titre);
+    QFileDialog d(parent, titre, dossier);
     d.setAcceptMode(QFileDialog::AcceptOpen);
     d.setFileMode(QFileDialog::AnyFile);
     d.setNameFilters(FiltresQt(filtre));
@@ -58,9 +58,10 @@ QString TDialoguesStandard::FichierAOuvrir(QWidget* parent, const QString& titre
 }
 
 QString TDialoguesStandard::FichierAEnregistrer(QWidget* parent, const QString& titre, const QString& filtre,
-                                                const QString& nomPropose, const QString& extension)
+                                                const QString& nomPropose, const QString& extension,
+                                                const QString& dossier)
 {
-    QFileDialog d(parent, titre);
+    QFileDialog d(parent, titre, dossier);
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setNameFilters(FiltresQt(filtre));
     d.setDefaultSuffix(extension);
@@ -68,6 +69,19 @@ QString TDialoguesStandard::FichierAEnregistrer(QWidget* parent, const QString& 
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return QString();
     return d.selectedFiles().first();
+}
+
+QString TDialoguesStandard::Dossier(QWidget* parent, const QString& titre, const QString& dossier)
+{
+    return QFileDialog::getExistingDirectory(parent, titre, dossier);
+}
+
+bool TDialoguesStandard::Question(QWidget* parent, const QString& texte)
+{
+    QMessageBox boite(QMessageBox::Question, QStringLiteral("Confirmation"), texte,
+                      QMessageBox::Yes | QMessageBox::No, parent);
+    boite.setDefaultButton(QMessageBox::No);
+    return boite.exec() == QMessageBox::Yes;
 }
 
 bool TDialoguesStandard::EditerDiscipline(TFicheEditionDiscipline* fiche, TDiscco& record)

@@ -14,11 +14,17 @@ public:
     virtual void Erreur(QWidget* parent, const QString& texte) = 0;
     // Information box: information icon, title "Informations", one OK button.
     virtual void Information(QWidget* parent, const QString& texte) = 0;
-    // Filters are written "Label|*.EXT|Label|*.*". An empty result means cancelled.
+    // Filters are written "Label|*.EXT|Label|*.*"; the dialogs open in dossier
+    // (empty: the current folder). An empty result means cancelled.
     virtual QString FichierAOuvrir(QWidget* parent, const QString& titre, const QString& filtre,
-                                   const QString& nomPropose) = 0;
+                                   const QString& nomPropose, const QString& dossier) = 0;
     virtual QString FichierAEnregistrer(QWidget* parent, const QString& titre, const QString& filtre,
-                                        const QString& nomPropose, const QString& extension) = 0;
+                                        const QString& nomPropose, const QString& extension,
+                                        const QString& dossier) = 0;
+    // A folder to write into; empty when cancelled.
+    virtual QString Dossier(QWidget* parent, const QString& titre, const QString& dossier) = 0;
+    // Question box: question icon, Oui and Non (the default); true for Oui.
+    virtual bool Question(QWidget* parent, const QString& texte) = 0;
     // Shows the discipline dialog on a record; true when confirmed with OK.
     virtual bool EditerDiscipline(TFicheEditionDiscipline* fiche, TDiscco& record) = 0;
     // Shows a window modally (the About box).
@@ -30,10 +36,12 @@ class TDialoguesStandard : public IDialogues {
 public:
     void Erreur(QWidget* parent, const QString& texte) override;
     void Information(QWidget* parent, const QString& texte) override;
-    QString FichierAOuvrir(QWidget* parent, const QString& titre, const QString& filtre,
-                           const QString& nomPropose) override;
+    QString FichierAOuvrir(QWidget* parent, const QString& titre, const QString& filtre, const QString& nomPropose,
+                           const QString& dossier) override;
     QString FichierAEnregistrer(QWidget* parent, const QString& titre, const QString& filtre,
-                                const QString& nomPropose, const QString& extension) override;
+                                const QString& nomPropose, const QString& extension, const QString& dossier) override;
+    QString Dossier(QWidget* parent, const QString& titre, const QString& dossier) override;
+    bool Question(QWidget* parent, const QString& texte) override;
     bool EditerDiscipline(TFicheEditionDiscipline* fiche, TDiscco& record) override;
     void Modal(QWidget* fenetre) override;
 };

@@ -3,20 +3,28 @@
 #include "app/UnitDialogues.h"
 #include "app/UnitFicheAbout.h"
 #include "app/UnitFichePatientez.h"
+#include "app/UnitModeleArbre.h"
 #include "discco/UnitFicheEditionDiscipline.h"
 #include "export/ExportCSV.h"
 #include "settings/Configuration.h"
 #include "text/TexteASCII.h"
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMimeData>
 #include <QTextDocument>
-#include <QTreeWidgetItemIterator>
+#include <QTimer>
 #include <functional>
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
+#include <QScreen>
+#include <QStyleOptionMenuItem>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -24,7 +32,6 @@
 namespace {
 
 const QString TitreFichier = QStringLiteral("Fichier PLEXA");
-constexpr int RoleNoeud = Qt::UserRole + 1;
 
 QIcon IconeMenu(int index) { return QIcon(QStringLiteral(":/images/menu/%1.png").arg(index)); }
 
@@ -47,6 +54,25 @@ public:
 
 TLigneDiscco* LigneDe(QTreeWidgetItem* i) { return static_cast<TLigneDiscco*>(i); }
 
+// Some styles (Fusion) paint an open menu's title over with the highlight and
+// write back only its text: a menu shown by its icon alone would go blank.
+class TStyleBarreMenus : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
+                     const QWidget* widget) const override
+    {
+        QProxyStyle::drawControl(element, option, p, widget);
+        const auto* titre = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuBarItem || !titre || titre->icon.isNull() || !titre->text.isEmpty()
+            || !(titre->state & State_Selected) || !(titre->state & State_Sunken))
+            return;
+        const int taille = pixelMetric(PM_SmallIconSize, option, widget);
+        const QPixmap image = titre->icon.pixmap(QSize(taille, taille), p->device()->devicePixelRatio());
+        drawItemPixmap(p, titre->rect, Qt::AlignCenter, image);
+    }
+};
+
 } // namespace
 
 // The pictures are compiled into a static library: register them before use.
@@ -60,7 +86,48 @@ void TArbre::mousePressEvent(QMouseEvent* e)
         e->accept();
         return;
     }
-    QTreeWidget::mousePressEvent(e);
+    QTreeView::mousePressEvent(e);
+}
+
+QPoint TArbre::PositionMenuClavier() const
+{
+    const QModelIndexList s = selectionModel() ? selectionModel()->selectedIndexes() : QModelIndexList();
+    const QRect r = s.isEmpty() ? QRect() : visualRect(s.first());
+    const QPoint local = r.isValid() && viewport()->rect().intersects(r) ? r.bottomLeft() + QPoint(r.height(), 0)
+                                                                         : QPoint(0, 0);
+    return viewport()->mapToGlobal(local);
+}
+
+void TArbre::keyPressEvent(QKeyEvent* e)
+{
+    const bool menu = e->key() == Qt::Key_Menu || (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier);
+    if (menu) {
+        // Some platforms send their own context menu event for the Menu key, just before the key itself.
+        if (!std::exchange(m_menuClavierOuvert, false))
+            emit MenuDemande(PositionMenuClavier());
+        e->accept();
+        return;
+    }
+    m_menuClavierOuvert = false;
+    // The keypad's Enter comes with the keypad modifier.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        && (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        emit DetailDemande();
+        e->accept();
+        return;
+    }
+    QTreeView::keyPressEvent(e);
+}
+
+void TArbre::contextMenuEvent(QContextMenuEvent* e)
+{
+    if (e->reason() == QContextMenuEvent::Keyboard) {
+        m_menuClavierOuvert = true;
+        emit MenuDemande(PositionMenuClavier());
+    } else {
+        emit MenuDemande(e->globalPos());
+    }
+    e->accept();
 }
 
 TFichePrincipale::TFichePrincipale(IDialogues* dialogues, const QString& dossierApplication, QWidget* parent)
@@ -70,6 +137,7 @@ TFichePrincipale::TFichePrincipale(IDialogues* dialogues, const QString& dossier
     setWindowTitle(QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export ::"));
     setWindowIcon(QIcon(QStringLiteral(":/images/application.png")));
     resize(559, 405 + menuBar()->sizeHint().height());
+    setAcceptDrops(true);
     CreerMenus();
     CreerOnglets();
     FormCreate(dossierApplication);
@@ -79,17 +147,31 @@ TFichePrincipale::TFichePrincipale(IDialogues* dialogues, const QString& dossier
     FicheEditionDiscipline = new TFicheEditionDiscipline(this);
 }
 
-TFichePrincipale::~TFichePrincipale() = default;
+TFichePrincipale::~TFichePrincipale()
+{
+    // The tree goes with the session, before the model.
+    Modele->DefinirRacine(nullptr);
+}
 
 void TFichePrincipale::CreerMenus()
 {
     Gnral1 = menuBar()->addMenu(QStringLiteral("&Général"));
     ChargerlefichierdesElvessansadresse1 = Gnral1->addAction(
         IconeMenu(0), QStringLiteral("Charger le fichier XML zippé des élèves (ExportXML_ElevesSansAdresses.ZIP)"));
+    ChargerlefichierdesElvessansadresse1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     Ouvrir1 = Gnral1->addAction(IconeMenu(0),
                                 QStringLiteral("Charger le fichier XML STS Web (sts_emp_NumEtab_Année.XML)"));
+    Ouvrir1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    Gnral1->addSeparator();
+    ExporterTousLesGroupes = Gnral1->addAction(IconeArbre(Images::ExportCSV),
+                                               QStringLiteral("Exporter tous les groupes au format CSV…"));
+    connect(ExporterTousLesGroupes, &QAction::triggered, this, &TFichePrincipale::ExporterTousLesGroupesClick);
     Gnral1->addSeparator();
     Quitter1 = Gnral1->addAction(IconeMenu(3), QStringLiteral("Quitter"));
+    Quitter1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // Quitter stays at hand while an import greys the menus: the close is then put off to its end.
+    Quitter1->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(Quitter1);
     connect(ChargerlefichierdesElvessansadresse1, &QAction::triggered, this,
             &TFichePrincipale::ChargerlefichierdesElvessansadresse1Click);
     connect(Ouvrir1, &QAction::triggered, this, &TFichePrincipale::Ouvrir1Click);
@@ -119,6 +201,9 @@ void TFichePrincipale::CreerMenus()
                                                 &TFichePrincipale::MIAjouteruneligneentteaufichierCSVClick);
 
     Aide1 = menuBar()->addMenu(IconeMenu(1), QString());
+    auto* style = new TStyleBarreMenus;
+    style->setParent(menuBar());
+    menuBar()->setStyle(style);
     Aproposde1 = Aide1->addAction(IconeMenu(2), QStringLiteral("A propos de ..."));
     connect(Aproposde1, &QAction::triggered, this, &TFichePrincipale::Aproposde1Click);
 
@@ -151,20 +236,28 @@ void TFichePrincipale::CreerOnglets()
         return p;
     };
 
+    Modele = new TModeleArbre(this);
     Arbre1 = new TArbre;
+    Arbre1->setModel(Modele);
     Arbre1->setHeaderHidden(true);
     Arbre1->setIndentation(19);
+    Arbre1->setUniformRowHeights(true);
     Arbre1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Arbre1->setSelectionMode(QAbstractItemView::SingleSelection);
+    // One column as wide as its widest shown text: a scroll bar rather than cut texts.
+    Arbre1->header()->setStretchLastSection(false);
+    Arbre1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    Arbre1->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     Arbre1->setToolTip(QStringLiteral("Pour exporter en CSV : Cliquer droit sur un groupe de premier niveau de l'arbre"));
-    Arbre1->setContextMenuPolicy(Qt::CustomContextMenu);
     AppliquerFond(Arbre1);
-    connect(Arbre1, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
-        PopupMenu1Popup();
-        if (ExportCSV1->isVisible())
-            PopupMenu1->exec(Arbre1->viewport()->mapToGlobal(p));
+    connect(Arbre1, &TArbre::MenuDemande, this, &TFichePrincipale::OuvrirMenuArbre);
+    connect(Arbre1, &QTreeView::doubleClicked, this, [this] { Arbre1DblClick(); });
+    connect(Arbre1, &TArbre::DetailDemande, this, [this] { Arbre1DblClick(); });
+    // The establishment is always open, even when its first group comes during an import.
+    connect(Modele, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent) {
+        if (!parent.parent().isValid() && parent.isValid() && !Arbre1->isExpanded(parent))
+            Arbre1->expand(parent);
     });
-    connect(Arbre1, &QTreeWidget::itemDoubleClicked, this, [this] { Arbre1DblClick(); });
     OngletUtilisateurs = page(Arbre1, QStringLiteral("Utilisateurs"), Images::Groupe);
 
     Memo1 = new QPlainTextEdit;
@@ -226,8 +319,14 @@ void TFichePrincipale::FormCreate(const QString& dossierApplication)
     }
     RemplirLVDiscco();
     Memo1->setPlainText(Session.Prenoms.join(u'\n'));
-    AfficherArbre();
+    Modele->DefinirRacine(Session.NoeudEtablissement);
+    Arbre1->expand(IndexDe(Session.NoeudEtablissement));
     AfficheCaption();
+    // Where it was left, else in the middle of the screen.
+    m_preferences = LirePreferences();
+    if (m_preferences.Geometrie.isEmpty() || !restoreGeometry(m_preferences.Geometrie))
+        if (QScreen* ecran = QGuiApplication::primaryScreen())
+            move(ecran->availableGeometry().center() - rect().center());
 }
 
 void TFichePrincipale::closeEvent(QCloseEvent* e)
@@ -235,6 +334,7 @@ void TFichePrincipale::closeEvent(QCloseEvent* e)
     // Closing while an import lets events run would pull the tree from under it: close once it ends.
     if (m_importEnCours) {
         m_fermerApresImport = true;
+        FichePatientez->AnnoncerFermeture();
         e->ignore();
         return;
     }
@@ -244,6 +344,8 @@ void TFichePrincipale::closeEvent(QCloseEvent* e)
 
 void TFichePrincipale::FormClose()
 {
+    m_preferences.Geometrie = saveGeometry();
+    EcrirePreferences(m_preferences);
     const QString echec = EcrireConfiguration(Session.FichierConfiguration, Session.Options);
     if (!echec.isEmpty())
         m_dialogues->Erreur(this, echec);
@@ -293,67 +395,111 @@ QStringList TFichePrincipale::ListePrenoms() const
 }
 
 // ---- Tree view -------------------------------------------------------------
-// The view holds copies of the texts and icons; node pointers are followed only
-// by commands, which are refused while an import runs. It is rebuilt after
-// every removal and at the end of every import.
+// The view shows the core tree through its model; node pointers are followed
+// only by commands, which are refused while an import runs.
 
-void TFichePrincipale::AfficherArbre()
+QModelIndex TFichePrincipale::IndexDe(const TNoeud* noeud) const { return Modele->Index(noeud); }
+
+TNoeud* TFichePrincipale::NoeudDe(const QModelIndex& index) const { return Modele->Noeud(index); }
+
+TNoeud* TFichePrincipale::NoeudSelectionne() const
 {
-    Arbre1->setUpdatesEnabled(false);
-    Arbre1->clear();
-    std::function<void(QTreeWidgetItem*, const TNoeud*)> ajouter = [&](QTreeWidgetItem* parent, const TNoeud* n) {
-        auto* e = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(Arbre1);
-        e->setText(0, n->Texte());
-        e->setIcon(0, IconeArbre(n->Image()));
-        e->setData(0, RoleNoeud, QVariant::fromValue(quintptr(n)));
-        for (int i = 0; i < n->NombreEnfants(); ++i)
-            ajouter(e, n->Enfant(i));
-    };
-    if (Session.NoeudEtablissement) {
-        ajouter(nullptr, Session.NoeudEtablissement);
-        Arbre1->topLevelItem(0)->setExpanded(true);
+    const QModelIndexList s = Arbre1->selectionModel()->selectedIndexes();
+    return s.isEmpty() ? nullptr : NoeudDe(s.first());
+}
+
+void TFichePrincipale::Selectionner(const TNoeud* noeud)
+{
+    const QModelIndex i = IndexDe(noeud);
+    if (!i.isValid()) {
+        Arbre1->selectionModel()->clearSelection();
+        return;
     }
-    Arbre1->setUpdatesEnabled(true);
-}
-
-TNoeud* TFichePrincipale::NoeudDe(const QTreeWidgetItem* element) const
-{
-    return element ? reinterpret_cast<TNoeud*>(element->data(0, RoleNoeud).value<quintptr>()) : nullptr;
-}
-
-QTreeWidgetItem* TFichePrincipale::ElementDe(const TNoeud* noeud) const
-{
-    for (QTreeWidgetItemIterator it(Arbre1); *it; ++it)
-        if (NoeudDe(*it) == noeud)
-            return *it;
-    return nullptr;
-}
-
-namespace {
-QTreeWidgetItem* Selection(const QTreeWidget* arbre)
-{
-    const auto s = arbre->selectedItems();
-    return s.isEmpty() ? nullptr : s.first();
-}
+    Arbre1->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
 }
 
 void TFichePrincipale::PopupMenu1Popup()
 {
-    const TNoeud* n = NoeudDe(Selection(Arbre1));
+    const TNoeud* n = NoeudSelectionne();
     ExportCSV1->setVisible(!m_importEnCours && n && n->Niveau() == 1);
+}
+
+void TFichePrincipale::OuvrirMenuArbre(const QPoint& global)
+{
+    PopupMenu1Popup();
+    if (ExportCSV1->isVisible())
+        PopupMenu1->exec(global);
 }
 
 void TFichePrincipale::Arbre1DblClick()
 {
     if (m_importEnCours)
         return;
-    const TNoeud* n = NoeudDe(Selection(Arbre1));
+    const TNoeud* n = NoeudSelectionne();
     if (!n || n->Niveau() != 3)
         return;
     const QString texte = TexteDetail(n);
     if (!texte.isEmpty())
         m_dialogues->Information(this, texte);
 }
+
+namespace {
+
+// A node by the texts from the root down (same-text rule); nullptr when gone.
+using TChemin = QStringList;
+
+TChemin CheminDe(const TNoeud* n)
+{
+    TChemin c;
+    for (; n && n->Parent(); n = n->Parent())
+        c.prepend(n->Texte());
+    return c;
+}
+
+TNoeud* NoeudDuChemin(TNoeud* racine, const TChemin& chemin)
+{
+    TNoeud* n = racine;
+    for (int i = 0; n && i < chemin.size(); ++i)
+        n = n->ChercheFils(chemin[i]);
+    return n;
+}
+
+// What the view shows of a tree, by texts: an import replaces whole groups,
+// and their new nodes are opened and selected as the former ones were.
+struct TEtatVue {
+    QList<TChemin> Ouverts;
+    TChemin Selection;
+    // Invalid once the selected node has left the tree.
+    QPersistentModelIndex Selectionne;
+
+    void Noter(const TArbre* vue, const TModeleArbre* modele, const TNoeud* selection)
+    {
+        std::function<void(const QModelIndex&)> parcourir = [&](const QModelIndex& i) {
+            if (!vue->isExpanded(i))
+                return;
+            const TNoeud* n = modele->Noeud(i);
+            Ouverts.append(CheminDe(n));
+            for (int r = 0; r < n->NombreEnfants(); ++r)
+                parcourir(modele->index(r, 0, i));
+        };
+        parcourir(modele->Index(modele->Racine()));
+        Selectionne = modele->Index(selection);
+        Selection = CheminDe(selection);
+    }
+
+    // The view may have moved the selection to a neighbour of a removed node: put it back.
+    void Retablir(TArbre* vue, TModeleArbre* modele) const
+    {
+        for (const TChemin& c : Ouverts)
+            if (const TNoeud* n = NoeudDuChemin(modele->Racine(), c))
+                vue->expand(modele->Index(n));
+        if (!Selection.isEmpty() && !Selectionne.isValid())
+            if (const TNoeud* n = NoeudDuChemin(modele->Racine(), Selection))
+                vue->selectionModel()->setCurrentIndex(modele->Index(n), QItemSelectionModel::ClearAndSelect);
+    }
+};
+
+} // namespace
 
 // ---- Imports ---------------------------------------------------------------
 
@@ -363,12 +509,14 @@ TContexteImport TFichePrincipale::Contexte()
     minuteur->start();
     // Let the window live about every 20 ms, not at every node.
     return Session.Contexte([this] { return ListePrenoms(); },
-                            [minuteur](int) {
+                            [this, minuteur](int personnesLues) {
                                 if (minuteur->elapsed() >= 20) {
+                                    FichePatientez->AfficherNombre(personnesLues);
                                     QApplication::processEvents();
                                     minuteur->restart();
                                 }
-                            });
+                            },
+                            [this] { return FichePatientez->Interrompu(); });
 }
 
 void TFichePrincipale::DebutImport()
@@ -385,32 +533,58 @@ void TFichePrincipale::FinImport()
 
 void TFichePrincipale::Importer(const std::function<TResultatImport(const TContexteImport&)>& import)
 {
+    TEtatVue vue;
+    vue.Noter(Arbre1, Modele, NoeudSelectionne());
     DebutImport();
     FichePatientez->Montrer();
     const TResultatImport r = import(Contexte());
+    vue.Retablir(Arbre1, Modele);
     FichePatientez->Fermer();
     FinImport();
     AfficheCaption();
-    AfficherArbre();
+    // Closing was asked for during the import: nothing more to tell.
+    if (m_fermerApresImport) {
+        close();
+        return;
+    }
     // A refused file changed nothing: its box says why; a stop asked for needs no box.
     if (r.Etat == TResultatImport::Reussi)
         m_dialogues->Information(this, r.Message);
     else if (r.Etat == TResultatImport::Refuse)
         m_dialogues->Erreur(this, r.Message);
-    if (m_fermerApresImport)
-        close();
+}
+
+QString& TFichePrincipale::DossierDe(TGenreImport genre)
+{
+    return genre == TGenreImport::Personnels ? m_preferences.DossierPersonnels : m_preferences.DossierEleves;
+}
+
+void TFichePrincipale::RetenirDossier(QString& dossier, const QString& fichier)
+{
+    dossier = QFileInfo(fichier).absolutePath();
+}
+
+void TFichePrincipale::ImporterFichier(TGenreImport genre, const QString& fichier)
+{
+    if (m_importEnCours || genre == TGenreImport::Inconnu)
+        return;
+    RetenirDossier(DossierDe(genre), fichier);
+    // The groups in place stay until a good file has replaced them.
+    if (genre == TGenreImport::Personnels)
+        Importer([this, &fichier](const TContexteImport& ctx) { return Session.ImporterFichierPersonnels(ctx, fichier); });
+    else
+        Importer([this, &fichier](const TContexteImport& ctx) { return Session.ImporterFichierEleves(ctx, fichier); });
 }
 
 void TFichePrincipale::Ouvrir1Click()
 {
     if (m_importEnCours)
         return;
-    // The groups in place stay until a good file has replaced them.
     const QString fichier =
-        m_dialogues->FichierAOuvrir(this, TitreFichier, QStringLiteral("Fichier XML|*.XML|Tous les fichiers|*.*"), QString());
-    if (fichier.isEmpty())
-        return;
-    Importer([this, &fichier](const TContexteImport& ctx) { return Session.ImporterFichierPersonnels(ctx, fichier); });
+        m_dialogues->FichierAOuvrir(this, TitreFichier, QStringLiteral("Fichier XML|*.XML|Tous les fichiers|*.*"),
+                                    QString(), DossierDe(TGenreImport::Personnels));
+    if (!fichier.isEmpty())
+        ImporterFichier(TGenreImport::Personnels, fichier);
 }
 
 void TFichePrincipale::ChargerlefichierdesElvessansadresse1Click()
@@ -419,10 +593,52 @@ void TFichePrincipale::ChargerlefichierdesElvessansadresse1Click()
         return;
     const QString fichier = m_dialogues->FichierAOuvrir(
         this, TitreFichier, QStringLiteral("Fichier XML Zippé|*.ZIP|Fichier XML|*.XML|Tous les fichiers|*.*"),
-        QStringLiteral("ExportXML_ElevesSansAdresses.zip"));
-    if (fichier.isEmpty())
+        QStringLiteral("ExportXML_ElevesSansAdresses.zip"), DossierDe(TGenreImport::Eleves));
+    if (!fichier.isEmpty())
+        ImporterFichier(TGenreImport::Eleves, fichier);
+}
+
+// ---- Drag and drop ---------------------------------------------------------
+
+namespace {
+QStringList FichiersLocaux(const QMimeData* donnees)
+{
+    QStringList r;
+    if (donnees)
+        for (const QUrl& u : donnees->urls())
+            if (u.isLocalFile())
+                r << u.toLocalFile();
+    return r;
+}
+}
+
+void TFichePrincipale::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!m_importEnCours && !FichiersLocaux(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void TFichePrincipale::dropEvent(QDropEvent* e)
+{
+    const QStringList fichiers = FichiersLocaux(e->mimeData());
+    if (m_importEnCours || fichiers.isEmpty())
         return;
-    Importer([this, &fichier](const TContexteImport& ctx) { return Session.ImporterFichierEleves(ctx, fichier); });
+    e->acceptProposedAction();
+    // The imports run once the drop is over, so that the source is not kept waiting.
+    QTimer::singleShot(0, this, [this, fichiers] { ImporterFichiersDeposes(fichiers); });
+}
+
+void TFichePrincipale::ImporterFichiersDeposes(const QStringList& fichiers)
+{
+    for (const QString& fichier : fichiers) {
+        if (m_importEnCours || m_fermerApresImport)
+            return;
+        const TGenreImport genre = GenreFichier(fichier);
+        if (genre == TGenreImport::Inconnu)
+            m_dialogues->Erreur(this, MessageFichierNonReconnu(fichier));
+        else
+            ImporterFichier(genre, fichier);
+    }
 }
 
 // ---- Export ----------------------------------------------------------------
@@ -433,7 +649,7 @@ void TFichePrincipale::ExporterenCSV1Click()
 {
     if (m_importEnCours)
         return;
-    const TNoeud* groupe = NoeudDe(Selection(Arbre1));
+    const TNoeud* groupe = NoeudSelectionne();
     if (!GroupeExportable(groupe)) {
         m_dialogues->Erreur(this, MessageRienAExporter);
         return;
@@ -441,9 +657,10 @@ void TFichePrincipale::ExporterenCSV1Click()
     const QString fichier = m_dialogues->FichierAEnregistrer(
         this, QStringLiteral("Exporter le groupe au format CSV"),
         QStringLiteral("Fichier CSV|*.CSV|Fichier texte|*.TXT|Tous les fichiers|*.*"), groupe->Texte(),
-        QStringLiteral("CSV"));
+        QStringLiteral("CSV"), m_preferences.DossierCSV);
     if (fichier.isEmpty())
         return;
+    RetenirDossier(m_preferences.DossierCSV, fichier);
     const TResultatExport r = ExporterGroupeCSV(groupe, Session.Options.AjouterEnteteCSV, fichier);
     if (r.Etat == TResultatExport::Reussi)
         m_dialogues->Information(this, r.Message);
@@ -451,7 +668,62 @@ void TFichePrincipale::ExporterenCSV1Click()
         m_dialogues->Erreur(this, r.Message);
 }
 
+void TFichePrincipale::ExporterTousLesGroupesClick()
+{
+    if (m_importEnCours)
+        return;
+    QList<const TNoeud*> groupes;
+    for (int i = 0; i < Session.NoeudEtablissement->NombreEnfants(); ++i)
+        if (GroupeExportable(Session.NoeudEtablissement->Enfant(i)))
+            groupes << Session.NoeudEtablissement->Enfant(i);
+    if (groupes.isEmpty()) {
+        m_dialogues->Erreur(this, MessageRienAExporter);
+        return;
+    }
+    const QString dossier = m_dialogues->Dossier(this, QStringLiteral("Exporter tous les groupes au format CSV"),
+                                                 m_preferences.DossierCSV);
+    if (dossier.isEmpty())
+        return;
+    m_preferences.DossierCSV = QDir(dossier).absolutePath();
+
+    QStringList noms, existants;
+    for (const TNoeud* g : groupes) {
+        noms << NomFichierGroupe(g->Texte());
+        if (QFileInfo::exists(QDir(dossier).filePath(noms.last())))
+            existants << noms.last();
+    }
+    if (!existants.isEmpty()
+        && !m_dialogues->Question(
+            this, QStringLiteral("Ces fichiers existent déjà dans le dossier \"%1\" :\n%2\n\nVoulez-vous les remplacer ?")
+                      .arg(QDir::toNativeSeparators(dossier), existants.join(u'\n'))))
+        return;
+
+    QStringList lignes, echecs;
+    for (int i = 0; i < groupes.size(); ++i) {
+        const TResultatExport r =
+            ExporterGroupeCSV(groupes[i], Session.Options.AjouterEnteteCSV, QDir(dossier).filePath(noms[i]));
+        if (r.Etat == TResultatExport::Reussi)
+            lignes << QStringLiteral("%1 : %2 utilisateurs").arg(noms[i]).arg(r.Nombre);
+        else
+            echecs << r.Message;
+    }
+    const QString bilan = QStringLiteral("Exportation CSV terminée dans le dossier \"%1\" !\n%2")
+                              .arg(QDir::toNativeSeparators(dossier), lignes.join(u'\n'));
+    if (echecs.isEmpty())
+        m_dialogues->Information(this, bilan);
+    else
+        m_dialogues->Erreur(this, bilan + QStringLiteral("\n\n") + echecs.join(QStringLiteral("\n\n")));
+}
+
 // ---- Discipline list -------------------------------------------------------
+
+namespace {
+QTreeWidgetItem* Selection(const QTreeWidget* liste)
+{
+    const auto s = liste->selectedItems();
+    return s.isEmpty() ? nullptr : s.first();
+}
+}
 
 int TFichePrincipale::LVDisccoCompare(const QString& a, const QString& b)
 {

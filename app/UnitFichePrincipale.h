@@ -1,7 +1,10 @@
 #pragma once
 // The main window: owns the program-wide state and orchestrates the commands.
+#include "app/Lancement.h"
 #include "app/Session.h"
+#include "settings/Preferences.h"
 #include <QMainWindow>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <memory>
 
@@ -13,15 +16,27 @@ class QTabWidget;
 class TFicheAbout;
 class TFicheEditionDiscipline;
 class TFichePatientez;
+class TModeleArbre;
 
-// A right click does not change the tree's selection.
-class TArbre : public QTreeWidget {
+// A right click does not change the tree's selection. Enter asks for the
+// detail; the Menu key and Shift+F10 ask for the popup at the selected node.
+class TArbre : public QTreeView {
     Q_OBJECT
 public:
-    using QTreeWidget::QTreeWidget;
+    using QTreeView::QTreeView;
+
+signals:
+    void DetailDemande();
+    void MenuDemande(const QPoint& global);
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+
+private:
+    QPoint PositionMenuClavier() const;
+    bool m_menuClavierOuvert = false;
 };
 
 class TFichePrincipale : public QMainWindow {
@@ -36,6 +51,7 @@ public:
     void ChargerlefichierdesElvessansadresse1Click();
     void ExportCSV1Click();
     void ExporterenCSV1Click();
+    void ExporterTousLesGroupesClick();
     void Arbre1DblClick();
     void Quitter1Click();
     void Aproposde1Click();
@@ -56,10 +72,19 @@ public:
 
     // The first-name reference list in force: the memo's lines.
     QStringList ListePrenoms() const;
-    // Tree item of a core node (nullptr when not shown).
-    QTreeWidgetItem* ElementDe(const TNoeud* noeud) const;
-    TNoeud* NoeudDe(const QTreeWidgetItem* element) const;
+    // The view's index of a core node, and back.
+    QModelIndex IndexDe(const TNoeud* noeud) const;
+    TNoeud* NoeudDe(const QModelIndex& index) const;
+    TNoeud* NoeudSelectionne() const;
+    // Makes the node the only selected one (nullptr: none).
+    void Selectionner(const TNoeud* noeud);
     bool ImportEnCours() const { return m_importEnCours; }
+    bool FermetureDemandee() const { return m_fermerApresImport; }
+
+    // Imports a file as the menu command of its kind would, once chosen.
+    void ImporterFichier(TGenreImport genre, const QString& fichier);
+    // Files dropped on the window: each recognised one is imported in turn.
+    void ImporterFichiersDeposes(const QStringList& fichiers);
 
     TSession Session;
     int ColonneTri = 0;
@@ -69,6 +94,7 @@ public:
     QWidget* OngletPrenoms = nullptr;
     QWidget* OngletDISCCO = nullptr;
     TArbre* Arbre1 = nullptr;
+    TModeleArbre* Modele = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QTreeWidget* LVDiscco = nullptr;
 
@@ -86,6 +112,7 @@ public:
     QAction* Aproposde1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     QAction* ExportCSV1 = nullptr;
+    QAction* ExporterTousLesGroupes = nullptr;
     QMenu* PopupDiscilpkines = nullptr;
     QAction* Ajouter1 = nullptr;
     QAction* Modifier1 = nullptr;
@@ -97,6 +124,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
 
 private:
     void FormCreate(const QString& dossierApplication);
@@ -107,7 +136,7 @@ private:
     QTreeWidgetItem* AjouterLigneDiscco(TDiscco* d);
     void AfficherLigneDiscco(QTreeWidgetItem* ligne) const;
     void SauverDiscco();
-    void AfficherArbre();
+    void OuvrirMenuArbre(const QPoint& global);
     void DebutImport();
     void FinImport();
     // Runs an import command once its file is chosen, then shows its box.
@@ -115,7 +144,12 @@ private:
     void BasculerOption(QAction* item, bool& drapeau);
     TContexteImport Contexte();
 
+    // Where a file of this kind was last taken from, remembered for the next dialog.
+    QString& DossierDe(TGenreImport genre);
+    void RetenirDossier(QString& dossier, const QString& fichier);
+
     IDialogues* m_dialogues;
+    TPreferences m_preferences;
     bool m_importEnCours = false;
     bool m_fermerApresImport = false;
     mutable QStringList m_prenoms;

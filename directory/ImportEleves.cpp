@@ -7,6 +7,7 @@
 #include "text/Normalisation.h"
 #include "text/TexteASCII.h"
 #include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <algorithm>
@@ -310,7 +311,33 @@ void AjouteEleve(TIndexPlaces& places, std::unique_ptr<TUtilisateur> U)
     noeud->AttacherUtilisateur(std::move(U));
 }
 
+// "Erreur lors de l'ouverture de : %s" and why.
+QString MessageErreurEntree(const QString& chemin, const QString& raison)
+{
+    return QStringLiteral("Erreur lors de l'ouverture de : %1\n%2").arg(chemin, raison);
+}
 } // namespace
+
+// The document, open and read in slices while it is parsed: the archive's entry,
+// or the file chosen.
+struct TSourceEleves::TEntree {
+    TArchiveZip Archive;
+    // Declared after the archive, so closed before it.
+    std::unique_ptr<TEntreeZip> Flux;
+    QFile Fichier;
+    QString Chemin;
+    // Why the reading stopped short; empty while it goes well.
+    QString Erreur;
+
+    qint64 Lire(char* tampon, qint64 taille)
+    {
+        const qint64 n = Flux ? Flux->Lire(tampon, taille) : Fichier.read(tampon, taille);
+        if (n < 0)
+            Erreur = Flux ? MessageErreurEntree(Chemin, Flux->Erreur())
+                          : MessageFichierIllisible(Chemin, QStringLiteral("Erreur de lecture : %1").arg(Fichier.errorString()));
+        return n;
+    }
+};
 
 QString TCompteursEleves::Resume() const
 {
@@ -348,17 +375,21 @@ TSourceEleves OuvrirSourceEleves(const QString& chemin)
 {
     TSourceEleves source;
     source.Fichier = chemin;
+    auto entree = std::make_shared<TSourceEleves::TEntree>();
+    entree->Chemin = chemin;
     if (!MemeTexte(Extension(chemin), QStringLiteral(".ZIP"))) {
         QString raison;
-        if (!LireFichierEntier(chemin, &source.Contenu, &raison)) {
+        if (!OuvrirFichierEnLecture(chemin, &entree->Fichier, &raison)) {
             source.Etat = TSourceEleves::FichierIllisible;
             source.Message = MessageFichierIllisible(chemin, raison);
+        } else {
+            source.Entree = std::move(entree);
         }
         return source;
     }
     source.DepuisArchive = true;
 
-    TArchiveZip archive;
+    TArchiveZip& archive = entree->Archive;
     if (!archive.Ouvrir(chemin)) {
         source.Etat = TSourceEleves::ArchiveIllisible;
         source.Message = QStringLiteral("Impossible d'ouvrir l'archive : %1\n%2").arg(chemin, archive.Erreur());
@@ -380,11 +411,13 @@ TSourceEleves OuvrirSourceEleves(const QString& chemin)
         return source;
     }
     source.Fichier = QStringLiteral("%1 (%2)").arg(chemin, *it);
-    if (!archive.LireEntree(int(it - entrees.cbegin()), &source.Contenu)) {
+    entree->Flux = archive.OuvrirEntree(int(it - entrees.cbegin()));
+    if (!entree->Flux) {
         source.Etat = TSourceEleves::ErreurLecture;
-        source.Message = QStringLiteral("Erreur lors de l'ouverture de : %1").arg(chemin);
-        source.Contenu.clear();
+        source.Message = MessageErreurEntree(chemin, archive.Erreur());
+        return source;
     }
+    source.Entree = std::move(entree);
     return source;
 }
 
@@ -401,7 +434,11 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
         return r;
 
     TLecteurXML xml;
-    xml.ChargerOctets(source.Contenu);
+    TSourceEleves::TEntree* flux = source.Entree.get();
+    if (flux)
+        xml.ChargerFlux([flux](char* tampon, qint64 taille) { return flux->Lire(tampon, taille); });
+    else
+        xml.ChargerOctets(source.Contenu);
     TRemplacementGroupes remplacement(racine, {TexteEleves});
     // The counters change only with a good file.
     TCompteursEleves nouveaux;
@@ -423,7 +460,8 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
     }
     if (xml.EnErreur()) {
         r.Etat = TResultatImport::Refuse;
-        r.Message = MessageXMLInvalide(source.Fichier, xml);
+        // A damaged or oversized entry says so, not what its cut text looks like.
+        r.Message = flux && !flux->Erreur.isEmpty() ? flux->Erreur : MessageXMLInvalide(source.Fichier, xml);
         return r;
     }
     TIndexPlaces places(racine->ChercheFils(TexteEleves));

@@ -3,6 +3,7 @@
 #include "directory/ContexteImport.h"
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 struct TCompteursEleves {
     int NbClasses = 0;
@@ -16,16 +17,19 @@ struct TCompteursEleves {
 // Every state but Pret refuses the import with Message, and nothing changes.
 struct TSourceEleves {
     enum TEtat {
-        Pret,             // Contenu holds the XML document: the archive's entry or the file chosen
+        Pret,             // the document is open in Entree, read while parsed (or, for tests, in Contenu)
         FichierIllisible, // "Impossible d'ouvrir le fichier : %s\n%s"
         ArchiveIllisible, // not an archive, truncated, missing
         XMLAbsent,        // "L'archive ne contient pas le fichier XML !\n(%s)"
-        ErreurLecture     // "Erreur lors de l'ouverture de : %s": damaged or oversized entry
+        ErreurLecture     // "Erreur lors de l'ouverture de : %s\n<raison>": entry encrypted, damaged or too large
     };
+    struct TEntree;
     TEtat Etat = Pret;
     QString Message;
     QString Fichier; // the document's name in messages
     QByteArray Contenu;
+    // The archive's XML entry or the file chosen, open; read once, by the import.
+    std::shared_ptr<TEntree> Entree;
     bool DepuisArchive = false;
 };
 
@@ -35,8 +39,8 @@ QString NomSansExtension(const QString& chemin);
 // Removes the "Eleves" group of the root.
 void RetirerGroupeEleves(TNoeud* racine);
 
-// Looks at the chosen path: a ".ZIP" (any case) is opened and its XML entry read
-// into memory; any other file is read whole.
+// Looks at the chosen path: a ".ZIP" (any case) is opened and its XML entry
+// opened, any other file opened; either is then streamed into the import.
 TSourceEleves OuvrirSourceEleves(const QString& chemin);
 
 // Replaces the "Eleves" group by the classes and pupils of the source: one

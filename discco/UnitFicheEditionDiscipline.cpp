@@ -1,46 +1,46 @@
 #include "discco/UnitFicheEditionDiscipline.h"
 #include "discco/Discco.h"
-#include <QFontMetrics>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 TFicheEditionDiscipline::TFicheEditionDiscipline(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setWindowTitle(QStringLiteral("Ajout/Modification de discipline"));
-    setFixedSize(471, 132);
 
-    auto* groupe = new QGroupBox(QStringLiteral("Caractéristiques de la discipline"), this);
-    groupe->setGeometry(0, 0, 471, 112);
+    auto* groupe = new QGroupBox(QStringLiteral("Caractéristiques de la discipline"));
+    auto* formulaire = new QFormLayout(groupe);
+    formulaire->setLabelAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    formulaire->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    const int caractere = fontMetrics().averageCharWidth();
+    ECode = new QLineEdit;
+    ECode->setFixedWidth(caractere * 14);
+    EDiscipline = new QLineEdit;
+    EDiscipline->setMinimumWidth(caractere * 50);
+    EAbreviation = new QLineEdit;
+    formulaire->addRow(QStringLiteral("Code :"), ECode);
+    formulaire->addRow(QStringLiteral("Discipline :"), EDiscipline);
+    formulaire->addRow(QStringLiteral("Abréviation :"), EAbreviation);
 
-    auto ligne = [groupe](const QString& libelle, int y, int largeur) {
-        auto* e = new QLineEdit(groupe);
-        e->setGeometry(80, y, largeur, 21);
-        auto* l = new QLabel(libelle, groupe);
-        l->setGeometry(0, y, 79, 21);
-        // The labels' room is fixed by the boxes' place: keep them readable with larger system fonts.
-        QFont f = l->font();
-        if (QFontMetrics(f).horizontalAdvance(libelle) > 79) {
-            f.setPointSizeF(f.pointSizeF() * 79 / QFontMetrics(f).horizontalAdvance(libelle));
-            l->setFont(f);
-        }
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        l->setBuddy(e);
-        return e;
-    };
-    ECode = ligne(QStringLiteral("Code : "), 24, 107);
-    EDiscipline = ligne(QStringLiteral("Discipline : "), 51, 379);
-    EAbreviation = ligne(QStringLiteral("Abréviation : "), 78, 379);
-
-    btnOK = new QPushButton(QStringLiteral("&OK"), this);
-    btnOK->setGeometry(0, 112, 80, 20);
-    btnAnnuler = new QPushButton(QStringLiteral("Annuler"), this);
-    btnAnnuler->setGeometry(471 - 80, 112, 80, 20);
+    btnOK = new QPushButton(QStringLiteral("&OK"));
+    btnAnnuler = new QPushButton(QStringLiteral("Annuler"));
     btnOK->setAutoDefault(false);
     btnAnnuler->setAutoDefault(false);
+    auto* boutons = new QHBoxLayout;
+    boutons->addWidget(btnOK);
+    boutons->addStretch();
+    boutons->addWidget(btnAnnuler);
+
+    auto* principal = new QVBoxLayout(this);
+    principal->addWidget(groupe);
+    principal->addLayout(boutons);
+    principal->setSizeConstraint(QLayout::SetFixedSize);
+
     connect(btnOK, &QPushButton::clicked, this, &TFicheEditionDiscipline::btnOKClick);
     connect(btnAnnuler, &QPushButton::clicked, this, &TFicheEditionDiscipline::btnAnnulerClick);
     // Enter in a box acts as OK.
@@ -83,6 +83,13 @@ void TFicheEditionDiscipline::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Escape) {
         e->ignore();
         return;
+    }
+    // Enter on a focused button presses it, Annuler as well as OK.
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        if (auto* bouton = qobject_cast<QPushButton*>(focusWidget())) {
+            bouton->click();
+            return;
+        }
     }
     QDialog::keyPressEvent(e);
 }

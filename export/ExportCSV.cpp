@@ -113,6 +113,17 @@ QByteArray ContenuCSV(const TNoeud* groupe, bool entete, int* nombre)
     return CodePage::VersWindows1252(texte);
 }
 
+QString NomFichierGroupe(const QString& texte)
+{
+    if (texte == QLatin1String("?"))
+        return QStringLiteral("Autres.CSV");
+    QString nom = texte;
+    for (QChar& c : nom)
+        if (QStringLiteral("\\/:*?\"<>|").contains(c) || c < u' ')
+            c = u'_';
+    return nom + QStringLiteral(".CSV");
+}
+
 bool GroupeExportable(const TNoeud* groupe)
 {
     return NombreUtilisateurs(groupe) >= 1;

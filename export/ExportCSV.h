@@ -19,6 +19,10 @@ struct TResultatExport {
 bool GroupeExportable(const TNoeud* groupe);
 extern const QString MessageRienAExporter;
 
+// Name of a group's file when all groups are exported at once: its text and
+// ".CSV"; "?" is "Autres.CSV", and characters no file name may hold become "_".
+QString NomFichierGroupe(const QString& texte);
+
 // Writes the file atomically and gives the box to show.
 TResultatExport ExporterGroupeCSV(const TNoeud* groupe, bool entete, const QString& fichier);
 

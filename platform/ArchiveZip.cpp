@@ -1,4 +1,6 @@
 #include "platform/ArchiveZip.h"
+#include "platform/EcritureFichier.h"
+#include "platform/LectureFichier.h"
 #include <QFile>
 #include <zip.h>
 
@@ -13,9 +15,62 @@ QByteArray NomPourLibzip(const QString& chemin)
 #endif
 }
 
+QString TexteCode(int code)
+{
+    switch (code) {
+    case ZIP_ER_OK: return QStringLiteral("Pas d'erreur");
+    case ZIP_ER_MULTIDISK: return QStringLiteral("Les archives en plusieurs volumes ne sont pas prises en charge");
+    case ZIP_ER_RENAME: return QStringLiteral("Le fichier temporaire n'a pas pu être renommé");
+    case ZIP_ER_CLOSE: return QStringLiteral("L'archive n'a pas pu être fermée");
+    case ZIP_ER_SEEK: return QStringLiteral("Erreur de positionnement dans le fichier");
+    case ZIP_ER_READ: return QStringLiteral("Erreur de lecture");
+    case ZIP_ER_WRITE: return QStringLiteral("Erreur d'écriture");
+    case ZIP_ER_CRC: return QStringLiteral("Les données sont endommagées (somme de contrôle CRC fausse)");
+    case ZIP_ER_ZIPCLOSED: return QStringLiteral("L'archive a été fermée");
+    case ZIP_ER_NOENT: return QStringLiteral("Le fichier n'existe pas");
+    case ZIP_ER_EXISTS: return QStringLiteral("Le fichier existe déjà");
+    case ZIP_ER_OPEN: return QStringLiteral("Impossible d'ouvrir le fichier");
+    case ZIP_ER_TMPOPEN: return QStringLiteral("Impossible de créer un fichier temporaire");
+    case ZIP_ER_ZLIB: return QStringLiteral("Les données compressées sont endommagées");
+    case ZIP_ER_MEMORY: return QStringLiteral("Mémoire insuffisante");
+    case ZIP_ER_CHANGED: return QStringLiteral("L'entrée a été modifiée");
+    case ZIP_ER_COMPNOTSUPP: return QStringLiteral("Méthode de compression non prise en charge");
+    case ZIP_ER_EOF: return QStringLiteral("Fin de fichier prématurée : l'archive est tronquée");
+    case ZIP_ER_INVAL: return QStringLiteral("Argument non valide");
+    case ZIP_ER_NOZIP: return QStringLiteral("Ce n'est pas une archive ZIP");
+    case ZIP_ER_INTERNAL: return QStringLiteral("Erreur interne de la bibliothèque ZIP");
+    case ZIP_ER_INCONS: return QStringLiteral("L'archive est incohérente (endommagée)");
+    case ZIP_ER_REMOVE: return QStringLiteral("Impossible de supprimer le fichier");
+    case ZIP_ER_DELETED: return QStringLiteral("L'entrée a été supprimée");
+    case ZIP_ER_ENCRNOTSUPP: return QStringLiteral("Méthode de chiffrement non prise en charge");
+    case ZIP_ER_RDONLY: return QStringLiteral("Archive en lecture seule");
+    case ZIP_ER_NOPASSWD: return QStringLiteral("Le fichier est chiffré : un mot de passe est nécessaire");
+    case ZIP_ER_WRONGPASSWD: return QStringLiteral("Mot de passe incorrect");
+    case ZIP_ER_OPNOTSUPP: return QStringLiteral("Opération non prise en charge");
+    case ZIP_ER_INUSE: return QStringLiteral("Ressource encore utilisée");
+    case ZIP_ER_TELL: return QStringLiteral("Erreur de lecture de la position dans le fichier");
+    case ZIP_ER_COMPRESSED_DATA: return QStringLiteral("Les données compressées sont endommagées");
+    case ZIP_ER_CANCELLED: return QStringLiteral("Opération annulée");
+#ifdef ZIP_ER_DATA_LENGTH
+    case ZIP_ER_DATA_LENGTH: return QStringLiteral("La taille des données ne correspond pas à celle annoncée");
+#endif
+#ifdef ZIP_ER_NOT_ALLOWED
+    case ZIP_ER_NOT_ALLOWED: return QStringLiteral("Opération non autorisée");
+#endif
+    default: return QStringLiteral("Erreur inconnue de la bibliothèque ZIP (%1)").arg(code);
+    }
+}
+
+// libzip's error in French; a system error adds the system's own words.
 QString TexteErreur(zip_error_t* erreur)
 {
-    return QString::fromUtf8(zip_error_strerror(erreur));
+    QString texte = TexteCode(zip_error_code_zip(erreur));
+    if (zip_error_system_type(erreur) == ZIP_ET_SYS) {
+        const QString systeme = MessageErreurSysteme(zip_error_code_system(erreur));
+        if (!systeme.isEmpty())
+            texte += QStringLiteral(" (%1)").arg(systeme);
+    }
+    return texte + QLatin1Char('.');
 }
 
 QString TexteErreurCode(int code)
@@ -27,10 +82,39 @@ QString TexteErreurCode(int code)
     return texte;
 }
 
-struct TFermeEntree {
-    zip_file_t* f;
-    ~TFermeEntree() { zip_fclose(f); }
-};
+QString TexteTrop(qint64 limite)
+{
+    return QStringLiteral("Le fichier de l'archive est trop volumineux (plus de %1 Mo une fois décompressé).")
+        .arg(limite >> 20 ? limite >> 20 : 1);
+}
+}
+
+TEntreeZip::~TEntreeZip()
+{
+    zip_fclose(m_f);
+}
+
+qint64 TEntreeZip::Trop()
+{
+    m_erreur = TexteTrop(m_limite);
+    return -1;
+}
+
+qint64 TEntreeZip::Lire(char* tampon, qint64 taille)
+{
+    if (!m_erreur.isEmpty())
+        return -1;
+    // One byte past the limit is asked for, so that an entry of exactly the limit passes.
+    const qint64 reste = m_limite - m_lus + 1;
+    const zip_int64_t n = zip_fread(m_f, tampon, zip_uint64_t(qMin(taille, reste)));
+    if (n < 0) {
+        m_erreur = TexteErreur(zip_file_get_error(m_f));
+        return -1;
+    }
+    m_lus += n;
+    if (m_lus > m_limite)
+        return Trop();
+    return n;
 }
 
 TArchiveZip::~TArchiveZip()
@@ -42,6 +126,12 @@ bool TArchiveZip::Ouvrir(const QString& chemin)
 {
     Fermer();
     m_erreur.clear();
+    // The usual reasons (missing, a folder, refused) in the same words as for any file.
+    {
+        QFile essai;
+        if (!OuvrirFichierEnLecture(chemin, &essai, &m_erreur))
+            return false;
+    }
     int code = 0;
     m_zip = zip_open(NomPourLibzip(chemin).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
     if (!m_zip) {
@@ -73,51 +163,49 @@ QStringList TArchiveZip::Entrees() const
     return noms;
 }
 
-bool TArchiveZip::LireEntree(int index, QByteArray* contenu, qint64 limite)
+std::unique_ptr<TEntreeZip> TArchiveZip::OuvrirEntree(int index, qint64 limite)
 {
-    contenu->clear();
     m_erreur.clear();
     if (!m_zip) {
-        m_erreur = QStringLiteral("Archive non ouverte");
-        return false;
+        m_erreur = QStringLiteral("Archive non ouverte.");
+        return nullptr;
     }
-    const auto trop = [&] {
-        m_erreur = QStringLiteral("Fichier trop volumineux dans l'archive (plus de %1 octets)").arg(limite);
-        return false;
-    };
-
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(m_zip, zip_uint64_t(index), 0, &st) != 0) {
         m_erreur = TexteErreur(zip_get_error(m_zip));
-        return false;
+        return nullptr;
     }
-    // The stored size may lie: it only decides early refusals and the reservation.
-    if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(limite))
-        return trop();
-
+    // The stated size only allows an early refusal: the real one is counted while reading.
+    if ((st.valid & ZIP_STAT_SIZE) && st.size > zip_uint64_t(limite)) {
+        m_erreur = TexteTrop(limite);
+        return nullptr;
+    }
     zip_file_t* f = zip_fopen_index(m_zip, zip_uint64_t(index), 0);
     if (!f) {
         m_erreur = TexteErreur(zip_get_error(m_zip));
-        return false;
+        return nullptr;
     }
-    TFermeEntree fermeture{f};
+    return std::unique_ptr<TEntreeZip>(new TEntreeZip(f, limite));
+}
 
+bool TArchiveZip::LireEntree(int index, QByteArray* contenu, qint64 limite)
+{
+    contenu->clear();
+    const auto entree = OuvrirEntree(index, limite);
+    if (!entree)
+        return false;
     QByteArray lu;
-    if (st.valid & ZIP_STAT_SIZE)
-        lu.reserve(qsizetype(st.size));
     char tampon[64 * 1024];
     // Reading goes on until libzip reports the end: only then does it check the CRC.
     for (;;) {
-        const zip_int64_t n = zip_fread(f, tampon, sizeof tampon);
+        const qint64 n = entree->Lire(tampon, sizeof tampon);
         if (n < 0) {
-            m_erreur = TexteErreur(zip_file_get_error(f));
+            m_erreur = entree->Erreur();
             return false;
         }
         if (n == 0)
             break;
-        if (qint64(lu.size()) + n > limite)
-            return trop();
         lu.append(tampon, qsizetype(n));
     }
     *contenu = std::move(lu);

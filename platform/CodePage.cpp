@@ -43,15 +43,23 @@ QString DepuisWindows1252(const QByteArray& octets) {
 }
 
 QByteArray VersWindows1252(const QString& texte) {
-    QByteArray octets;
-    octets.reserve(texte.size());
+    QByteArray octets(texte.size(), Qt::Uninitialized);
+    char* sortie = octets.data();
+    qsizetype n = 0;
+    const auto* s = reinterpret_cast<const char16_t*>(texte.constData());
     for (qsizetype i = 0; i < texte.size(); ++i) {
+        const char16_t c = s[i];
+        if (c < 0x80) {
+            sortie[n++] = char(c);
+            continue;
+        }
         // A character beyond the BMP is one character: one "?".
-        if (texte[i].isHighSurrogate() && i + 1 < texte.size() && texte[i + 1].isLowSurrogate())
+        if (QChar::isHighSurrogate(c) && i + 1 < texte.size() && QChar::isLowSurrogate(s[i + 1]))
             ++i;
-        const int o = Octet1252(texte[i].unicode());
-        octets += char(o < 0 ? '?' : o);
+        const int o = Octet1252(s[i]);
+        sortie[n++] = char(o < 0 ? '?' : o);
     }
+    octets.truncate(n);
     return octets;
 }
 

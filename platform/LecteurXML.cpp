@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <expat.h>
+#include <array>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -296,6 +297,13 @@ struct TLecteurXML::TPrive {
     bool DansCDATA = false;
     qint64 Developpe = 0;
     std::unordered_map<std::string, QString, THachageTexte, std::equal_to<>> Noms;
+    // The few names of a document come back all the time: a small direct-mapped
+    // cache in front of the table spares most hashings. Keys live in the table's nodes.
+    struct TCaseNom {
+        std::string_view Cle;
+        const QString* Nom = nullptr;
+    };
+    std::array<TCaseNom, 64> CacheNoms;
 
     // The first fault, when the document stopped on one.
     bool Erreur = false;
@@ -371,9 +379,15 @@ struct TLecteurXML::TPrive {
     const QString& Nom(const char* nom)
     {
         const std::string_view v(nom);
+        const size_t n = v.size();
+        const size_t h = n ? (n * 31 + uchar(v[0]) * 7 + uchar(v[n / 2]) * 3 + uchar(v[n - 1])) % 64 : 0;
+        TCaseNom& c = CacheNoms[h];
+        if (c.Nom && c.Cle == v)
+            return *c.Nom;
         auto it = Noms.find(v);
         if (it == Noms.end())
-            it = Noms.emplace(std::string(v), Texte8Bits(nom, qsizetype(v.size()))).first;
+            it = Noms.emplace(std::string(v), Texte8Bits(nom, qsizetype(n))).first;
+        c = {it->first, &it->second};
         return it->second;
     }
 

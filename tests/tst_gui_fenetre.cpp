@@ -1,19 +1,27 @@
 // The main window driven as a user would, with every box and dialog answered by a fake.
+#include "OutilsArbre.h"
+#include "app/Traductions.h"
 #include "app/UnitDialogues.h"
 #include "app/UnitFicheAbout.h"
 #include "app/UnitFichePatientez.h"
 #include "app/UnitFichePrincipale.h"
+#include "app/UnitModeleArbre.h"
 #include "discco/Discco.h"
 #include "discco/UnitFicheEditionDiscipline.h"
+#include "export/ExportCSV.h"
 #include "platform/CodePage.h"
 #include "settings/Configuration.h"
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -24,24 +32,45 @@ namespace {
 
 class TDialoguesTest : public IDialogues {
 public:
-    QStringList Erreurs, Informations, Filtres, NomsProposes;
+    QStringList Erreurs, Informations, Filtres, NomsProposes, DossiersProposes, Questions;
+    QString DossierChoisi; // answer of the folder dialog; empty = cancelled
+    bool Reponse = false;  // answer of the question boxes
+    std::function<void()> AvantInformation; // looks at the window as an information box opens
     std::deque<QString> Fichiers; // answers of the file dialogs; empty = cancelled
     std::deque<std::function<bool(TDiscco&)>> Editions;
     QList<QWidget*> Modaux;
 
     void Erreur(QWidget*, const QString& t) override { Erreurs << t; }
-    void Information(QWidget*, const QString& t) override { Informations << t; }
-    QString FichierAOuvrir(QWidget*, const QString&, const QString& f, const QString& nom) override
+    void Information(QWidget*, const QString& t) override
+    {
+        if (AvantInformation)
+            AvantInformation();
+        Informations << t;
+    }
+    QString FichierAOuvrir(QWidget*, const QString&, const QString& f, const QString& nom, const QString& dossier) override
     {
         Filtres << f;
         NomsProposes << nom;
+        DossiersProposes << dossier;
         return Suivant();
     }
-    QString FichierAEnregistrer(QWidget*, const QString&, const QString& f, const QString& nom, const QString&) override
+    QString FichierAEnregistrer(QWidget*, const QString&, const QString& f, const QString& nom, const QString&,
+                                const QString& dossier) override
     {
         Filtres << f;
         NomsProposes << nom;
+        DossiersProposes << dossier;
         return Suivant();
+    }
+    QString Dossier(QWidget*, const QString&, const QString& dossier) override
+    {
+        DossiersProposes << dossier;
+        return DossierChoisi;
+    }
+    bool Question(QWidget*, const QString& t) override
+    {
+        Questions << t;
+        return Reponse;
     }
     bool EditerDiscipline(TFicheEditionDiscipline*, TDiscco& d) override
     {
@@ -91,19 +120,63 @@ QStringList TextesLignes(QTreeWidget* lv, int colonne)
     return r;
 }
 
-void Selectionner(TFichePrincipale& f, const TNoeud* n)
+void Selectionner(TFichePrincipale& f, const TNoeud* n) { f.Selectionner(n); }
+
+// Text of the view's row at this path of row numbers from the top.
+QString TexteVu(const TFichePrincipale& f, std::initializer_list<int> rangs)
 {
-    f.Arbre1->clearSelection();
-    if (QTreeWidgetItem* e = f.ElementDe(n))
-        e->setSelected(true);
+    QModelIndex i;
+    for (int r : rangs)
+        i = f.Modele->index(r, 0, i);
+    return i.data().toString();
+}
+
+const QString EchantillonPersonnels = QStringLiteral(PLEXA_SAMPLES "/sts_emp_0990001X_2026.xml");
+const QString EchantillonArchive = QStringLiteral(PLEXA_SAMPLES "/ExportXML_ElevesSansAdresses.zip");
+const QString EchantillonElevesXML = QStringLiteral(PLEXA_SAMPLES "/eleves/ElevesSansAdresses.xml");
+
+// Drops files on the window as a file manager would; true when the window took them.
+bool Deposer(TFichePrincipale& f, const QStringList& fichiers)
+{
+    QMimeData donnees;
+    QList<QUrl> urls;
+    for (const QString& fichier : fichiers)
+        urls << QUrl::fromLocalFile(fichier);
+    donnees.setUrls(urls);
+    const QPoint p = f.rect().center();
+    QDragEnterEvent entree(p, Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f, &entree);
+    if (!entree.isAccepted())
+        return false;
+    QDropEvent depot(QPointF(p), Qt::CopyAction, &donnees, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f, &depot);
+    return depot.isAccepted();
+}
+
+QByteArray Lire(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 } // namespace
 
 class TestFenetre : public QObject {
     Q_OBJECT
+    QTemporaryDir m_reglages;
 
 private slots:
+    void initTestCase()
+    {
+        // The window's remembered folders and place go to a folder of the test's own.
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_reglages.path());
+    }
+    void init()
+    {
+        // Each test starts as a first run.
+        QFile::remove(m_reglages.filePath("Orvik/plexa-export.ini"));
+    }
+
     void demarrageSansFichiers()
     {
         QTemporaryDir dossier;
@@ -119,9 +192,9 @@ private slots:
         QCOMPARE(f.Onglets->tabText(0), QStringLiteral("Utilisateurs"));
         QCOMPARE(f.Onglets->tabText(1), QStringLiteral("Prénoms accentués"));
         QCOMPARE(f.Onglets->tabText(2), QStringLiteral("Codes disciplines"));
-        QCOMPARE(f.Arbre1->topLevelItemCount(), 1);
-        QCOMPARE(f.Arbre1->topLevelItem(0)->text(0), QStringLiteral("Etablissement"));
-        QCOMPARE(f.Arbre1->topLevelItem(0)->childCount(), 0);
+        QCOMPARE(f.Modele->rowCount(), 1);
+        QCOMPARE(TexteVu(f, {0}), QStringLiteral("Etablissement"));
+        QCOMPARE(f.Modele->rowCount(f.Modele->index(0, 0)), 0);
         const QList<bool> coches = {f.MIEssayerdaccentuerlesprenoms->isChecked(),
                                     f.MIUtiliserlescodesdedisciplines->isChecked(),
                                     f.MITraiterlacasedesnomsetprenoms->isChecked(),
@@ -185,10 +258,9 @@ private slots:
                  QStringLiteral("1 Secteurs administratifs\n1 Administratifs\n1 Disciplines de professeurs\n1 Professeurs"));
         QVERIFY(!f.FichePatientez->isVisible());
         QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V1.7.0.0 :: 2 utilisateur(s)"));
-        QTreeWidgetItem* racine = f.Arbre1->topLevelItem(0);
-        QCOMPARE(racine->text(0), QStringLiteral("LYCEE DES TILLEULS (0990001X) / 99000 VILLENEUVE"));
-        QCOMPARE(racine->child(0)->text(0), QStringLiteral("Administration"));
-        QCOMPARE(racine->child(1)->text(0), QStringLiteral("Professeurs"));
+        QCOMPARE(TexteVu(f, {0}), QStringLiteral("LYCEE DES TILLEULS (0990001X) / 99000 VILLENEUVE"));
+        QCOMPARE(TexteVu(f, {0, 0}), QStringLiteral("Administration"));
+        QCOMPARE(TexteVu(f, {0, 1}), QStringLiteral("Professeurs"));
 
         TNoeud* profs = f.Session.GroupeRacine("Professeurs");
         TNoeud* prof = profs->Enfant(0)->Enfant(0);
@@ -206,9 +278,9 @@ private slots:
         // A right click on another node leaves the selection where it was.
         f.show();
         Selectionner(f, profs);
-        QTreeWidgetItem* autre = f.ElementDe(f.Session.GroupeRacine("Administration"));
-        QTest::mouseClick(f.Arbre1->viewport(), Qt::RightButton, {}, f.Arbre1->visualItemRect(autre).center());
-        QCOMPARE(f.NoeudDe(f.Arbre1->selectedItems().value(0)), profs);
+        const QModelIndex autre = f.IndexDe(f.Session.GroupeRacine("Administration"));
+        QTest::mouseClick(f.Arbre1->viewport(), Qt::RightButton, {}, f.Arbre1->visualRect(autre).center());
+        QCOMPARE(f.NoeudSelectionne(), profs);
         f.PopupMenu1Popup();
         QVERIFY(f.ExportCSV1->isVisible());
 
@@ -255,7 +327,7 @@ private slots:
         QCOMPARE(d.Informations.size(), infosAvant);
         QCOMPARE(d.Erreurs.size(), erreursAvant + 1);
         QVERIFY2(d.Erreurs.last().contains(QStringLiteral("n'est pas un fichier XML valide")), qPrintable(d.Erreurs.last()));
-        QCOMPARE(f.Arbre1->topLevelItem(0)->child(1)->text(0), QStringLiteral("Professeurs"));
+        QCOMPARE(TexteVu(f, {0, 1}), QStringLiteral("Professeurs"));
 
         // An edit of the first-name list counts at the next import.
         f.Memo1->setPlainText(QStringLiteral("Chloë\nPaul"));
@@ -412,11 +484,343 @@ private slots:
         QCOMPARE(r.CodeTexte(), QStringLiteral("ABCDE"));
         QCOMPARE(r.DisciplineTexte(), QStringLiteral("Arts & blettres/b"));
 
+        // Enter on a focused Annuler cancels.
+        fiche.Charger(r);
+        fiche.show();
+        fiche.btnAnnuler->setFocus();
+        QTest::keyClick(fiche.btnAnnuler, Qt::Key_Return);
+        QVERIFY(!fiche.ResultatEdition);
+        QVERIFY(!fiche.isVisible());
+
         // The close box after an earlier OK still cancels.
         fiche.Charger(r);
         fiche.show();
         fiche.close();
         QVERIFY(!fiche.ResultatEdition);
+    }
+
+    void vueGardeeAuFilDesImports()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFichePrincipale f(&d, dossier.path());
+        f.show();
+        f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
+        TNoeud* profs = f.Session.GroupeRacine("Professeurs");
+        QVERIFY(profs && profs->NombreEnfants() > 0);
+        TNoeud* discipline = profs->Enfant(0);
+        const QString texteDiscipline = discipline->Texte(), textePersonne = discipline->Enfant(0)->Texte();
+        f.Arbre1->expand(f.IndexDe(profs));
+        f.Arbre1->expand(f.IndexDe(discipline));
+        f.Selectionner(discipline->Enfant(0));
+
+        // The pupils come beside: the staff's nodes stay as they were shown.
+        f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
+        QVERIFY(f.Session.GroupeRacine("Eleves"));
+        QCOMPARE(f.Session.GroupeRacine("Professeurs"), profs);
+        QVERIFY(f.Arbre1->isExpanded(f.IndexDe(discipline)));
+        QCOMPARE(f.NoeudSelectionne(), discipline->Enfant(0));
+
+        // The staff again: new nodes in place of the former ones, opened and selected as they were.
+        f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
+        TNoeud* nouveau = f.Session.GroupeRacine("Professeurs");
+        QVERIFY(nouveau != profs);
+        TNoeud* nouvelleDiscipline = nouveau->ChercheFils(texteDiscipline);
+        QVERIFY(f.Arbre1->isExpanded(f.IndexDe(nouveau)));
+        QVERIFY(f.Arbre1->isExpanded(f.IndexDe(nouvelleDiscipline)));
+        QVERIFY(!f.Arbre1->isExpanded(f.IndexDe(f.Session.GroupeRacine("Eleves"))));
+        QVERIFY(f.NoeudSelectionne());
+        QCOMPARE(f.NoeudSelectionne()->Texte(), textePersonne);
+        QCOMPARE(f.NoeudSelectionne()->Parent(), nouvelleDiscipline);
+
+        // A selected group that an import replaces: the new group is selected, not a neighbour.
+        f.Selectionner(f.Session.GroupeRacine("Eleves"));
+        f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
+        QCOMPARE(f.NoeudSelectionne(), f.Session.GroupeRacine("Eleves"));
+    }
+
+    void bilanApresLeGroupeAffiche()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFichePrincipale f(&d, dossier.path());
+        f.show();
+        QStringList vus;
+        d.AvantInformation = [&] {
+            const TNoeud* eleves = f.Session.GroupeRacine("Eleves");
+            const QModelIndex i = f.IndexDe(eleves);
+            if (eleves && i.isValid() && f.Arbre1->visualRect(i).isValid() && !f.FichePatientez->isVisible())
+                vus << i.data().toString();
+        };
+        f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
+        QCOMPARE(d.Informations.size(), 1);
+        QCOMPARE(vus, QStringList{"Eleves"});
+    }
+
+    void annulerDepuisLaFenetreAttente()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFichePrincipale f(&d, dossier.path());
+        f.show();
+        f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
+        f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
+
+        // The close box only hides the wait window: the import goes on.
+        bool cachee = false;
+        auto fermeture = connect(f.Modele, &QAbstractItemModel::rowsInserted, &f, [&] {
+            f.FichePatientez->close();
+            cachee = !f.FichePatientez->isVisible();
+        });
+        f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
+        disconnect(fermeture);
+        QVERIFY(cachee);
+        QCOMPARE(d.Informations.size(), 3);
+
+        const QString avant = Vidage(f.Session.NoeudEtablissement), titre = f.windowTitle();
+        const int infos = d.Informations.size();
+
+        // Annuler once the new pupils show in the tree.
+        int lignes = 0;
+        auto c = connect(f.Modele, &QAbstractItemModel::rowsInserted, &f, [&] {
+            if (++lignes == 30) {
+                QVERIFY(!f.menuBar()->isEnabled());
+                QTest::mouseClick(f.FichePatientez->BtnAnnuler, Qt::LeftButton);
+            }
+        });
+        f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
+        disconnect(c);
+        QVERIFY(lignes >= 30);
+        QCOMPARE(Vidage(f.Session.NoeudEtablissement), avant);
+        QCOMPARE(f.windowTitle(), titre);
+        QCOMPARE(d.Informations.size(), infos);
+        QVERIFY(!f.FichePatientez->isVisible());
+        QVERIFY(f.menuBar()->isEnabled());
+    }
+
+    void fermetureDemandeePendantImport()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFichePrincipale f(&d, dossier.path());
+        f.show();
+        bool annonce = false, encoreOuverte = false;
+        auto c = connect(f.Modele, &QAbstractItemModel::rowsInserted, &f, [&] {
+            if (f.FermetureDemandee())
+                return;
+            // Even after the wait window was closed by its close box, it comes back to say so.
+            f.FichePatientez->close();
+            f.close();
+            encoreOuverte = f.isVisible();
+            annonce = f.FichePatientez->isVisible() && !f.FichePatientez->Fermeture->isHidden();
+        });
+        f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
+        disconnect(c);
+        QVERIFY(encoreOuverte);
+        QVERIFY(annonce);
+        QVERIFY(f.Session.GroupeRacine("Eleves"));
+        QVERIFY(!f.isVisible());
+        QVERIFY(d.Informations.isEmpty());
+        QVERIFY(QFile::exists(dossier.filePath("PLEXAExport.xml")));
+    }
+
+    void boutonsStandardEnFrancais()
+    {
+        if (!ChargerTraductionsQt())
+            QSKIP("qtbase_fr.qm not found (Debian: qt6-translations-l10n)");
+        QDialogButtonBox boutons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
+        QCOMPARE(boutons.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annuler"));
+        QCOMPARE(boutons.button(QDialogButtonBox::Yes)->text(), QStringLiteral("&Oui"));
+    }
+
+    void glisserDeposer_data()
+    {
+        QTest::addColumn<QString>("fichier");
+        QTest::addColumn<QString>("groupe"); // empty: refused with an error box
+        QTest::newRow("staff XML") << EchantillonPersonnels << "Professeurs";
+        QTest::newRow("students XML") << EchantillonElevesXML << "Eleves";
+        QTest::newRow("students archive") << EchantillonArchive << "Eleves";
+        QTest::newRow("other XML") << QStringLiteral(PLEXA_SAMPLES "/../resources/DISCCO.XML") << "";
+        QTest::newRow("text") << QStringLiteral(PLEXA_SAMPLES "/eleves/construire_archive.sh") << "";
+    }
+    void glisserDeposer()
+    {
+        QFETCH(QString, fichier);
+        QFETCH(QString, groupe);
+        QVERIFY(QFile::exists(fichier));
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFichePrincipale f(&d, dossier.path());
+        d.Erreurs.clear();
+        f.show();
+        const QString avant = Vidage(f.Session.NoeudEtablissement);
+        QVERIFY(Deposer(f, {fichier}));
+        if (groupe.isEmpty()) {
+            QTRY_COMPARE(d.Erreurs.size(), 1);
+            QCOMPARE(d.Erreurs[0], MessageFichierNonReconnu(fichier));
+            QVERIFY(d.Erreurs[0].contains(QStringLiteral("Rien n'a été chargé")));
+            QCOMPARE(Vidage(f.Session.NoeudEtablissement), avant);
+            QVERIFY(d.Informations.isEmpty());
+        } else {
+            QTRY_COMPARE(d.Informations.size(), 1);
+            QVERIFY(f.Session.GroupeRacine(groupe));
+            QVERIFY(d.Erreurs.isEmpty());
+        }
+        // Nothing is taken while an import runs.
+        bool pris = true;
+        auto c = connect(f.Modele, &QAbstractItemModel::rowsInserted, &f, [&] { pris = Deposer(f, {fichier}); });
+        f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
+        disconnect(c);
+        QVERIFY(!pris);
+    }
+
+    void reglagesRetenus()
+    {
+        QTemporaryDir dossier, autre;
+        const QString sts = autre.filePath("sts.xml");
+        QVERIFY(QFile::copy(EchantillonPersonnels, sts));
+        QRect geometrie;
+        {
+            TDialoguesTest d;
+            TFichePrincipale f(&d, dossier.path());
+            f.show();
+            f.setGeometry(40, 50, 700, 500);
+            d.Fichiers.push_back(sts);
+            f.Ouvrir1Click();
+            QCOMPARE(d.DossiersProposes.last(), QString());
+            d.Fichiers.push_back(dossier.filePath("profs.csv"));
+            f.Selectionner(f.Session.GroupeRacine("Professeurs"));
+            f.ExporterenCSV1Click();
+            geometrie = f.geometry();
+            f.close();
+        }
+        TDialoguesTest d;
+        TFichePrincipale f(&d, dossier.path());
+        QCOMPARE(f.geometry(), geometrie);
+        f.Ouvrir1Click();
+        QCOMPARE(d.DossiersProposes.last(), QFileInfo(sts).absolutePath());
+        f.ChargerlefichierdesElvessansadresse1Click();
+        QCOMPARE(d.DossiersProposes.last(), QString());
+        f.ImporterFichier(TGenreImport::Personnels, sts);
+        f.Selectionner(f.Session.GroupeRacine("Professeurs"));
+        f.ExporterenCSV1Click();
+        QCOMPARE(d.DossiersProposes.last(), QFileInfo(dossier.filePath("profs.csv")).absolutePath());
+
+        // Maximised is kept too, with the size to come back to.
+        f.showMaximized();
+        QTRY_VERIFY(f.isMaximized());
+        f.close();
+        TDialoguesTest d2;
+        TFichePrincipale g(&d2, dossier.path());
+        QVERIFY(g.windowState() & Qt::WindowMaximized);
+
+        // The options file keeps its own lines: nothing of this goes there.
+        QCOMPARE(Lire(dossier.filePath("PLEXAExport.xml")).count('\n'), 14);
+    }
+
+    void exporterTousLesGroupes()
+    {
+        QTemporaryDir dossier, sortie;
+        TDialoguesTest d;
+        TFichePrincipale f(&d, dossier.path());
+        f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
+        f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
+        const TNoeud* racine = f.Session.NoeudEtablissement;
+
+        // The files to expect: each group's own export.
+        QMap<QString, QByteArray> attendus;
+        QStringList lignes;
+        for (int i = 0; i < racine->NombreEnfants(); ++i) {
+            int nombre = 0;
+            const QByteArray contenu = ContenuCSV(racine->Enfant(i), true, &nombre);
+            if (nombre == 0)
+                continue;
+            const QString nom = racine->Enfant(i)->Texte() == "?" ? "Autres.CSV" : racine->Enfant(i)->Texte() + ".CSV";
+            attendus[nom] = contenu;
+            lignes << QStringLiteral("%1 : %2 utilisateurs").arg(nom).arg(nombre);
+        }
+        QVERIFY(attendus.contains("Eleves.CSV") && attendus.contains("Professeurs.CSV"));
+
+        // Cancelled folder dialog: nothing written.
+        f.ExporterTousLesGroupesClick();
+        QVERIFY(QDir(sortie.path()).isEmpty());
+
+        d.DossierChoisi = sortie.path();
+        f.ExporterTousLesGroupesClick();
+        QVERIFY(d.Questions.isEmpty());
+        QCOMPARE(QDir(sortie.path()).entryList(QDir::Files), QStringList(attendus.keys()));
+        for (auto it = attendus.cbegin(); it != attendus.cend(); ++it)
+            QCOMPARE(Lire(sortie.filePath(it.key())), it.value());
+        QCOMPARE(d.Informations.size(), 3);
+        QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée dans le dossier \"%1\" !\n%2")
+                                            .arg(QDir::toNativeSeparators(sortie.path()), lignes.join(u'\n')));
+
+        // Files already there: one question for the set; Non leaves every file as it was.
+        QFile modifie(sortie.filePath("Professeurs.CSV"));
+        QVERIFY(modifie.open(QIODevice::WriteOnly));
+        modifie.write("ancien");
+        modifie.close();
+        d.Reponse = false;
+        f.ExporterTousLesGroupesClick();
+        QCOMPARE(d.Questions.size(), 1);
+        QCOMPARE(d.Questions[0].count(".CSV"), attendus.size());
+        QCOMPARE(Lire(sortie.filePath("Professeurs.CSV")), QByteArray("ancien"));
+        QCOMPARE(d.Informations.size(), 3);
+        d.Reponse = true;
+        f.ExporterTousLesGroupesClick();
+        QCOMPARE(d.Questions.size(), 2);
+        QCOMPARE(Lire(sortie.filePath("Professeurs.CSV")), attendus["Professeurs.CSV"]);
+        QCOMPARE(d.Informations.size(), 4);
+
+        QCOMPARE(NomFichierGroupe("?"), QStringLiteral("Autres.CSV"));
+        QCOMPARE(NomFichierGroupe("2nde A/B"), QStringLiteral("2nde A_B.CSV"));
+    }
+
+    void clavierDansLArbre()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFichePrincipale f(&d, dossier.path());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
+        const int infos = d.Informations.size();
+        TNoeud* profs = f.Session.GroupeRacine("Professeurs");
+        f.Arbre1->expand(f.IndexDe(profs));
+        f.Arbre1->expand(f.IndexDe(profs->Enfant(0)));
+
+        // Enter on a person: the detail box; on a group: nothing.
+        f.Selectionner(profs->Enfant(0)->Enfant(0));
+        QTest::keyClick(f.Arbre1, Qt::Key_Return);
+        QCOMPARE(d.Informations.size(), infos + 1);
+        QVERIFY(d.Informations.last().contains(QStringLiteral("Classes")));
+        QTest::keyClick(f.Arbre1, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(d.Informations.size(), infos + 2);
+        f.Selectionner(profs);
+        QTest::keyClick(f.Arbre1, Qt::Key_Return);
+        QCOMPARE(d.Informations.size(), infos + 2);
+
+        // The Menu key and Shift+F10: the popup below the selected group.
+        const QRect ligne = f.Arbre1->visualRect(f.IndexDe(profs));
+        for (auto [touche, modificateurs] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
+            QWidget* ouvert = nullptr;
+            QPoint ou;
+            QTimer::singleShot(0, &f, [&] {
+                ouvert = QApplication::activePopupWidget();
+                if (ouvert) {
+                    ou = ouvert->pos();
+                    ouvert->close();
+                }
+            });
+            QTest::keyClick(f.Arbre1, touche, modificateurs);
+            QCOMPARE(ouvert, static_cast<QWidget*>(f.PopupMenu1));
+            QCOMPARE(ou, f.Arbre1->viewport()->mapToGlobal(ligne.bottomLeft() + QPoint(ligne.height(), 0)));
+        }
+
+        // Shortcuts shown in the menu.
+        QVERIFY(!f.Ouvrir1->shortcut().isEmpty());
+        QVERIFY(!f.ChargerlefichierdesElvessansadresse1->shortcut().isEmpty());
+        QVERIFY(!f.Quitter1->shortcut().isEmpty());
     }
 
     void fenetreAttenteEtAPropos()

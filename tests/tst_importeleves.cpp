@@ -463,7 +463,7 @@ void TestImportEleves::archive()
     if (trouvee >= 0) {
         QCOMPARE(source.Etat, TSourceEleves::Pret);
         QVERIFY(source.DepuisArchive);
-        QCOMPARE(source.Contenu, contenu[trouvee].Contenu);
+        QCOMPARE(source.Fichier, QStringLiteral("%1 (%2)").arg(chemin, entrees[trouvee]));
         QCOMPARE(banc.Comptes(), (QList<int>{1, 1, 1}));
     } else {
         QCOMPARE(source.Etat, TSourceEleves::XMLAbsent);
@@ -512,13 +512,15 @@ void TestImportEleves::archiveIllisible()
 void TestImportEleves::entreeCorrompue_data()
 {
     QTest::addColumn<bool>("stocke");
-    QTest::newRow("CRC d'une entrée stockée") << true;
-    QTest::newRow("données compressées abîmées") << false;
+    QTest::addColumn<QString>("raison");
+    QTest::newRow("CRC d'une entrée stockée") << true << "Les données sont endommagées (somme de contrôle CRC fausse).";
+    QTest::newRow("données compressées abîmées") << false << "Les données compressées sont endommagées.";
 }
 
 void TestImportEleves::entreeCorrompue()
 {
     QFETCH(bool, stocke);
+    QFETCH(QString, raison);
 
     // A size that fills whole read buffers: the CRC is only checked once the end is asked for.
     QByteArray document = DocumentSimple("E1:6A/D", {"E1"});
@@ -536,14 +538,15 @@ void TestImportEleves::entreeCorrompue()
         octets[i] = char(octets[i] ^ 0x5A);
     Ecrire(chemin, octets);
 
+    // The entry is read while it is parsed: the fault shows once its end is reached.
     const TSourceEleves source = OuvrirSourceEleves(chemin);
-    QCOMPARE(source.Etat, TSourceEleves::ErreurLecture);
-    QCOMPARE(source.Message, QStringLiteral("Erreur lors de l'ouverture de : %1").arg(chemin));
-    QVERIFY(source.Contenu.isEmpty());
-    // Refused: the counters of the last good load stay.
+    QCOMPARE(source.Etat, TSourceEleves::Pret);
     TBanc banc;
     banc.Compteurs = {5, 5, 5};
-    QCOMPARE(banc.Charger(source).Etat, TResultatImport::Refuse);
+    const TResultatImport r = banc.Charger(source);
+    QCOMPARE(r.Etat, TResultatImport::Refuse);
+    QCOMPARE(r.Message, QStringLiteral("Erreur lors de l'ouverture de : %1\n%2").arg(chemin, raison));
+    // Refused: the counters of the last good load stay.
     QCOMPARE(banc.Comptes(), (QList<int>{5, 5, 5}));
     QCOMPARE(banc.Racine.ChercheFils(QStringLiteral("Eleves")), nullptr);
     QFile::remove(chemin);
@@ -567,6 +570,22 @@ void TestImportEleves::limiteTaille()
     QVERIFY(archive.LireEntree(1, &lu));
     QCOMPARE(lu.size(), 100000);
     QVERIFY(!archive.LireEntree(2, &lu));
+    archive.Fermer();
+
+    // Headers that state 10 bytes for 100,000: the limit is met while inflating.
+    EcrireZip(chemin, {{QStringLiteral("b"), QByteArray(100000, 'z')}});
+    QByteArray octets = Lire(chemin);
+    const auto taille = [&](qsizetype position) {
+        for (int i = 0; i < 4; ++i)
+            octets[position + i] = char(i ? 0 : 10);
+    };
+    taille(octets.indexOf("PK\x03\x04") + 22);
+    taille(octets.indexOf("PK\x01\x02") + 24);
+    Ecrire(chemin, octets);
+    QVERIFY(archive.Ouvrir(chemin));
+    QVERIFY(!archive.LireEntree(0, &lu, 99999));
+    QVERIFY(lu.isEmpty());
+    QCOMPARE(archive.Erreur(), QStringLiteral("Le fichier de l'archive est trop volumineux (plus de 1 Mo une fois décompressé)."));
     QFile::remove(chemin);
 }
 
@@ -652,8 +671,13 @@ void TestImportEleves::echantillons()
 
     const TSourceEleves source = OuvrirSourceEleves(QStringLiteral(PLEXA_SAMPLES "/") + fichier);
     QCOMPARE(source.Etat, TSourceEleves::Pret);
-    if (source.DepuisArchive)
-        QCOMPARE(source.Contenu, Lire(QStringLiteral(PLEXA_SAMPLES "/eleves/ElevesSansAdresses.xml")));
+    if (source.DepuisArchive) {
+        TArchiveZip archive;
+        QByteArray entree;
+        QVERIFY(archive.Ouvrir(QStringLiteral(PLEXA_SAMPLES "/") + fichier));
+        QVERIFY(archive.LireEntree(0, &entree));
+        QCOMPARE(entree, Lire(QStringLiteral(PLEXA_SAMPLES "/eleves/ElevesSansAdresses.xml")));
+    }
     TBanc banc;
     banc.Charger(source);
     QCOMPARE(banc.Comptes(), comptes);

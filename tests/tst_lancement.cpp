@@ -21,21 +21,25 @@ private slots:
     {
         QTest::addColumn<QString>("fichier");
         QTest::addColumn<QByteArray>("contenu"); // written to a temporary file when the path is empty
-        QTest::addColumn<bool>("personnels");
-        QTest::newRow("staff sample") << PLEXA_SAMPLES "/sts_emp_0990001X_2026.xml" << QByteArray() << true;
-        QTest::newRow("students archive") << PLEXA_SAMPLES "/ExportXML_ElevesSansAdresses.zip" << QByteArray() << false;
+        QTest::addColumn<int>("genre");          // by content; anything but the staff goes to the students at start-up
+        const int P = int(TGenreImport::Personnels), E = int(TGenreImport::Eleves), I = int(TGenreImport::Inconnu);
+        QTest::newRow("staff sample") << PLEXA_SAMPLES "/sts_emp_0990001X_2026.xml" << QByteArray() << P;
+        QTest::newRow("students archive") << PLEXA_SAMPLES "/ExportXML_ElevesSansAdresses.zip" << QByteArray() << E;
+        QTest::newRow("empty archive") << QString() << QByteArray("PK\x05\x06" + QByteArray(18, 0)) << E;
         QTest::newRow("staff, UTF-16 with BOM")
-            << QString() << QByteArray("\xff\xfe<\0S\0T\0S\0_\0E\0D\0T\0/\0>\0", 22) << true;
-        QTest::newRow("students XML") << PLEXA_SAMPLES "/eleves/ElevesSansAdresses.xml" << QByteArray() << false;
-        QTest::newRow("staff root further down") << QString() << QByteArray("<AUTRE><STS_EDT/></AUTRE>") << false;
-        QTest::newRow("empty") << QString() << QByteArray("") << false;
-        QTest::newRow("missing") << "/nulle/part/sts.xml" << QByteArray() << false;
+            << QString() << QByteArray("\xff\xfe<\0S\0T\0S\0_\0E\0D\0T\0/\0>\0", 22) << P;
+        QTest::newRow("students XML") << PLEXA_SAMPLES "/eleves/ElevesSansAdresses.xml" << QByteArray() << E;
+        QTest::newRow("staff root further down") << QString() << QByteArray("<AUTRE><STS_EDT/></AUTRE>") << I;
+        QTest::newRow("other XML") << QString() << QByteArray("<?xml version=\"1.0\"?><DISCCO/>") << I;
+        QTest::newRow("text") << QString() << QByteArray("Nom;Prénom\r\n") << I;
+        QTest::newRow("empty") << QString() << QByteArray("") << I;
+        QTest::newRow("missing") << "/nulle/part/sts.xml" << QByteArray() << I;
     }
     void genre()
     {
         QFETCH(QString, fichier);
         QFETCH(QByteArray, contenu);
-        QFETCH(bool, personnels);
+        QFETCH(int, genre);
         QTemporaryDir dossier;
         if (fichier.isEmpty()) {
             fichier = dossier.filePath("fichier.xml");
@@ -43,7 +47,8 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(contenu);
         }
-        QCOMPARE(GenreImport(fichier) == TGenreImport::Personnels, personnels);
+        QCOMPARE(int(GenreFichier(fichier)), genre);
+        QCOMPARE(GenreImport(fichier) == TGenreImport::Personnels, genre == int(TGenreImport::Personnels));
     }
 };
 

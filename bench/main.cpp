@@ -1,0 +1,560 @@
+// plexa-bench: generated exports at several scales, growth shapes and hostile
+// files; times the imports and exports against xmllint on the same bytes and
+// prints the peak memory of each run. Run by hand, never as a timed test.
+#include "bench/Generation.h"
+#include "bench/Mesure.h"
+#include "platform/ArchiveZip.h"
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// A table cell: text padded to its width (in characters, accents included).
+QString G(const QString& texte, int largeur)
+{
+    return texte.leftJustified(largeur);
+}
+QString D(const QString& texte, int largeur)
+{
+    return texte.rightJustified(largeur);
+}
+QString Nombre(double x, int decimales = 1)
+{
+    return x < 0 ? QStringLiteral("n/d") : QString::number(x, 'f', decimales);
+}
+QString Mo(qint64 octets)
+{
+    return octets < 0 ? QStringLiteral("n/d") : QString::number(double(octets) / (1 << 20), 'f', 1);
+}
+
+void Ligne(const QString& texte = QString())
+{
+    fputs((texte + u'\n').toUtf8().constData(), stdout);
+    fflush(stdout);
+}
+
+qint64 Taille(const QString& fichier)
+{
+    return QFileInfo(fichier).size();
+}
+
+// How a child run ended, when it did not end normally.
+QString FinAnormale(const TResultatProcessus& p)
+{
+    if (!p.Lance)
+        return QStringLiteral("non lancé");
+    if (p.Expire)
+        return QStringLiteral("arrêté à la limite de temps");
+    if (p.Signal)
+        return QStringLiteral("tué par le signal %1").arg(p.Signal);
+    if (p.Code)
+        return QStringLiteral("code de retour %1").arg(p.Code);
+    return QString();
+}
+
+// The best of several runs: the least wall time, the least CPU time, the most memory.
+struct TMeilleur {
+    double Mur = -1, Cpu = -1;
+    qint64 PicKo = -1;
+    void Ajouter(double mur, double cpu, qint64 picKo)
+    {
+        if (Mur < 0 || mur < Mur)
+            Mur = mur;
+        if (Cpu < 0 || (cpu >= 0 && cpu < Cpu))
+            Cpu = cpu;
+        PicKo = std::max(PicKo, picKo);
+    }
+};
+
+struct TOptionsBanc {
+    QString Travail;
+    QString Xmllint; // empty: not installed
+    // xmllint's own start on an empty document, taken off each of its runs.
+    TMeilleur DemarrageXmllint;
+    int Repetitions = 0; // 0: 3 up to ×10, 1 above
+    bool Garder = false;  // leave the generated files in Travail
+};
+
+void Effacer(const TOptionsBanc& o, const QString& dossier)
+{
+    if (!o.Garder)
+        QDir(dossier).removeRecursively();
+}
+
+struct TFichiersEtablissement {
+    QString Personnels, ElevesXML, Archive;
+};
+
+// A realistic establishment at the scale: 250 staff and 3,000 pupils a unit.
+bool GenererEtablissement(const QString& dossier, int echelle, TFichiersEtablissement& f)
+{
+    f.Personnels = QDir(dossier).filePath(QStringLiteral("sts_emp_0990001X_2026.xml"));
+    f.ElevesXML = QDir(dossier).filePath(QStringLiteral("ElevesBanc.xml"));
+    f.Archive = QDir(dossier).filePath(QStringLiteral("ExportXML_ElevesBanc.zip"));
+    TParamPersonnels p;
+    p.Personnes *= echelle;
+    p.Divisions *= echelle;
+    p.Groupes *= echelle;
+    TParamEleves e;
+    e.Eleves *= echelle;
+    e.Classes *= echelle;
+    return EcrireFichier(f.Personnels, [&](const TEcriture& w) { return GenererPersonnels(p, w); }) &&
+           EcrireFichier(f.ElevesXML, [&](const TEcriture& w) { return GenererEleves(e, w); }) &&
+           EcrireArchive(f.Archive, QStringLiteral("ElevesBanc.xml"), f.ElevesXML);
+}
+
+// The memory goal: twice the input plus 60 MB.
+qint64 Budget(qint64 entree)
+{
+    return 2 * entree + (qint64(60) << 20);
+}
+
+struct TResultatEchelle {
+    int Echelle = 0;
+    qint64 Entree = 0; // staff file + students entry unzipped
+    TMeilleur Nous, Xmllint;
+    bool Ok = true;
+};
+
+TResultatEchelle MesurerEchelle(const TOptionsBanc& o, int echelle)
+{
+    TResultatEchelle r;
+    r.Echelle = echelle;
+    const QString dossier = QDir(o.Travail).filePath(QStringLiteral("echelle-%1").arg(echelle));
+    QDir().mkpath(dossier);
+    Ligne(QStringLiteral("== Échelle ×%1 : %2 personnels, %3 élèves ==").arg(echelle).arg(250 * echelle).arg(3000 * echelle));
+    TFichiersEtablissement f;
+    if (!GenererEtablissement(dossier, echelle, f)) {
+        r.Ok = false;
+        return r;
+    }
+    r.Entree = Taille(f.Personnels) + Taille(f.ElevesXML);
+    // Past the archive's cap, the students XML is imported as a plain file.
+    const bool depuisArchive = Taille(f.ElevesXML) <= TArchiveZip::TailleMaxEntree;
+    const int repetitions = o.Repetitions > 0 ? o.Repetitions : (echelle <= 10 ? 3 : 1);
+    Ligne(QStringLiteral("fichier des personnels %1 Mo, XML des élèves %2 Mo (archive %3 Mo) ; meilleur de %4 passage(s)")
+              .arg(Mo(Taille(f.Personnels)), Mo(Taille(f.ElevesXML)), Mo(Taille(f.Archive)))
+              .arg(repetitions));
+    if (!depuisArchive)
+        Ligne(QStringLiteral("XML des élèves au-delà du plafond de l'archive (%1 Mo) : importé tel quel, sans l'archive")
+                  .arg(Mo(TArchiveZip::TailleMaxEntree)));
+
+    std::map<QString, TMeilleur> etapes;
+    TMesure derniere;
+    for (int i = 0; i < repetitions; ++i) {
+        derniere = Mesurer(o.Travail, {f.Personnels, depuisArchive ? f.Archive : f.ElevesXML});
+        if (!derniere.Processus.Reussi()) {
+            Ligne(QStringLiteral("mesure en échec : %1").arg(FinAnormale(derniere.Processus)));
+            r.Ok = false;
+            break;
+        }
+        for (const auto& [nom, e] : derniere.Etapes)
+            etapes[nom].Ajouter(e.MurMs, e.CpuMs, -1);
+        r.Nous.Ajouter(derniere.TotalMurMs(), derniere.TotalCpuMs(), derniere.Processus.PicKo);
+        if (!o.Xmllint.isEmpty()) {
+            const TResultatProcessus a = Executer(o.Xmllint, {QStringLiteral("--stream"), QStringLiteral("--noout"), f.Personnels});
+            const TResultatProcessus b = Executer(o.Xmllint, {QStringLiteral("--stream"), QStringLiteral("--noout"), f.ElevesXML});
+            const TMeilleur& demarrage = o.DemarrageXmllint;
+            if (a.Reussi() && b.Reussi())
+                r.Xmllint.Ajouter(a.MurMs + b.MurMs - 2 * demarrage.Mur, a.CpuMs + b.CpuMs - 2 * demarrage.Cpu, -1);
+            else
+                Ligne(QStringLiteral("xmllint en échec : %1 %2").arg(FinAnormale(a), FinAnormale(b)));
+        }
+    }
+    for (const auto& [nom, e] : derniere.Etapes)
+        if (e.Etat != 0) {
+            Ligne(QStringLiteral("%1 : refusé : %2").arg(nom, e.Message));
+            r.Ok = false;
+        }
+    if (!r.Ok) {
+        Ligne(QStringLiteral("mesure invalide"));
+        Ligne();
+        Effacer(o, dossier);
+        return r;
+    }
+
+    const auto ligne = [](const QString& nom, double mur, double cpu, const QString& suite = QString()) {
+        Ligne(G(nom, 28) + D(Nombre(mur), 12) + D(Nombre(cpu), 12) + suite);
+    };
+    Ligne(G(QString(), 28) + D(QStringLiteral("mur (ms)"), 12) + D(QStringLiteral("CPU (ms)"), 12));
+    const std::pair<const char*, const char*> noms[] = {
+        {"personnels", "import des personnels"}, {"eleves", "import des élèves"}, {"export", "export CSV"}};
+    for (const auto& [cle, nom] : noms)
+        if (etapes.count(QLatin1String(cle)))
+            ligne(QString::fromUtf8(nom) + (QLatin1String(cle) == QLatin1String("export")
+                                                ? QStringLiteral(" (%1)").arg(derniere.Etapes["export"].Message)
+                                                : QString()),
+                  etapes[QLatin1String(cle)].Mur, etapes[QLatin1String(cle)].Cpu);
+    ligne(QStringLiteral("total"), r.Nous.Mur, r.Nous.Cpu);
+    if (o.Xmllint.isEmpty()) {
+        Ligne(QStringLiteral("xmllint absent : pas de comparaison"));
+    } else {
+        ligne(QStringLiteral("xmllint --stream --noout"), r.Xmllint.Mur, r.Xmllint.Cpu,
+              QStringLiteral("   sans son démarrage (%1 ms, CPU %2 ms)")
+                  .arg(Nombre(o.DemarrageXmllint.Mur), Nombre(o.DemarrageXmllint.Cpu)));
+        Ligne(G(QStringLiteral("rapport nous / xmllint"), 28) + D(Nombre(r.Nous.Mur / r.Xmllint.Mur, 2), 12) +
+              D(Nombre(r.Xmllint.Cpu > 0 ? r.Nous.Cpu / r.Xmllint.Cpu : -1, 2), 12) + QStringLiteral("   objectif ≤ 2"));
+    }
+    const qint64 budget = Budget(r.Entree);
+    Ligne(G(QStringLiteral("mémoire de pointe"), 28) + D(Mo(r.Nous.PicKo * 1024) + QStringLiteral(" Mo"), 12) +
+          QStringLiteral("   budget 2 × %1 Mo + 60 Mo = %2 Mo, rapport %3 (objectif ≤ 1)")
+              .arg(Mo(r.Entree), Mo(budget), Nombre(double(r.Nous.PicKo * 1024) / double(budget), 2)));
+    Ligne();
+    Effacer(o, dossier);
+    return r;
+}
+
+void ImprimerResume(const std::vector<TResultatEchelle>& resultats, bool xmllint)
+{
+    if (resultats.size() < 2)
+        return;
+    Ligne(QStringLiteral("== Résumé des échelles =="));
+    Ligne(G(QStringLiteral("échelle"), 9) + D(QStringLiteral("entrée (Mo)"), 12) + D(QStringLiteral("nous (ms)"), 11) +
+          D(QStringLiteral("xmllint (ms)"), 14) + D(QStringLiteral("rapport"), 9) + D(QStringLiteral("rapport CPU"), 13) +
+          D(QStringLiteral("mémoire (Mo)"), 14) +
+          D(QStringLiteral("budget (Mo)"), 13));
+    for (const TResultatEchelle& r : resultats) {
+        if (!r.Ok)
+            continue;
+        const qint64 budget = Budget(r.Entree);
+        Ligne(G(QStringLiteral("×%1").arg(r.Echelle), 9) + D(Mo(r.Entree), 12) + D(Nombre(r.Nous.Mur), 11) +
+              D(xmllint ? Nombre(r.Xmllint.Mur) : QStringLiteral("-"), 14) +
+              D(xmllint ? Nombre(r.Nous.Mur / r.Xmllint.Mur, 2) : QStringLiteral("-"), 9) +
+              D(xmllint && r.Xmllint.Cpu > 0 ? Nombre(r.Nous.Cpu / r.Xmllint.Cpu, 2) : QStringLiteral("-"), 13) +
+              D(Mo(r.Nous.PicKo * 1024), 14) + D(Mo(budget), 13));
+    }
+    Ligne();
+}
+
+// A growth shape: the files of size n in a folder, and what to import.
+struct TForme {
+    const char* Nom;
+    int N;
+    std::function<bool(const QString& dossier, int n, TDemandeMesure& demande)> Preparer;
+    bool SortieCroitPlusVite = false;
+};
+
+bool Personnels(const QString& dossier, const TParamPersonnels& p, TDemandeMesure& d)
+{
+    d.Personnels = QDir(dossier).filePath(QStringLiteral("personnels.xml"));
+    return EcrireFichier(d.Personnels, [&](const TEcriture& w) { return GenererPersonnels(p, w); });
+}
+
+bool Eleves(const QString& dossier, const TParamEleves& p, TDemandeMesure& d)
+{
+    d.Eleves = QDir(dossier).filePath(QStringLiteral("eleves.xml"));
+    return EcrireFichier(d.Eleves, [&](const TEcriture& w) { return GenererEleves(p, w); });
+}
+
+std::vector<TForme> Formes()
+{
+    return {
+        {"personnes dans un groupe", 25000,
+         [](const QString& dossier, int n, TDemandeMesure& d) {
+             TParamPersonnels p{.Personnes = n, .Divisions = 0, .Groupes = 0, .UneDiscipline = true};
+             return Personnels(dossier, p, d);
+         }},
+        {"libellés d'une discipline", 100000,
+         [](const QString& dossier, int n, TDemandeMesure& d) {
+             TParamPersonnels p{.Personnes = 1, .Divisions = 0, .Groupes = 0, .LibellesUneDiscipline = n};
+             return Personnels(dossier, p, d);
+         }},
+        {"classes par professeur", 25000,
+         [](const QString& dossier, int n, TDemandeMesure& d) {
+             TParamPersonnels p{.Personnes = 1, .Divisions = n, .Groupes = 0, .UneDiscipline = true,
+                                .ToutesDivisionsAuPremier = true};
+             return Personnels(dossier, p, d);
+         }},
+        {"élèves par classe", 25000,
+         [](const QString& dossier, int n, TDemandeMesure& d) {
+             return Eleves(dossier, {.Eleves = n, .Classes = 1, .ChampsNonLus = false}, d);
+         }},
+        {"textes longs (caractères)", 1000000,
+         [](const QString& dossier, int n, TDemandeMesure& d) {
+             return Eleves(dossier, {.Eleves = 4, .Classes = 1, .ChampsNonLus = false, .LongueurTextes = n}, d);
+         }},
+        {"liste de prénoms (entrées)", 250000,
+         [](const QString& dossier, int n, TDemandeMesure& d) {
+             TFichiersEtablissement f;
+             d.PrenomsEnPlus = n;
+             if (!GenererEtablissement(dossier, 1, f))
+                 return false;
+             d.Personnels = f.Personnels;
+             d.Eleves = f.Archive;
+             return true;
+         }},
+        {"personnes d'un même identifiant", 300,
+         [](const QString& dossier, int n, TDemandeMesure& d) {
+             // Each of the n persons gets each of the n classes.
+             TParamPersonnels p{.Personnes = n, .Divisions = n, .Groupes = 0, .UneDiscipline = true,
+                                .ToutesDivisionsAuPremier = true, .PartagentIdentifiant = n};
+             return Personnels(dossier, p, d);
+         },
+         true},
+    };
+}
+
+void MesurerFormes(const TOptionsBanc& o)
+{
+    // Small runs on a shared machine: more of them for a steadier best.
+    const int repetitions = o.Repetitions > 0 ? o.Repetitions : 5;
+    Ligne(QStringLiteral("== Croissance : quatre fois les données (meilleur de %1 passage(s)) ==").arg(repetitions));
+    Ligne(G(QStringLiteral("forme"), 34) + D(QStringLiteral("n"), 9) + D(QStringLiteral("t(n) ms"), 10) +
+          D(QStringLiteral("t(4n) ms"), 10) + D(QStringLiteral("rapport"), 9) + D(QStringLiteral("r. CPU"), 8) +
+          D(QStringLiteral("sortie ×"), 10) +
+          D(QStringLiteral("objectif"), 10) + D(QStringLiteral("mém. 4n (Mo)"), 14));
+    const std::vector<TForme> formes = Formes();
+    for (const TForme& forme : formes) {
+        TMeilleur t[2];
+        qint64 sortie[2] = {0, 0};
+        QString probleme;
+        for (int k = 0; k < 2 && probleme.isEmpty(); ++k) {
+            const int n = k ? 4 * forme.N : forme.N;
+            const QString dossier = QDir(o.Travail).filePath(QStringLiteral("forme-%1-%2").arg(&forme - formes.data()).arg(n));
+            QDir().mkpath(dossier);
+            TDemandeMesure demande;
+            if (!forme.Preparer(dossier, n, demande)) {
+                probleme = QStringLiteral("génération en échec");
+                break;
+            }
+            for (int i = 0; i < repetitions; ++i) {
+                const TMesure m = Mesurer(o.Travail, demande);
+                if (!m.Processus.Reussi()) {
+                    probleme = FinAnormale(m.Processus);
+                    break;
+                }
+                for (const auto& [nom, e] : m.Etapes)
+                    if (e.Etat != 0)
+                        probleme = QStringLiteral("%1 refusé : %2").arg(nom, e.Message);
+                t[k].Ajouter(m.TotalMurMs(), m.TotalCpuMs(), m.Processus.PicKo);
+                sortie[k] = m.OctetsSortie();
+            }
+            Effacer(o, dossier);
+        }
+        QString ligne = G(QString::fromUtf8(forme.Nom), 34) + D(QString::number(forme.N), 9);
+        if (!probleme.isEmpty()) {
+            Ligne(ligne + QStringLiteral("  ") + probleme);
+            continue;
+        }
+        const double croissanceSortie = sortie[0] > 0 ? double(sortie[1]) / double(sortie[0]) : -1;
+        // Where the output grows faster than the input, the time may follow the output.
+        const double objectif = forme.SortieCroitPlusVite ? 4.5 * croissanceSortie / 4 : 4.5;
+        Ligne(ligne + D(Nombre(t[0].Mur), 10) + D(Nombre(t[1].Mur), 10) + D(Nombre(t[1].Mur / t[0].Mur, 2), 9) +
+              D(Nombre(t[0].Cpu > 0 ? t[1].Cpu / t[0].Cpu : -1, 2), 8) +
+              D(Nombre(croissanceSortie, 2), 10) + D(QStringLiteral("≤ ") + Nombre(objectif, 2), 10) +
+              D(Mo(t[1].PicKo * 1024), 14));
+    }
+    Ligne();
+}
+
+// A hostile file, small on disk; must be refused or read quickly, with bounded memory.
+struct THostile {
+    const char* Nom;
+    std::function<bool(const QString& dossier, TDemandeMesure& demande)> Preparer;
+};
+
+const QByteArray EnteteEleves = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<BEE_ELEVES VERSION=\"2.1\">\n"
+                                "<DONNEES>\n<ELEVES>\n";
+const QByteArray FinEleves = "</ELEVES>\n</DONNEES>\n</BEE_ELEVES>\n";
+
+bool FichierPersonnels(const QString& dossier, const QByteArray& contenu, TDemandeMesure& d)
+{
+    d.Personnels = QDir(dossier).filePath(QStringLiteral("sts_emp_hostile.xml"));
+    return EcrireFichier(d.Personnels, [&](const TEcriture& w) { return w(contenu); });
+}
+
+bool ArchiveEleves(const QString& dossier, const QByteArray& debut, const QByteArray& motif, qint64 repetitions,
+                   const QByteArray& fin, TDemandeMesure& d)
+{
+    d.Eleves = QDir(dossier).filePath(QStringLiteral("ExportXML_Hostile.zip"));
+    return EcrireArchiveRepetee(d.Eleves, QStringLiteral("Hostile.xml"), debut, motif, repetitions, fin);
+}
+
+QByteArray Repete(const QByteArray& motif, qint64 taille)
+{
+    return motif.repeated(qsizetype(taille / motif.size()));
+}
+
+std::vector<THostile> Hostiles()
+{
+    const QByteArray enteteSts = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
+    const QByteArray individu = "<STS_EDT><DONNEES><INDIVIDUS><INDIVIDU ID=\"1\" TYPE=\"epp\"";
+    return {
+        {"entités internes (10^10 octets)",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             // Ten levels of ten references each.
+             QByteArray x = enteteSts + "<!DOCTYPE STS_EDT [\n<!ENTITY e0 \"MARIE-LOU \">\n";
+             for (int k = 1; k <= 9; ++k)
+                 x += "<!ENTITY e" + QByteArray::number(k) + " \"" +
+                      QByteArray("&e" + QByteArray::number(k - 1) + ";").repeated(10) + "\">\n";
+             x += "]>\n" + individu + "><NOM_USAGE>&e9;</NOM_USAGE><FONCTION>ENS</FONCTION></INDIVIDU>"
+                  "</INDIVIDUS></DONNEES></STS_EDT>\n";
+             return FichierPersonnels(dossier, x, d);
+         }},
+        {"archive de 1 Gio décompressée",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             const QByteArray eleve = "<ELEVE ELEVE_ID=\"4001\">\n<NOM_DE_FAMILLE>PRADUNEUF</NOM_DE_FAMILLE>\n"
+                                      "<PRENOM>LUCAS</PRENOM>\n<CODE_SEXE>1</CODE_SEXE>\n" +
+                                      Repete("<DONNEE_NON_LUE>VALEUR</DONNEE_NON_LUE>\n", 900) + "</ELEVE>\n";
+             return ArchiveEleves(dossier, EnteteEleves, eleve, (qint64(1) << 30) / eleve.size(), FinEleves, d);
+         }},
+        {"1 Gio sous un en-tête de 1 Mo",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             return ArchiveEleves(dossier, EnteteEleves, Repete("<DONNEE_NON_LUE>VALEUR</DONNEE_NON_LUE>\n", 1000),
+                                  (qint64(1) << 30) / 1000, FinEleves, d) &&
+                    AnnoncerTaille(d.Eleves, 1 << 20);
+         }},
+        {"900 Mo de texte dans un élément",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             return ArchiveEleves(dossier, EnteteEleves + "<ELEVE ELEVE_ID=\"1\"><NOM_DE_FAMILLE>",
+                                  Repete("MARIE-LOU ", 1000), 900000,
+                                  "</NOM_DE_FAMILLE></ELEVE>\n" + FinEleves, d);
+         }},
+        {"200 Mo de texte dans un élément",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             return ArchiveEleves(dossier, EnteteEleves + "<ELEVE ELEVE_ID=\"1\"><NOM_DE_FAMILLE>",
+                                  Repete("MARIE-LOU ", 1000), 200000,
+                                  "</NOM_DE_FAMILLE></ELEVE>\n" + FinEleves, d);
+         }},
+        {"200 000 attributs sur un élément",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             QByteArray x = enteteSts + individu;
+             for (int k = 0; k < 200000; ++k)
+                 x += " A" + QByteArray::number(k) + "=\"x\"";
+             x += "><NOM_USAGE>NOM</NOM_USAGE><FONCTION>ENS</FONCTION></INDIVIDU></INDIVIDUS></DONNEES></STS_EDT>\n";
+             return FichierPersonnels(dossier, x, d);
+         }},
+        {"1 000 000 éléments imbriqués",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             const int profondeur = 1000000;
+             const QByteArray x = enteteSts + individu + "><NOM_USAGE>NOM</NOM_USAGE><FONCTION>ENS</FONCTION>" +
+                                  QByteArray("<A>").repeated(profondeur) + QByteArray("</A>").repeated(profondeur) +
+                                  "</INDIVIDU></INDIVIDUS></DONNEES></STS_EDT>\n";
+             return FichierPersonnels(dossier, x, d);
+         }},
+    };
+}
+
+void MesurerHostiles(const TOptionsBanc& o)
+{
+    constexpr int DelaiSecondes = 60;
+    constexpr qint64 MemoireMaxMo = 4096;
+    Ligne(QStringLiteral("== Fichiers hostiles (chacun arrêté au-delà de %1 s ou de %2 Mo d'espace d'adressage) ==")
+              .arg(DelaiSecondes)
+              .arg(MemoireMaxMo));
+    Ligne(G(QStringLiteral("fichier"), 34) + D(QStringLiteral("octets"), 12) + D(QStringLiteral("mur (ms)"), 10) +
+          D(QStringLiteral("mémoire (Mo)"), 14) + QStringLiteral("  issue"));
+    for (const THostile& h : Hostiles()) {
+        const QString dossier = QDir(o.Travail).filePath(QStringLiteral("hostile"));
+        QDir().mkpath(dossier);
+        TDemandeMesure demande;
+        demande.DelaiSecondes = DelaiSecondes;
+        demande.MemoireMaxMo = MemoireMaxMo;
+        if (!h.Preparer(dossier, demande)) {
+            Ligne(G(QString::fromUtf8(h.Nom), 34) + QStringLiteral("  génération en échec"));
+            continue;
+        }
+        const QString fichier = demande.Personnels.isEmpty() ? demande.Eleves : demande.Personnels;
+        const TMesure m = Mesurer(o.Travail, demande);
+        QString issue = FinAnormale(m.Processus), message;
+        const char* etats[] = {"lu", "refusé", "annulé"};
+        for (const auto& [nom, e] : m.Etapes)
+            if (nom != QLatin1String("export")) {
+                issue = QString::fromUtf8(etats[std::clamp(e.Etat, 0, 2)]);
+                message = e.Message;
+            }
+        // Without a step, the run stopped before the import ended.
+        const double mur = m.Etapes.empty() ? m.Processus.MurMs : m.TotalMurMs();
+        Ligne(G(QString::fromUtf8(h.Nom), 34) + D(QString::number(Taille(fichier)), 12) + D(Nombre(mur), 10) +
+              D(Mo(m.Processus.PicKo * 1024), 14) + QStringLiteral("  ") + issue);
+        if (!message.isEmpty())
+            Ligne(QStringLiteral("    « %1 »").arg(message));
+        Effacer(o, dossier);
+    }
+    Ligne();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList arguments = app.arguments().mid(1);
+    if (!arguments.isEmpty() && arguments.first() == QLatin1String("--mesurer"))
+        return ExecuterMesure(arguments.mid(1));
+
+    QCommandLineParser analyseur;
+    analyseur.setApplicationDescription(QStringLiteral(
+        "Mesure les imports et les exports sur des exports générés. Sans option : échelles 1 et 10, puis les formes."));
+    analyseur.addHelpOption();
+    const QCommandLineOption echelles(QStringLiteral("echelles"),
+                                      QStringLiteral("échelles à mesurer, multiples de 3 000 élèves et 250 personnels"),
+                                      QStringLiteral("1,10,100"));
+    const QCommandLineOption formes(QStringLiteral("formes"), QStringLiteral("croissance de chaque forme de n à 4n"));
+    const QCommandLineOption hostiles(QStringLiteral("hostiles"), QStringLiteral("petits fichiers hostiles"));
+    const QCommandLineOption repetitions(QStringLiteral("repetitions"),
+                                         QStringLiteral("passages par mesure (par défaut 3, 1 au-delà de ×10, 5 pour les formes)"),
+                                         QStringLiteral("N"));
+    const QCommandLineOption dossier(QStringLiteral("dossier"),
+                                     QStringLiteral("génère dans ce dossier et y laisse les fichiers (sinon un dossier temporaire)"),
+                                     QStringLiteral("DOSSIER"));
+    analyseur.addOptions({echelles, formes, hostiles, repetitions, dossier});
+    analyseur.process(app);
+
+    TOptionsBanc o;
+    o.Repetitions = analyseur.value(repetitions).toInt();
+    std::vector<int> liste;
+    bool mesurerFormes = analyseur.isSet(formes);
+    if (analyseur.isSet(echelles)) {
+        for (const QString& e : analyseur.value(echelles).split(u',', Qt::SkipEmptyParts)) {
+            const int x = e.trimmed().toInt();
+            if (x <= 0) {
+                fprintf(stderr, "plexa-bench : échelle incorrecte : %s\n", qPrintable(e));
+                return 1;
+            }
+            liste.push_back(x);
+        }
+    } else if (!mesurerFormes && !analyseur.isSet(hostiles)) {
+        liste = {1, 10};
+        mesurerFormes = true;
+    }
+
+    QTemporaryDir temporaire;
+    o.Garder = analyseur.isSet(dossier);
+    o.Travail = o.Garder ? QDir(analyseur.value(dossier)).absolutePath() : temporaire.path();
+    if ((!o.Garder && !temporaire.isValid()) || !QDir().mkpath(o.Travail) || !PreparerDossierMesure(o.Travail)) {
+        fprintf(stderr, "plexa-bench : impossible de préparer %s\n", qPrintable(o.Travail));
+        return 1;
+    }
+    o.Xmllint = QStandardPaths::findExecutable(QStringLiteral("xmllint"));
+    if (!o.Xmllint.isEmpty()) {
+        const QString vide = QDir(o.Travail).filePath(QStringLiteral("vide.xml"));
+        EcrireFichier(vide, [](const TEcriture& w) { return w("<a/>\n"); });
+        for (int i = 0; i < 5; ++i) {
+            const TResultatProcessus p = Executer(o.Xmllint, {QStringLiteral("--stream"), QStringLiteral("--noout"), vide});
+            if (p.Reussi())
+                o.DemarrageXmllint.Ajouter(p.MurMs, p.CpuMs, -1);
+        }
+    }
+    Ligne(QStringLiteral("plexa-bench : fichiers générés dans %1 ; xmllint : %2")
+              .arg(o.Travail, o.Xmllint.isEmpty() ? QStringLiteral("absent") : o.Xmllint));
+    Ligne();
+
+    std::vector<TResultatEchelle> resultats;
+    for (int e : liste)
+        resultats.push_back(MesurerEchelle(o, e));
+    ImprimerResume(resultats, !o.Xmllint.isEmpty());
+    if (mesurerFormes)
+        MesurerFormes(o);
+    if (analyseur.isSet(hostiles))
+        MesurerHostiles(o);
+    return 0;
+}

@@ -59,8 +59,9 @@ struct TBancImport {
 
     // An import that refuses leaves the tree as it was and says why; one that
     // succeeds replaces its groups, so doing it again gives the same tree.
+    // Gives the first import's result.
     template <typename Importer>
-    void VerifierRemplacement(Importer importer)
+    TResultatImport VerifierRemplacement(Importer importer)
     {
         const QString avant = Vidage(&racine);
         const TResultatImport r = importer();
@@ -68,12 +69,13 @@ struct TBancImport {
         if (r.Etat == TResultatImport::Refuse) {
             FUZZ_EXIGER(!r.Message.isEmpty());
             FUZZ_EXIGER(Vidage(&racine) == avant);
-            return;
+            return r;
         }
         const QString apres = Vidage(&racine);
         const TResultatImport encore = importer();
         FUZZ_EXIGER(encore.Etat == TResultatImport::Reussi);
         FUZZ_EXIGER(encore.Message == r.Message);
         FUZZ_EXIGER(Vidage(&racine) == apres);
+        return r;
     }
 };

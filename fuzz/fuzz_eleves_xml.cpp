@@ -1,16 +1,26 @@
 // Beyond not crashing: a refused students document leaves the tree as it was,
 // with a reason; an accepted one, imported again, gives the same tree and
-// summary (the "Eleves" group is replaced, not added to).
+// summary (the "Eleves" group is replaced, not added to); and the document
+// given in memory or chosen as a file ends the same way, same tree, same message.
 #include "Banc.h"
 #include "directory/ImportEleves.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
 {
+    const QByteArray octets = Octets(donnees, taille);
+    const QString fichier = FichierDeTravail(QStringLiteral("ElevesSansAdresses.xml"), octets);
     TSourceEleves source;
-    source.Fichier = QStringLiteral("ElevesSansAdresses.xml");
-    source.Contenu = Octets(donnees, taille);
-    TBancImport banc;
+    source.Fichier = fichier;
+    source.Contenu = octets;
+    TBancImport memoire;
     TCompteursEleves compteurs;
-    banc.VerifierRemplacement([&] { return ImporterEleves(banc.ctx, source, compteurs); });
+    const TResultatImport r = memoire.VerifierRemplacement([&] { return ImporterEleves(memoire.ctx, source, compteurs); });
+
+    TBancImport choisi;
+    TCompteursEleves compteursChoisi;
+    const TResultatImport rChoisi = ImporterFichierEleves(choisi.ctx, fichier, compteursChoisi);
+    FUZZ_EXIGER(rChoisi.Etat == r.Etat);
+    FUZZ_EXIGER(rChoisi.Message == r.Message);
+    FUZZ_EXIGER(Vidage(&choisi.racine) == Vidage(&memoire.racine));
     return 0;
 }

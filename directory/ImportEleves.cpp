@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QList>
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 const QString TexteEleves = QStringLiteral("Eleves");
@@ -243,27 +244,37 @@ private:
         }
         TUtilisateur& U = *m_courant;
         if (xml.Partie() == TLecteurXML::ContenuTexte) {
-            const struct {
-                const char* balise;
+            struct TChamp {
+                QLatin1StringView balise;
                 QString* champ;
                 bool nom; // cleaned as a name, otherwise trimmed
-            } champs[] = {
-                {"NOM", &m_noms.Nom, true},
-                {"NOM_USAGE", &m_noms.NomUsage, true},
-                {"NOM_DE_FAMILLE", &m_noms.NomDeFamille, true},
-                {"PRENOM", &U.Prenom, true},
-                {"PRENOM2", &U.Prenom2, true},
-                {"PRENOM3", &U.Prenom3, true},
-                {"DATE_NAISS", &U.DateNaissance, false},
-                {"ID_NATIONAL", &U.ID, false},
-                {"CODE_SEXE", &U.Titre, false},
             };
+            const TChamp champs[] = {
+                {QLatin1StringView("NOM"), &m_noms.Nom, true},
+                {QLatin1StringView("NOM_USAGE"), &m_noms.NomUsage, true},
+                {QLatin1StringView("NOM_DE_FAMILLE"), &m_noms.NomDeFamille, true},
+                {QLatin1StringView("PRENOM"), &U.Prenom, true},
+                {QLatin1StringView("PRENOM2"), &U.Prenom2, true},
+                {QLatin1StringView("PRENOM3"), &U.Prenom3, true},
+                {QLatin1StringView("DATE_NAISS"), &U.DateNaissance, false},
+                {QLatin1StringView("ID_NATIONAL"), &U.ID, false},
+                {QLatin1StringView("CODE_SEXE"), &U.Titre, false},
+            };
+            // Most texts of a pupil are fields we do not read: the answer for each
+            // tag name is looked up once, by the reader's shared name.
+            auto it = m_champDuNom.find(&xml.Nom());
+            if (it == m_champDuNom.end()) {
+                int trouve = -1;
+                for (int i = 0; i < int(std::size(champs)) && trouve < 0; ++i)
+                    if (xml.NomEst(champs[i].balise))
+                        trouve = i;
+                it = m_champDuNom.emplace(&xml.Nom(), trouve).first;
+            }
             // A later element of the same name overwrites an earlier one, whatever its depth.
-            for (const auto& c : champs)
-                if (xml.NomEst(QLatin1String(c.balise))) {
-                    *c.champ = c.nom ? NettoieNom(xml.Texte()) : Rogne(xml.Texte());
-                    break;
-                }
+            if (it->second >= 0) {
+                const TChamp& c = champs[it->second];
+                *c.champ = c.nom ? NettoieNom(xml.Texte()) : Rogne(xml.Texte());
+            }
         } else if (xml.Partie() == TLecteurXML::BaliseFin && xml.NomEst(QStringLiteral("ELEVE"))) {
             U.Nom = m_noms.Choisi();
             Terminer(U);
@@ -292,6 +303,7 @@ private:
     std::unique_ptr<TUtilisateur> m_courant;
     TNomsLus m_noms;
     QString m_id;
+    std::unordered_map<const QString*, int> m_champDuNom;
 };
 
 // Places the record on the first node that carries its identifier; a record

@@ -462,7 +462,8 @@ struct TLecteurXML::TPrive {
     static void XMLCALL Debut(void* donnees, const XML_Char* nom, const XML_Char** attributs)
     {
         TPrive* d = De(donnees);
-        if (!d->DansLeBudget(qint64(qstrlen(nom)) + 2))
+        // Only names read out of an entity's replacement text count, and need their length.
+        if (XML_GetCurrentByteCount(d->Parseur) == 0 && !d->DansLeBudget(qint64(qstrlen(nom)) + 2))
             return;
         d->TerminerTexte();
         TElement& e = d->Nouvelle(BaliseDebut, &d->Nom(nom));

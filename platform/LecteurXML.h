@@ -30,7 +30,8 @@ public:
     // Moves to the next part; false at the end of the document (or after a fault).
     bool Suivant();
     TPartie Partie() const;
-    // Tag name; for a text part, the name of the last tag before it.
+    // Tag name; for a text part, the name of the last tag before it. The same
+    // object for every part of that name as long as the reader lives.
     const QString& Nom() const;
     // Same-text comparison of Nom() (ASCII letters without case).
     bool NomEst(const QString& nom) const;

@@ -123,8 +123,15 @@ TIndexPrenoms::TIndexPrenoms(const QStringList& liste)
         qsizetype fin = 0;
         while (fin < plie.size() && !Separateur(plie[fin]))
             ++fin;
-        QList<int>& candidats = m_parPremierMot[plie.left(fin)];
-        candidats.append(int(m_entrees.size()));
+        const int k = int(m_entrees.size());
+        const QString mot = plie.left(fin);
+        const auto chaine = m_parPremierMot.find(mot);
+        if (chaine == m_parPremierMot.end()) {
+            m_parPremierMot.insert(mot, TChaine{k, k});
+        } else {
+            m_entrees[size_t(chaine->Derniere)].Suivante = k;
+            chaine->Derniere = k;
+        }
         m_entrees.push_back({plie, entree});
     }
 }
@@ -142,7 +149,7 @@ QString TIndexPrenoms::Accentuer(const QString& nom) const
         if (it == m_parPremierMot.cend())
             return 0;
         // Candidates share the first word; the first in list order that fits whole wins.
-        for (const int k : *it) {
+        for (int k = it->Premiere; k >= 0; k = m_entrees[size_t(k)].Suivante) {
             const TEntree& e = m_entrees[size_t(k)];
             const qsizetype n = e.Plie.size();
             if (i + n <= maj.size() && FinDeMot(maj, i + n) && QStringView(maj).sliced(i, n) == e.Plie) {

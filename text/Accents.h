@@ -27,10 +27,16 @@ private:
     struct TEntree {
         QString Plie; // folded and upper-cased
         QString Entree;
+        int Suivante = -1; // next entry, in list order, with the same first word
     };
     std::vector<TEntree> m_entrees;
-    // Entries by the upper-cased folded form of their first word, in list order.
-    QHash<QString, QList<int>> m_parPremierMot;
+    // First and last entries (in list order) by the upper-cased folded form of
+    // their first word; the others follow through Suivante. No list of its own
+    // for each word: long lists stay small in memory.
+    struct TChaine {
+        int Premiere, Derniere;
+    };
+    QHash<QString, TChaine> m_parPremierMot;
 };
 
 // The built-in reference list (221 entries, in their order).

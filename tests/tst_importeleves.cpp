@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "FichiersTest.h"
 #include "OutilsArbre.h"
 #include <zip.h>
 
@@ -597,13 +598,7 @@ void TestImportEleves::refus_data()
     QTest::addColumn<QString>("message");    // start of the box's text; %1 the path
 
     const QByteArray bon = DocumentSimple("E8:3C/D;E9:3C/D", {"E8", "E9"});
-    QTest::newRow("absent") << "-" << QByteArray() << int(TResultatImport::Refuse)
-                            << "Impossible d'ouvrir le fichier : %1\nLe fichier n'existe pas.";
-    QTest::newRow("dossier") << "dossier.xml" << QByteArray("/") << int(TResultatImport::Refuse)
-                             << "Impossible d'ouvrir le fichier : %1\nC'est un dossier";
-    QTest::newRow("vide") << "vide.xml" << QByteArray() << int(TResultatImport::Refuse)
-                          << "Le fichier %1 n'est pas un fichier XML valide : erreur à la ligne 1, colonne 1.\n"
-                             "le fichier est vide.";
+    LignesRefusCommunes(int(TResultatImport::Refuse));
     QTest::newRow("coupé au milieu") << "coupe.xml" << bon.left(bon.indexOf("<ELEVE ELEVE_ID=\"E9\"") + 30)
                                      << int(TResultatImport::Refuse) << "Le fichier %1 n'est pas un fichier XML valide";
     QTest::newRow("mal formé à la fin") << "faute.xml" << bon + "<X>" << int(TResultatImport::Refuse)

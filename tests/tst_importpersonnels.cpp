@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include "FichiersTest.h"
 #include "OutilsArbre.h"
 
 namespace {
@@ -52,6 +53,19 @@ struct TBanc {
     }
 };
 
+// A pupil of class 3A with the given identifier and the class list "3Z",
+// placed before any staff reading.
+TNoeud* AjouterEleve3A(TNoeud& racine, const QString& id)
+{
+    TNoeud* eleve = racine.AjouterPremier(QStringLiteral("Eleves"), Images::Eleves)
+                        ->AjouterDernier(QStringLiteral("3A"), Images::Classe)
+                        ->AjouterDernier(QStringLiteral("M. ELEVE Paul"), Images::Garcon);
+    auto u = NouvelUtilisateur();
+    u->ID = id;
+    u->Groupes = QStringLiteral("3Z");
+    eleve->AttacherUtilisateur(std::move(u));
+    return eleve;
+}
 
 // "category/sub-group/person" for every level-3 node, in tree order.
 QStringList Personnes(const TNoeud& racine)
@@ -361,13 +375,7 @@ void TestImportPersonnels::classes()
 void TestImportPersonnels::personneDejaPresente()
 {
     TBanc banc;
-    TNoeud* eleve = banc.racine.AjouterPremier(QStringLiteral("Eleves"), Images::Eleves)
-                        ->AjouterDernier(QStringLiteral("3A"), Images::Classe)
-                        ->AjouterDernier(QStringLiteral("M. ELEVE Paul"), Images::Garcon);
-    auto u = NouvelUtilisateur();
-    u->ID = QStringLiteral("t1");
-    u->Groupes = QStringLiteral("3Z");
-    eleve->AttacherUtilisateur(std::move(u));
+    TNoeud* eleve = AjouterEleve3A(banc.racine, QStringLiteral("t1"));
     TNoeud* profond = eleve->AjouterDernier(QStringLiteral("X"), Images::Groupe);
     auto v = NouvelUtilisateur();
     v->ID = QStringLiteral("T1");
@@ -439,13 +447,7 @@ void TestImportPersonnels::refus_data()
                              + Individu("P1", "ENS", "ZOLA") + "</INDIVIDUS><STRUCTURE><DIVISIONS>"
                                "<DIVISION CODE=\"9Z\"><SERVICES><SERVICE><ENSEIGNANTS><ENSEIGNANT ID=\"P1\"/>"
                                "</ENSEIGNANTS></SERVICE></SERVICES></DIVISION>";
-    QTest::newRow("absent") << "-" << QByteArray() << int(TResultatImport::Refuse)
-                            << "Impossible d'ouvrir le fichier : %1\nLe fichier n'existe pas.";
-    QTest::newRow("dossier") << "dossier.xml" << QByteArray("/") << int(TResultatImport::Refuse)
-                             << "Impossible d'ouvrir le fichier : %1\nC'est un dossier";
-    QTest::newRow("vide") << "vide.xml" << QByteArray() << int(TResultatImport::Refuse)
-                          << "Le fichier %1 n'est pas un fichier XML valide : erreur à la ligne 1, colonne 1.\n"
-                             "le fichier est vide.";
+    LignesRefusCommunes(int(TResultatImport::Refuse));
     QTest::newRow("coupé au milieu d'une personne")
         << "coupe.xml"
         << "<STS_EDT><DONNEES><INDIVIDUS>" + Individu("1", "ENS", "AUBERT")
@@ -475,13 +477,7 @@ void TestImportPersonnels::refus()
     QFETCH(QString, message);
 
     TBanc banc;
-    TNoeud* eleve = banc.racine.AjouterPremier(QStringLiteral("Eleves"), Images::Eleves)
-                        ->AjouterDernier(QStringLiteral("3A"), Images::Classe)
-                        ->AjouterDernier(QStringLiteral("M. ELEVE Paul"), Images::Garcon);
-    auto u = NouvelUtilisateur();
-    u->ID = QStringLiteral("P1");
-    u->Groupes = QStringLiteral("3Z");
-    eleve->AttacherUtilisateur(std::move(u));
+    TNoeud* eleve = AjouterEleve3A(banc.racine, QStringLiteral("P1"));
     QCOMPARE(banc.Importer("<STS_EDT>" + Parametres() + "<DONNEES><INDIVIDUS>" + Individu("1", "ENS", "AUBERT")
                            + Individu("2", "DIR", "BLOND") + Individu("3", "ADF", "CARON")
                            + "</INDIVIDUS></DONNEES></STS_EDT>").Etat,

@@ -1,7 +1,7 @@
 #include "app/Lancement.h"
+#include "platform/LecteurXML.h"
 #include <QDir>
 #include <QFile>
-#include <QXmlStreamReader>
 
 TGenreImport GenreFichier(const QString& fichier)
 {
@@ -12,13 +12,17 @@ TGenreImport GenreFichier(const QString& fichier)
     const QByteArray debut = f.peek(4);
     if (debut == QByteArrayLiteral("PK\x03\x04") || debut == QByteArrayLiteral("PK\x05\x06"))
         return TGenreImport::Eleves;
-    QXmlStreamReader xml(&f);
-    while (!xml.atEnd()) {
-        if (xml.readNext() != QXmlStreamReader::StartElement)
+    f.close();
+    // Read as the imports read it, so that whatever they accept is recognised.
+    TLecteurXML xml;
+    if (!xml.ChargerFichier(fichier))
+        return TGenreImport::Inconnu;
+    while (xml.Suivant()) {
+        if (xml.Partie() != TLecteurXML::BaliseDebut)
             continue;
-        if (xml.name() == QLatin1String("STS_EDT"))
+        if (xml.NomEst(QLatin1StringView("STS_EDT")))
             return TGenreImport::Personnels;
-        if (xml.name() == QLatin1String("BEE_ELEVES"))
+        if (xml.NomEst(QLatin1StringView("BEE_ELEVES")))
             return TGenreImport::Eleves;
         break;
     }

@@ -28,6 +28,7 @@ private slots:
         QTest::newRow("empty archive") << QString() << QByteArray("PK\x05\x06" + QByteArray(18, 0)) << E;
         QTest::newRow("staff, UTF-16 with BOM")
             << QString() << QByteArray("\xff\xfe<\0S\0T\0S\0_\0E\0D\0T\0/\0>\0", 22) << P;
+        QTest::newRow("staff, UTF-16 without BOM") << QString() << QByteArray("<\0S\0T\0S\0_\0E\0D\0T\0/\0>\0", 20) << P;
         QTest::newRow("students XML") << PLEXA_SAMPLES "/eleves/ElevesSansAdresses.xml" << QByteArray() << E;
         QTest::newRow("staff root further down") << QString() << QByteArray("<AUTRE><STS_EDT/></AUTRE>") << I;
         QTest::newRow("other XML") << QString() << QByteArray("<?xml version=\"1.0\"?><DISCCO/>") << I;

@@ -13,12 +13,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QMimeData>
-#include <QTextDocument>
-#include <QTimer>
-#include <functional>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -27,7 +24,11 @@
 #include <QStyleOptionMenuItem>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextDocument>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <functional>
+#include <utility>
 
 namespace {
 

@@ -139,9 +139,9 @@ TResultatExport ExporterGroupeCSV(const TNoeud* groupe, bool entete, const QStri
     }
     int nombre = 0;
     const QByteArray contenu = ContenuCSV(groupe, entete, &nombre);
-    if (!EcrireFichierAtomique(fichier, contenu).Reussi) {
+    if (const TResultatEcriture e = EcrireFichierAtomique(fichier, contenu); !e.Reussi) {
         r.Etat = TResultatExport::Echec;
-        r.Message = QStringLiteral("Impossible d'écrire ") + QDir::toNativeSeparators(fichier);
+        r.Message = MessageImpossibleEcrire(fichier, e);
         return r;
     }
     r.Etat = TResultatExport::Reussi;

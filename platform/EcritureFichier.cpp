@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -23,9 +24,19 @@ bool g_disquePlein = false;
 // As many links as the system itself follows before it gives up on a loop.
 constexpr int kSautsMax = 40;
 
-TResultatEcriture Echec(int code)
+// Our temporaries: hidden, beside their target, recognised by their name.
+const QLatin1String kPrefixeTemporaire(".plexa-");
+const QLatin1String kSuffixeTemporaire(".tmp");
+
+TResultatEcriture Echec(int code, const QString& raison = QString())
 {
-    return TResultatEcriture{false, code};
+    return TResultatEcriture{false, code, raison};
+}
+
+TResultatEcriture DossierFerme(const QString& cible, int code)
+{
+    return Echec(code, QStringLiteral("le dossier %1 n'accepte pas de nouveau fichier (%2)")
+                           .arg(QDir::toNativeSeparators(QFileInfo(cible).absolutePath()), MessageErreurSysteme(code)));
 }
 
 // Where the content really goes: a chain of links is followed to its end, so
@@ -46,14 +57,32 @@ QString CheminReel(const QString& fichier)
 // whatever the target's name, which may already be as long as the system allows.
 QString NomTemporaire(const QString& cible)
 {
-    return QFileInfo(cible).absolutePath() + QLatin1String("/.plexa-")
-           + QString::number(QRandomGenerator::global()->generate64(), 36) + QLatin1String(".tmp");
+    return QFileInfo(cible).absolutePath() + QLatin1Char('/') + kPrefixeTemporaire
+           + QString::number(QRandomGenerator::global()->generate64(), 36) + kSuffixeTemporaire;
+}
+
+QStringList TemporairesDuDossier(const QString& dossier)
+{
+    QStringList chemins;
+    const QDir d(dossier);
+    for (const QString& nom : d.entryList({kPrefixeTemporaire + QLatin1Char('*') + kSuffixeTemporaire},
+                                          QDir::Files | QDir::Hidden | QDir::System))
+        chemins << d.filePath(nom);
+    return chemins;
 }
 
 #ifdef Q_OS_WIN
 
+// A temporary being written is open without sharing: deleting it fails then.
+void RetirerTemporairesAbandonnes(const QString& dossier)
+{
+    for (const QString& chemin : TemporairesDuDossier(dossier))
+        DeleteFileW(QDir::toNativeSeparators(chemin).toStdWString().c_str());
+}
+
 TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
 {
+    RetirerTemporairesAbandonnes(QFileInfo(cible).absolutePath());
     const std::wstring destination = QDir::toNativeSeparators(cible).toStdWString();
     std::wstring temporaire;
     HANDLE h = INVALID_HANDLE_VALUE;
@@ -63,8 +92,10 @@ TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
         if (h == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
-    if (h == INVALID_HANDLE_VALUE)
-        return Echec(int(GetLastError()));
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        return code == ERROR_ACCESS_DENIED ? DossierFerme(cible, int(code)) : Echec(int(code));
+    }
 
     DWORD code = ERROR_SUCCESS;
     if (g_disquePlein)
@@ -88,6 +119,17 @@ TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
         return Echec(int(code));
     }
     return TResultatEcriture();
+}
+
+// Devices and pipes have no place in a Windows folder: nothing special to do.
+bool CibleSpeciale(const QString&)
+{
+    return false;
+}
+
+TResultatEcriture EcrireDirectement(const QString&, const QByteArray&)
+{
+    return Echec(ERROR_INVALID_FUNCTION);
 }
 
 constexpr int kAccesRefuse = ERROR_ACCESS_DENIED;
@@ -119,64 +161,53 @@ bool EcrireTout(int fd, const QByteArray& contenu)
     return EcrireOctets(fd, contenu.constData(), contenu.size());
 }
 
-// A folder that takes no new file around a file we may write: the file is
-// rewritten where it stands, as the system allows. The room is reserved first,
-// so that a full disk leaves it untouched, and the former content goes back if
-// writing fails all the same. codeDossier is the folder's refusal, given when
-// there is no such file.
-TResultatEcriture MettreAJourEnPlace(const QByteArray& destination, const QByteArray& contenu, int codeDossier)
+// A write in progress holds a lock on its temporary for as long as it lives:
+// one nobody holds was left by a write that was killed. Only our own files go.
+void RetirerTemporairesAbandonnes(const QString& dossier)
 {
-    const int fd = ::open(destination.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return Echec(codeDossier);
-    struct stat etat;
-    if (::fstat(fd, &etat) != 0 || !S_ISREG(etat.st_mode)) {
-        ::close(fd);
-        return Echec(codeDossier);
-    }
-    QByteArray ancien(qsizetype(etat.st_size), Qt::Uninitialized);
-    qsizetype lus = 0;
-    while (lus < ancien.size()) {
-        const ssize_t n = ::pread(fd, ancien.data() + lus, size_t(ancien.size() - lus), off_t(lus));
-        if (n < 0 && errno == EINTR)
+    for (const QString& chemin : TemporairesDuDossier(dossier)) {
+        const QByteArray nom = QFile::encodeName(chemin);
+        const int fd = ::open(nom.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
             continue;
-        if (n <= 0)
-            break;
-        lus += n;
+        struct stat etat;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &etat) == 0 && S_ISREG(etat.st_mode)
+            && etat.st_uid == ::geteuid() && etat.st_nlink > 0)
+            ::unlink(nom.constData());
+        ::close(fd);
     }
-    int code = lus == ancien.size() ? 0 : EIO;
-#ifndef __APPLE__   // which has no posix_fallocate
-    if (code == 0 && contenu.size() > ancien.size()) {
-        const int reserve = ::posix_fallocate(fd, 0, off_t(contenu.size()));
-        if (reserve == ENOSPC || reserve == EDQUOT || reserve == EFBIG)
-            code = reserve;
+}
+
+// A new temporary, locked; -1 with errno set when the folder refuses it.
+int CreerTemporaire(const QString& cible, QByteArray* temporaire)
+{
+    for (int essai = 0; essai < 100; ++essai) {
+        *temporaire = QFile::encodeName(NomTemporaire(cible));
+        const int fd = ::open(temporaire->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                continue;
+            return -1;
+        }
+        // Taken between its creation and the lock for a leftover: made again.
+        struct stat etat;
+        if (::flock(fd, LOCK_EX) == 0 && ::fstat(fd, &etat) == 0 && etat.st_nlink > 0)
+            return fd;
+        ::close(fd);
     }
-#endif
-    if (code == 0 && (::lseek(fd, 0, SEEK_SET) != 0 || !EcrireTout(fd, contenu)
-                      || ::ftruncate(fd, off_t(contenu.size())) != 0 || ::fsync(fd) != 0)) {
-        code = errno;
-        if (::lseek(fd, 0, SEEK_SET) == 0 && EcrireOctets(fd, ancien.constData(), ancien.size()))
-            (void)!::ftruncate(fd, off_t(ancien.size()));
-        ::fsync(fd);
-    }
-    if (::close(fd) != 0 && code == 0)
-        code = errno;
-    return code == 0 ? TResultatEcriture() : Echec(code);
+    errno = EEXIST;
+    return -1;
 }
 
 TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
 {
+    RetirerTemporairesAbandonnes(QFileInfo(cible).absolutePath());
     const QByteArray destination = QFile::encodeName(cible);
     QByteArray temporaire;
-    int fd = -1;
-    for (int essai = 0; essai < 100 && fd < 0; ++essai) {
-        temporaire = QFile::encodeName(NomTemporaire(cible));
-        fd = ::open(temporaire.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
-    }
+    const int fd = CreerTemporaire(cible, &temporaire);
+    // Rewriting the file where it stands could leave it cut by a kill: refused.
     if (fd < 0)
-        return errno == EACCES || errno == EPERM ? MettreAJourEnPlace(destination, contenu, errno) : Echec(errno);
+        return errno == EACCES || errno == EPERM || errno == EROFS ? DossierFerme(cible, errno) : Echec(errno);
 
     // The new file keeps the permissions of the one it replaces.
     struct stat ancien;
@@ -186,14 +217,15 @@ TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
     int code = 0;
     if (!EcrireTout(fd, contenu) || ::fsync(fd) != 0)
         code = errno;
-    if (::close(fd) != 0 && code == 0)
-        code = errno;
     if (code == 0 && ::rename(temporaire.constData(), destination.constData()) != 0)
         code = errno;
-    if (code != 0) {
+    if (code != 0)
         ::unlink(temporaire.constData());
+    // Closed last: the lock lasts until the temporary is gone one way or the other.
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    if (code != 0)
         return Echec(code);
-    }
 
     // The rename itself reaches the disk with its folder.
     const int dossier = ::open(QFile::encodeName(QFileInfo(cible).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
@@ -202,6 +234,27 @@ TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
         ::close(dossier);
     }
     return TResultatEcriture();
+}
+
+// An existing device, FIFO or socket, the path followed as the system follows
+// it (/dev/stdout included).
+bool CibleSpeciale(const QString& fichier)
+{
+    struct stat etat;
+    return ::stat(QFile::encodeName(fichier).constData(), &etat) == 0 && !S_ISREG(etat.st_mode)
+           && !S_ISDIR(etat.st_mode);
+}
+
+// Written to as cp would: no temporary, no rename, no change of permissions.
+TResultatEcriture EcrireDirectement(const QString& fichier, const QByteArray& contenu)
+{
+    const int fd = ::open(QFile::encodeName(fichier).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return Echec(errno);
+    int code = EcrireTout(fd, contenu) ? 0 : errno;
+    if (::close(fd) != 0 && code == 0)
+        code = errno;
+    return code == 0 ? TResultatEcriture() : Echec(code);
 }
 
 constexpr int kAccesRefuse = EACCES;
@@ -223,6 +276,8 @@ constexpr int kTropDeLiens = ELOOP;
 
 TResultatEcriture EcrireFichierAtomique(const QString& fichier, const QByteArray& contenu)
 {
+    if (CibleSpeciale(fichier))
+        return EcrireDirectement(fichier, contenu);
     const QString cible = CheminReel(fichier);
     // Tests run as root, which may write anywhere: the permission bit decides.
     const QFileInfo info(cible);
@@ -261,11 +316,28 @@ QString MessageErreurSysteme(int code)
     return texte.left(255);
 }
 
-QString RapportEchecEcriture(const QString& fichier, int code)
+QString RaisonEchecEcriture(const TResultatEcriture& r)
+{
+    return r.Raison.isEmpty() ? MessageErreurSysteme(r.Code) : r.Raison;
+}
+
+QString RapportEchecEcriture(const QString& fichier, const TResultatEcriture& r)
 {
     return QStringLiteral("Impossible d'écrire le fichier : \n%1\n%2 (Code : 0x%3)")
-        .arg(QDir::toNativeSeparators(fichier), MessageErreurSysteme(code),
-             QStringLiteral("%1").arg(quint32(code), 8, 16, QLatin1Char('0')).toUpper());
+        .arg(QDir::toNativeSeparators(fichier), RaisonEchecEcriture(r),
+             QStringLiteral("%1").arg(quint32(r.Code), 8, 16, QLatin1Char('0')).toUpper());
+}
+
+QString RapportEchecEcriture(const QString& fichier, int code)
+{
+    return RapportEchecEcriture(fichier, TResultatEcriture{false, code, QString()});
+}
+
+QString MessageImpossibleEcrire(const QString& fichier, const TResultatEcriture& r)
+{
+    const QString raison = RaisonEchecEcriture(r);
+    return QStringLiteral("Impossible d'écrire ") + QDir::toNativeSeparators(fichier)
+           + (raison.isEmpty() ? QString() : QLatin1Char('\n') + raison);
 }
 
 void SimulerDisquePlein(bool actif)

@@ -2,23 +2,35 @@
 #include <QByteArray>
 #include <QString>
 
-// Outcome of a file write; Code is the system error code when it failed.
+// Outcome of a file write; Code is the system error code when it failed, and
+// Raison says why in our own words where the system's message would not.
 struct TResultatEcriture {
     bool Reussi = true;
     int Code = 0;
+    QString Raison;
 };
 
 // Replaces the file as a whole: the new content is written beside it and moved
-// over it, so a failure leaves the previous file intact. An existing file
-// marked read-only is refused.
+// over it, so that a failure or a kill at any moment leaves the previous file
+// or the new one, never a mix. A folder that takes no new file is refused, as
+// is an existing file marked read-only. A device, a FIFO or a socket is written
+// to directly and stays what it is. Temporaries that an interrupted write left
+// in the folder are removed on the way.
 TResultatEcriture EcrireFichierAtomique(const QString& fichier, const QByteArray& contenu);
 
 // The system's message for an error code, in the user's language, cut before
 // its first line break, at most 255 characters; empty when there is none.
 QString MessageErreurSysteme(int code);
 
+// Why a write failed: our reason, else the system's message for its code.
+QString RaisonEchecEcriture(const TResultatEcriture& r);
+
 // "Impossible d'écrire le fichier : \n%s\n%s (Code : 0x%.8x)"
+QString RapportEchecEcriture(const QString& fichier, const TResultatEcriture& r);
 QString RapportEchecEcriture(const QString& fichier, int code);
+
+// "Impossible d'écrire %s", then why on a second line.
+QString MessageImpossibleEcrire(const QString& fichier, const TResultatEcriture& r);
 
 // Tests only: makes the next writes fail after the file was opened, like a full disk.
 void SimulerDisquePlein(bool actif);

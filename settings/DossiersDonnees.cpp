@@ -75,5 +75,5 @@ QString PreparerDossiersDonnees(const TDossiersDonnees& dossiers)
     if (!source.open(QIODevice::ReadOnly))
         return QString(); // left to the start-up, which reports the table it cannot read
     const TResultatEcriture r = EcrireFichierAtomique(copie, source.readAll());
-    return r.Reussi ? QString() : RapportEchecEcriture(copie, r.Code);
+    return r.Reussi ? QString() : RapportEchecEcriture(copie, r);
 }

@@ -1,7 +1,6 @@
 // The command-line tool, run in-process on its argument list, and the real
 // executable for what its conventions promise.
 #include "FichiersTest.h"
-#include "SansDroits.h"
 #include "cli/Cli.h"
 #include "settings/Version.h"
 #include <QBuffer>
@@ -201,54 +200,6 @@ private slots:
         QVERIFY(lu.open(QIODevice::ReadOnly));
         QCOMPARE(lu.readAll(), QByteArray("Professeurs;PHILO;M.;Fran\xe7ois;LEGRAND;;7;ENS;;\r\n"));
         QVERIFY(!QFile::exists(dossier.filePath("e.csv")));
-    }
-
-    // A folder the user may not write in, around a file they may: the export
-    // rewrites the file where it stands, shorter or longer than before; a new
-    // file there is still refused and nothing appears.
-    void dossierProtegeFichierModifiable()
-    {
-#ifndef Q_OS_UNIX
-        QSKIP("permissions set the POSIX way");
-#else
-        const std::optional<QStringList> lanceur = LanceurSansDroits();
-        if (!lanceur)
-            QSKIP(SansLanceur);
-        QTemporaryDir outils, dossier;
-        const auto ouvert = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-                            | QFile::ReadOther | QFile::ExeOther;
-        const auto protege = ouvert & ~QFile::Permissions(QFile::WriteOwner);
-        const QString cli = outils.filePath("plexa-export-cli");
-        QVERIFY(QFile::copy(QStringLiteral(PLEXA_CLI), cli));
-        QVERIFY(QFile::setPermissions(outils.path(), ouvert));
-        const QString sts = EcrireTemporaire(dossier, "sts.xml", PersonnelsUnProfesseur);
-        const QString csv = dossier.filePath("profs.csv");
-        const QByteArray attendu = "Professeurs;PHILO;M.;Fran\xe7ois;LEGRAND;;7;ENS;;\r\n";
-        auto exporter = [&](const QString& fichier) {
-            QProcess p;
-            const QStringList commande = *lanceur
-                                         + QStringList{"env", "XDG_CONFIG_HOME=" + outils.path(), cli, "--staff", sts,
-                                                       "--set", "AjouterEnteteCSV=0", "--set", "UtiliserDISCCOXML=0",
-                                                       "--export", "Professeurs=" + fichier};
-            p.start(commande.first(), commande.mid(1));
-            return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        };
-        for (const QByteArray& ancien : {QByteArray(500, 'x'), QByteArray("x")}) {
-            QVERIFY(QFile::setPermissions(dossier.path(), ouvert));
-            QCOMPARE(EcrireTemporaire(dossier, "profs.csv", ancien), csv);
-            QVERIFY(QFile::setPermissions(csv, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
-                                                   | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
-            QVERIFY(QFile::setPermissions(dossier.path(), protege));
-            QCOMPARE(exporter(csv), 0);
-            QFile lu(csv);
-            QVERIFY(lu.open(QIODevice::ReadOnly));
-            QCOMPARE(lu.readAll(), attendu);
-        }
-        QVERIFY(exporter(dossier.filePath("nouveau.csv")) != 0);
-        QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 (QStringList{"profs.csv", "sts.xml"}));
-        QVERIFY(QFile::setPermissions(dossier.path(), ouvert));
-#endif
     }
 
     void echantillons()

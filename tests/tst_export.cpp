@@ -265,7 +265,11 @@ private slots:
         const TResultatExport r = ExporterGroupeCSV(Chemin(racine.get(), {"Professeurs"}), true, fichier);
         SimulerDisquePlein(false);
         QCOMPARE(r.Etat, TResultatExport::Echec);
-        QCOMPARE(r.Message, QStringLiteral("Impossible d'écrire ") + QDir::toNativeSeparators(fichier));
+        // The system's reason on a second line.
+        const QStringList lignes = r.Message.split(u'\n');
+        QCOMPARE(lignes.size(), 2);
+        QCOMPARE(lignes[0], QStringLiteral("Impossible d'écrire ") + QDir::toNativeSeparators(fichier));
+        QVERIFY(!lignes[1].isEmpty());
         QCOMPARE(Lire(dossier.filePath("Professeurs.CSV")), ancien);
         QVERIFY(!QFile::exists(dossier.filePath("absent")));
         QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

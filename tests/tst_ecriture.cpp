@@ -1,0 +1,187 @@
+// Writing files: a target is replaced whole or left as it was, whatever kills
+// the writer; leftovers of an interrupted write go at the next one; targets
+// that are not regular files are written to, never replaced.
+#include "FichiersTest.h"
+#include "SansDroits.h"
+#include "platform/EcritureFichier.h"
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+QByteArray Lire(const QString& fichier)
+{
+    QFile f(fichier);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<illisible>");
+}
+
+bool Ecrire(const QString& fichier, const QByteArray& contenu)
+{
+    QFile f(fichier);
+    return f.open(QIODevice::WriteOnly) && f.write(contenu) == contenu.size();
+}
+
+QStringList Contenu(const QString& dossier)
+{
+    return QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestEcriture : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The export killed at each system call that writes, renames or removes:
+    // the CSV is always the former one or the new one, never a mix. In a
+    // folder that takes no new file the write is refused and the file kept.
+    void arretsBrutaux_data()
+    {
+        QTest::addColumn<bool>("dossierProtege");
+        QTest::newRow("dossier ouvert") << false;
+        QTest::newRow("dossier qui n'accepte pas de nouveau fichier") << true;
+    }
+
+    void arretsBrutaux()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("kills injected with strace");
+#else
+        QFETCH(bool, dossierProtege);
+        const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+        if (strace.isEmpty())
+            QSKIP("strace is not installed");
+        std::optional<QStringList> lanceur = QStringList();
+        if (dossierProtege) {
+            lanceur = LanceurSansDroits();
+            if (!lanceur)
+                QSKIP(SansLanceur);
+        }
+        QTemporaryDir outils, dossier;
+        const auto ouvert = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+                            | QFile::ReadOther | QFile::ExeOther;
+        const auto protege = ouvert & ~QFile::Permissions(QFile::WriteOwner);
+        const QString cli = outils.filePath("plexa-export-cli");
+        QVERIFY(QFile::copy(QStringLiteral(PLEXA_CLI), cli));
+        QVERIFY(QFile::setPermissions(outils.path(), ouvert));
+        QVERIFY(QFile::setPermissions(dossier.path(), ouvert));
+        const QString sts = dossier.filePath("sts.xml");
+        QVERIFY(Ecrire(sts, PersonnelsUnProfesseur));
+        const QString csv = dossier.filePath("profs.csv");
+        // Longer than the new content, so that a rewrite in place would leave a tail.
+        const QByteArray ancien = QByteArray("ancienne ligne;;;;;;;;;\r\n").repeated(20);
+        const QByteArray nouveau = "Professeurs;PHILO;M.;Fran\xe7ois;LEGRAND;;7;ENS;;\r\n";
+        const QStringList appels = {"write", "pwrite64", "ftruncate", "fallocate", "fchmod", "fsync",
+                                    "rename", "renameat", "renameat2", "unlink", "unlinkat"};
+        int arrets = 0;
+        for (const QString& appel : appels) {
+            for (int rang = 1; rang < 50; ++rang) {
+                QVERIFY(QFile::setPermissions(dossier.path(), ouvert));
+                QVERIFY(Ecrire(csv, ancien));
+                QVERIFY(QFile::setPermissions(csv, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                       | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther));
+                if (dossierProtege)
+                    QVERIFY(QFile::setPermissions(dossier.path(), protege));
+                QProcess p;
+                const QStringList commande =
+                    *lanceur + QStringList{strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + appel, "-e",
+                                           QStringLiteral("inject=%1:signal=KILL:when=%2").arg(appel).arg(rang),
+                                           "env", "XDG_CONFIG_HOME=" + outils.path(), cli, "--staff", sts, "--set",
+                                           "AjouterEnteteCSV=0", "--set", "UtiliserDISCCOXML=0", "--export",
+                                           "Professeurs=" + csv};
+                p.start(commande.first(), commande.mid(1));
+                QVERIFY(p.waitForFinished(60000));
+                const QByteArray lu = Lire(csv);
+                QVERIFY2(lu == ancien || (lu == nouveau && !dossierProtege),
+                         qPrintable(QStringLiteral("%1 n°%2 : %3").arg(appel).arg(rang).arg(QString::fromLatin1(lu))));
+                // strace ends the way its child ended: killed, or with its status.
+                if (p.exitStatus() == QProcess::NormalExit && p.exitCode() != 128 + 9) {
+                    QCOMPARE(p.exitCode(), dossierProtege ? 2 : 0);
+                    const QString erreurs = QString::fromUtf8(p.readAllStandardError());
+                    if (dossierProtege)
+                        QVERIFY2(erreurs.contains(QStringLiteral("n'accepte pas de nouveau fichier")),
+                                 qPrintable(appel + u' ' + erreurs));
+                    break;
+                }
+                ++arrets;
+            }
+        }
+        QVERIFY(arrets > 0);
+        // What an interrupted write left beside the file goes with the next one.
+        QVERIFY(QFile::setPermissions(dossier.path(), ouvert));
+        QCOMPARE(QDir(dossier.path()).entryList({".plexa-*"}, QDir::Files | QDir::Hidden).isEmpty(), true);
+#endif
+    }
+
+    // Only the temporaries of ours that nobody holds are removed, nothing else.
+    void temporairesAbandonnes()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("locks taken the POSIX way");
+#else
+        QTemporaryDir dossier;
+        for (const char* nom : {".plexa-abandonne.tmp", ".plexa-tenu.tmp", "autre.tmp", ".plexa-x.txt"})
+            QVERIFY(Ecrire(dossier.filePath(nom), "pupilles"));
+        // A live write holds its temporary.
+        const int tenu = ::open(QFile::encodeName(dossier.filePath(".plexa-tenu.tmp")).constData(), O_RDONLY);
+        QVERIFY(tenu >= 0);
+        QCOMPARE(::flock(tenu, LOCK_EX), 0);
+        QVERIFY(EcrireFichierAtomique(dossier.filePath("groupe.csv"), "nouveau").Reussi);
+        ::close(tenu);
+        QCOMPARE(Contenu(dossier.path()), (QStringList{".plexa-tenu.tmp", ".plexa-x.txt", "autre.tmp", "groupe.csv"}));
+        QCOMPARE(Lire(dossier.filePath("groupe.csv")), QByteArray("nouveau"));
+#endif
+    }
+
+    // A FIFO, a device, a link to them: written to, and still what they were.
+    void ciblesSpeciales()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("FIFOs and devices the POSIX way");
+#else
+        QTemporaryDir dossier;
+        const QString fifo = dossier.filePath("tube");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        const QString lien = dossier.filePath("lien-vers-tube");
+        QVERIFY(QFile::link(fifo, lien));
+        for (const QString& cible : {fifo, lien}) {
+            QProcess lecteur;
+            lecteur.start(QStringLiteral("cat"), {fifo});
+            QVERIFY(lecteur.waitForStarted());
+            const TResultatEcriture r = EcrireFichierAtomique(cible, "a;b\r\n");
+            QVERIFY(r.Reussi);
+            if (!lecteur.waitForFinished(10000))
+                lecteur.kill();
+            QCOMPARE(lecteur.readAllStandardOutput(), QByteArray("a;b\r\n"));
+            QVERIFY(QFileInfo(lien).isSymLink());
+            struct stat etat;
+            QCOMPARE(::stat(QFile::encodeName(fifo).constData(), &etat), 0);
+            QVERIFY(S_ISFIFO(etat.st_mode));
+        }
+        QCOMPARE(Contenu(dossier.path()), (QStringList{"lien-vers-tube", "tube"}));
+
+        struct stat avant, apres;
+        QCOMPARE(::stat("/dev/null", &avant), 0);
+        QVERIFY(EcrireFichierAtomique(QStringLiteral("/dev/null"), "Professeurs;PHILO\r\n").Reussi);
+        QCOMPARE(::stat("/dev/null", &apres), 0);
+        QVERIFY(S_ISCHR(apres.st_mode));
+        QCOMPARE(apres.st_ino, avant.st_ino);
+        QCOMPARE(apres.st_mode, avant.st_mode);
+#endif
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEcriture)
+#include "tst_ecriture.moc"

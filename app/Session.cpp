@@ -5,6 +5,7 @@
 #include "text/TexteASCII.h"
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 
 QString TSession::Demarrer(const QString& dossierExecutable)
 {
@@ -31,10 +32,19 @@ QString TSession::Demarrer(const TDossiersDonnees& dossiers)
 
     FichierConfiguration = Dossiers.Donnees + QStringLiteral("PLEXAExport.xml");
     ConfigurationLue = QFileInfo::exists(FichierConfiguration);
+    // A damaged data file is told, never passed over: it is about to be replaced.
+    QStringList defauts;
+    QString defaut;
     if (ConfigurationLue)
-        LireConfiguration(FichierConfiguration, Options);
+        LireConfiguration(FichierConfiguration, Options, &defaut);
+    if (!defaut.isEmpty())
+        defauts << std::exchange(defaut, QString());
 
-    ChargerDISCCO(ListeDiscco, disccoLu);
+    ChargerDISCCO(ListeDiscco, disccoLu, &defaut);
+    if (!defaut.isEmpty())
+        defauts << defaut;
+    if (!defauts.isEmpty())
+        message = ((message.isEmpty() ? QStringList() : QStringList{message}) + defauts).join(QStringLiteral("\n\n"));
 
     Prenoms = PrenomsIntegres();
     PrenomsDuFichier = false;

@@ -14,8 +14,8 @@
 class TSession {
 public:
     // Start-up: configuration, discipline table, first-name list, root node.
-    // Returns the text of the error box to show when DISCCO.XML is missing,
-    // empty otherwise. Reads only.
+    // Returns the text of the error box to show when DISCCO.XML is missing or
+    // a data file is damaged, empty otherwise. Reads only.
     QString Demarrer(const TDossiersDonnees& dossiers);
     // The window's start-up from the executable's folder: chooses the data
     // folders, seeds the user's folder at the first start, then starts.

@@ -6,7 +6,11 @@
 #include "settings/Version.h"
 #include "text/TexteASCII.h"
 
+#include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 
 namespace {
 
@@ -29,9 +33,14 @@ QByteArray CoupeLue(const QString& texte, int capacite)
 }
 
 // "&", "<" and ">" written as references, so that any stored value reads back as it was.
+// A control character has no place in an XML file, not even as a reference:
+// it is written as a blank, which reading would make of a tab or a line break anyway.
 QString Echappe(const QByteArray& champ)
 {
     QString texte = CodePage::DepuisWindows1252(champ);
+    for (QChar& c : texte)
+        if (c.unicode() < 0x20)
+            c = u' ';
     texte.replace(u'&', QLatin1String("&amp;"));
     texte.replace(u'<', QLatin1String("&lt;"));
     texte.replace(u'>', QLatin1String("&gt;"));
@@ -90,13 +99,15 @@ void TListeDiscco::Supprimer(int index)
         m_records.erase(m_records.begin() + index);
 }
 
-int ChargerDISCCO(TListeDiscco& liste, const QString& fichier)
+int ChargerDISCCO(TListeDiscco& liste, const QString& fichier, QString* defaut)
 {
     if (!QFileInfo::exists(fichier))
         return liste.Count();
 
     TLecteurXML xml;
-    xml.ChargerFichier(fichier);
+    QString raison;
+    if (!xml.ChargerFichier(fichier, &raison) && defaut)
+        *defaut = MessageFichierDonneesIllisible(fichier, raison);
     bool dansSection = false;
     // The record between a "Discipline" start tag and its end tag; none elsewhere,
     // so a stray end tag appends nothing and stray field text is dropped.
@@ -124,6 +135,8 @@ int ChargerDISCCO(TListeDiscco& liste, const QString& fichier)
                 courant->Abreviation = CoupeLue(xml.Texte(), TDiscco::CapaciteAbreviation);
         }
     }
+    if (xml.EnErreur() && defaut)
+        *defaut = MessageFichierDonneesEndommage(fichier, xml);
     return liste.Count();
 }
 
@@ -143,9 +156,7 @@ QString SauverDISCCO(const TListeDiscco& liste, const QString& fichier)
         texte += QStringLiteral("</Disciplines>") + kCRLF;
     }
     texte += QStringLiteral("</Orvik_DISCCO>") + kCRLF;
-
-    const TResultatEcriture r = EcrireFichierAtomique(fichier, CodePage::VersWindows1252(texte));
-    return r.Reussi ? QString() : RapportEchecEcriture(fichier, r.Code);
+    return EcrireFichierDonnees(fichier, CodePage::VersWindows1252(texte));
 }
 
 QString AbreviationDiscipline(const TListeDiscco& liste, const QString& code)
@@ -192,4 +203,50 @@ QString EnteteFichierXML(const QString& baliseRacine)
     for (const QString& ligne : lignes)
         texte += ligne + kCRLF;
     return texte;
+}
+
+QString NomCopieFichierEndommage(const QString& fichier, const QDate& date)
+{
+    const QString base = fichier + QLatin1Char('.') + date.toString(QStringLiteral("yyyy-MM-dd"));
+    QString nom = base + QStringLiteral(".bak");
+    // An older copy of the same day is never overwritten.
+    for (int n = 2; QFileInfo::exists(nom) || QFileInfo(nom).isSymLink(); ++n)
+        nom = base + QStringLiteral("-%1.bak").arg(n);
+    return nom;
+}
+
+QString MessageFichierDonneesEndommage(const QString& fichier, const TLecteurXML& xml)
+{
+    return QStringLiteral("Le fichier %1 est endommagé : sa lecture s'arrête à la ligne %2, colonne %3.\n%4\n"
+                          "Seul ce qui précède a été lu. Avant d'être remplacé, le fichier sera gardé sous le nom %5.")
+        .arg(QDir::toNativeSeparators(fichier))
+        .arg(xml.LigneErreur())
+        .arg(xml.ColonneErreur())
+        .arg(xml.RaisonErreur(), QDir::toNativeSeparators(NomCopieFichierEndommage(fichier, QDate::currentDate())));
+}
+
+QString MessageFichierDonneesIllisible(const QString& fichier, const QString& raison)
+{
+    return QStringLiteral("Le fichier %1 n'a pas pu être lu.\n%2").arg(QDir::toNativeSeparators(fichier), raison);
+}
+
+QString EcrireFichierDonnees(const QString& fichier, const QByteArray& contenu)
+{
+    // A file that cannot be read to its end is kept aside before it is replaced:
+    // what the reading missed is still there for the user.
+    if (QFileInfo(fichier).isFile()) {
+        TLecteurXML xml;
+        QString raison;
+        if (xml.ChargerFichier(fichier, &raison) && !xml.Terminer()) {
+            QFile original(fichier);
+            if (!original.open(QIODevice::ReadOnly))
+                return RapportEchecEcriture(fichier, EACCES);
+            const QString copie = NomCopieFichierEndommage(fichier, QDate::currentDate());
+            const TResultatEcriture r = EcrireFichierAtomique(copie, original.readAll());
+            if (!r.Reussi)
+                return RapportEchecEcriture(copie, r);
+        }
+    }
+    const TResultatEcriture r = EcrireFichierAtomique(fichier, contenu);
+    return r.Reussi ? QString() : RapportEchecEcriture(fichier, r);
 }

@@ -5,6 +5,9 @@
 #include <memory>
 #include <vector>
 
+class QDate;
+class TLecteurXML;
+
 // Three fixed-capacity 8-bit (Windows-1252) fields, cut after encoding.
 struct TDiscco {
     static constexpr int CapaciteCode = 5;
@@ -39,7 +42,9 @@ private:
 };
 
 // Appends the file's records; returns the number of records in the list afterwards.
-int ChargerDISCCO(TListeDiscco& liste, const QString& fichier);
+// A file that cannot be read to its end keeps the records read before the fault,
+// and defaut, when given, receives the message that says so.
+int ChargerDISCCO(TListeDiscco& liste, const QString& fichier, QString* defaut = nullptr);
 // Writes the whole list; returns the write-failure report text, empty on success.
 QString SauverDISCCO(const TListeDiscco& liste, const QString& fichier);
 // The abbreviation of the first record whose code matches (ASCII case ignored), else the code.
@@ -48,6 +53,16 @@ void CopieDiscco(const TDiscco& source, TDiscco& destination);
 QString BaliseXML(const QString& nom, const QString& texte);
 // The text without any "<" or ">"; every other character kept in order.
 QString SansChevrons(const QString& texte);
+
+// The data files (DISCCO.XML, PLEXAExport.xml): written atomically, a file in
+// place that cannot be read to its end first kept beside it under
+// NomCopieFichierEndommage. Returns the write-failure report text, empty on success.
+QString EcrireFichierDonnees(const QString& fichier, const QByteArray& contenu);
+// "<fichier>.<yyyy-MM-dd>.bak", numbered when that name is taken.
+QString NomCopieFichierEndommage(const QString& fichier, const QDate& date);
+// The start-up message for a data file read only up to a fault, or not at all.
+QString MessageFichierDonneesEndommage(const QString& fichier, const TLecteurXML& xml);
+QString MessageFichierDonneesIllisible(const QString& fichier, const QString& raison);
 
 // The eight head lines shared by DISCCO.XML and PLEXAExport.xml, root start tag given
 // (e.g. "<Orvik_DISCCO>"); each line, the two empty ones too, ends with CR LF.

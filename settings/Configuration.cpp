@@ -2,10 +2,10 @@
 
 #include "discco/Discco.h"
 #include "platform/CodePage.h"
-#include "platform/EcritureFichier.h"
 #include "platform/LecteurXML.h"
 #include "text/TexteASCII.h"
 
+#include <QFileInfo>
 #include <QLocale>
 #include <cmath>
 #include <optional>
@@ -33,10 +33,12 @@ std::optional<bool> ValeurBooleenne(const QString& texte)
 
 }  // namespace
 
-void LireConfiguration(const QString& fichier, TOptions& options)
+void LireConfiguration(const QString& fichier, TOptions& options, QString* defaut)
 {
     TLecteurXML xml;
-    xml.ChargerFichier(fichier);
+    QString raison;
+    if (!xml.ChargerFichier(fichier, &raison) && defaut && QFileInfo::exists(fichier))
+        *defaut = MessageFichierDonneesIllisible(fichier, raison);
     while (xml.Suivant()) {
         if (xml.Partie() != TLecteurXML::ContenuTexte)
             continue;
@@ -50,6 +52,8 @@ void LireConfiguration(const QString& fichier, TOptions& options)
             *options.ParCle(QLatin1String(cle)) = *valeur;
         }
     }
+    if (xml.EnErreur() && defaut)
+        *defaut = MessageFichierDonneesEndommage(fichier, xml);
 }
 
 QString EcrireConfiguration(const QString& fichier, const TOptions& options)
@@ -60,8 +64,7 @@ QString EcrireConfiguration(const QString& fichier, const TOptions& options)
         texte += BaliseXMLEntier(QLatin1String(cle), *copie.ParCle(QLatin1String(cle)) ? 1 : 0) + QStringLiteral("\r\n");
     texte += QStringLiteral("</CONFIGURATION_%1>\r\n").arg(kRacine);
 
-    const TResultatEcriture r = EcrireFichierAtomique(fichier, CodePage::VersWindows1252(texte));
-    return r.Reussi ? QString() : RapportEchecEcriture(fichier, r.Code);
+    return EcrireFichierDonnees(fichier, CodePage::VersWindows1252(texte));
 }
 
 QString BaliseXMLEntier(const QString& nom, int valeur)

@@ -2,8 +2,9 @@
 #include "settings/Options.h"
 #include <QString>
 
-// Sets the options from the file; stops silently at the first bad value.
-void LireConfiguration(const QString& fichier, TOptions& options);
+// Sets the options from the file; stops silently at the first bad value. A file
+// that cannot be read to its end gives defaut, when asked for, the message that says so.
+void LireConfiguration(const QString& fichier, TOptions& options, QString* defaut = nullptr);
 // Writes the fourteen lines; returns the write-failure report text, empty on success.
 QString EcrireConfiguration(const QString& fichier, const TOptions& options);
 QString BaliseXMLEntier(const QString& nom, int valeur);

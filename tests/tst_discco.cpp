@@ -1,6 +1,8 @@
 #include <QtTest>
 
+#include "app/Session.h"
 #include "discco/Discco.h"
+#include "settings/Configuration.h"
 #include "platform/CodePage.h"
 #include "platform/EcritureFichier.h"
 #include "settings/Version.h"
@@ -61,6 +63,9 @@ private slots:
     void allerRetour();
     void lectureDesSections();
     void lectureInterrompue();
+    void caracteresDeControle_data();
+    void caracteresDeControle();
+    void fichierEndommageGardeAvantRemplacement();
     void recherche_data();
     void recherche();
     void tableParDefaut();
@@ -218,6 +223,77 @@ void TestDiscco::lectureInterrompue()
     QCOMPARE(ChargerDISCCO(liste, m_dossier.filePath(QStringLiteral("absent.xml"))), 3);
 }
 
+// A control character typed or pasted into a field (a word processor's line
+// break is a vertical tab) never makes the file unreadable: written as a blank.
+void TestDiscco::caracteresDeControle_data()
+{
+    QTest::addColumn<QByteArray>("caractere");
+    QTest::newRow("tabulation verticale") << QByteArray("\x0B");
+    QTest::newRow("saut de page") << QByteArray("\x0C");
+    QTest::newRow("nul") << QByteArray(1, '\0');
+    QTest::newRow("échappement") << QByteArray("\x1B");
+    QTest::newRow("tabulation") << QByteArray("\t");
+    QTest::newRow("saut de ligne") << QByteArray("\r\n");
+}
+
+void TestDiscco::caracteresDeControle()
+{
+    QFETCH(QByteArray, caractere);
+    const QString fichier = m_dossier.filePath(QStringLiteral("controle.xml"));
+    TListeDiscco liste;
+    Ajoute(liste, "L0100", "PHILOSOPHIE", "Philo");
+    Ajoute(liste, "L1300", "MATH" + caractere + "EMATIQUES", "Maths" + caractere);
+    Ajoute(liste, "L0422", "ANGLAIS", "Anglais");
+    QCOMPARE(SauverDISCCO(liste, fichier), QString());
+    TListeDiscco relue;
+    QString defaut;
+    QCOMPARE(ChargerDISCCO(relue, fichier, &defaut), 3);
+    QCOMPARE(defaut, QString());
+    QCOMPARE(Enregistrements(relue), QStringLiteral("L0100/PHILOSOPHIE/Philo|L1300/MATH EMATIQUES/Maths|L0422/ANGLAIS/Anglais"));
+}
+
+// A table cut short by a fault is told at start-up with its file and line, keeps
+// what was read, and the original is kept aside before the first save replaces it.
+void TestDiscco::fichierEndommageGardeAvantRemplacement()
+{
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("DISCCO.XML"));
+    const QByteArray original = kEntete + "<Disciplines>\r\n"
+                                          "<Discipline><Code>L0100</Code><Abreviation>Philo</Abreviation></Discipline>\r\n"
+                                          "<Discipline><Code>L1300</Code><Abreviation>Ma\x0Bths</Abreviation></Discipline>\r\n"
+                                          "<Discipline><Code>L0422</Code><Abreviation>Anglais</Abreviation></Discipline>\r\n"
+                                          "</Disciplines>\r\n</Orvik_DISCCO>\r\n";
+    QVERIFY(Ecrire(fichier, original));
+    const QString configuration = dossier.filePath(QStringLiteral("PLEXAExport.xml"));
+    QVERIFY(Ecrire(configuration, "<?xml version=\"1.0\"?>\r\n<CONFIGURATION_OrvikPLEXAExport>\r\n"
+                                  "<AjouterEnteteCSV>0</AjouterEnteteCSV>\r\n<AccentuerPrenoms>0</Accentuer"));
+
+    TSession session;
+    const QString message = session.Demarrer(TDossiersDonnees{dossier.path() + u'/', QString()});
+    const QString copie = fichier + QDate::currentDate().toString(QStringLiteral(".yyyy-MM-dd")) + QStringLiteral(".bak");
+    QVERIFY2(message.contains(QStringLiteral("Le fichier %1 est endommagé : sa lecture s'arrête à la ligne 11, colonne").arg(fichier)),
+             qPrintable(message));
+    QVERIFY2(message.contains(copie), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("Le fichier %1 est endommagé : sa lecture s'arrête à la ligne 4").arg(configuration)),
+             qPrintable(message));
+    QCOMPARE(Enregistrements(session.ListeDiscco), QStringLiteral("L0100//Philo"));
+    QVERIFY(!session.Options.AjouterEnteteCSV);
+
+    // The first save keeps the original; the next ones have nothing more to keep.
+    Ajoute(session.ListeDiscco, "L0202", "", "Lettres");
+    QCOMPARE(SauverDISCCO(session.ListeDiscco, session.FichierDISCCO), QString());
+    QCOMPARE(Contenu(copie), original);
+    QCOMPARE(SauverDISCCO(session.ListeDiscco, session.FichierDISCCO), QString());
+    QCOMPARE(EcrireConfiguration(session.FichierConfiguration, session.Options), QString());
+    QCOMPARE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"DISCCO.XML", copie.mid(dossier.path().size() + 1),
+                          "PLEXAExport.xml", "PLEXAExport.xml" + QDate::currentDate().toString(QStringLiteral(".yyyy-MM-dd")) + ".bak"}));
+    TListeDiscco relue;
+    QString defaut;
+    QCOMPARE(ChargerDISCCO(relue, fichier, &defaut), 2);
+    QCOMPARE(defaut, QString());
+}
+
 void TestDiscco::recherche_data()
 {
     QTest::addColumn<QString>("code");
@@ -286,7 +362,8 @@ void TestDiscco::disquePleinGardeLAncienFichier()
 {
     QTemporaryDir dossier;
     const QString fichier = dossier.filePath(QStringLiteral("DISCCO.XML"));
-    QVERIFY(Ecrire(fichier, "ancien contenu"));
+    const QByteArray ancien = kEntete + "</Orvik_DISCCO>\r\n";
+    QVERIFY(Ecrire(fichier, ancien));
     TListeDiscco liste;
     Ajoute(liste, "L0100", "", "Philo");
 
@@ -294,7 +371,7 @@ void TestDiscco::disquePleinGardeLAncienFichier()
     const QString rapport = SauverDISCCO(liste, fichier);
     SimulerDisquePlein(false);
     QCOMPARE(rapport, RapportEchecEcriture(fichier, ENOSPC));
-    QCOMPARE(Contenu(fichier), QByteArray("ancien contenu"));
+    QCOMPARE(Contenu(fichier), ancien);
     // The temporary file is gone: only the target is left.
     QCOMPARE(QDir(dossier.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("DISCCO.XML")});
 

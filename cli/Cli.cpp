@@ -3,9 +3,12 @@
 #include "directory/ImportEleves.h"
 #include "directory/ImportPersonnels.h"
 #include "export/ExportCSV.h"
+#include "platform/IdentiteFichier.h"
 #include "settings/Version.h"
 #include <QCommandLineParser>
+#include <QDir>
 #include <QIODevice>
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
@@ -210,6 +213,12 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
             statut = 2;
     }
 
+    // An export never replaces a file this run reads; one that is the standard
+    // output goes through it, so that it and --tree follow each other.
+    std::vector<TIdentiteFichier> lus;
+    for (const TEtape& e : commande.Etapes)
+        lus.push_back(IdentiteFichier(e.Fichier));
+    const TIdentiteFichier sortieStandard = IdentiteSortieStandard();
     for (const TExport& x : commande.Exports) {
         const TNoeud* groupe = session.GroupeRacine(x.Groupe);
         if (!GroupeExportable(groupe)) {
@@ -217,7 +226,16 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
             statut = 2;
             continue;
         }
-        if (x.Fichier == QLatin1String("-")) {
+        const TIdentiteFichier cible =
+            x.Fichier == QLatin1String("-") ? TIdentiteFichier() : IdentiteFichier(x.Fichier);
+        if (std::find(lus.cbegin(), lus.cend(), cible) != lus.cend()) {
+            erreurs << QStringLiteral("Le fichier %1 est lu par cette commande : l'export ne le remplace pas.")
+                           .arg(QDir::toNativeSeparators(x.Fichier))
+                    << '\n';
+            statut = 2;
+            continue;
+        }
+        if (x.Fichier == QLatin1String("-") || cible == sortieStandard) {
             int nombre = 0;
             const QByteArray csv = ContenuCSV(groupe, session.Options.AjouterEnteteCSV, &nombre);
             if (sortie.write(csv) != csv.size()) {

@@ -1,6 +1,7 @@
 #include "app/Traductions.h"
 #include "cli/Cli.h"
 #include "platform/Console.h"
+#include "platform/IdentiteFichier.h"
 #include "settings/DossiersDonnees.h"
 #include <QCoreApplication>
 #include <QFile>
@@ -18,6 +19,17 @@ int main(int argc, char** argv)
         return 2;
     QTextStream erreurs(stderr);
     erreurs.setEncoding(QStringConverter::Utf8);
+#ifndef Q_OS_WIN
+    // A name that the system's encoding cannot make into text would, made back
+    // into a name, lead to another file.
+    for (int i = 1; i < argc; ++i)
+        if (!NomSystemeFidele(argv[i])) {
+            erreurs << "plexa-export-cli : le nom « " << QFile::decodeName(argv[i])
+                    << " » n'est pas valide dans l'encodage du système : le fichier ne peut pas être désigné ainsi "
+                       "(renommez-le).\n";
+            return 2;
+        }
+#endif
     QStringList arguments = app.arguments();
     arguments.removeFirst();
     const int statut = ExecuterLigneDeCommande(arguments, QCoreApplication::applicationDirPath(), sortie, erreurs);

@@ -5,8 +5,6 @@
 #include <memory>
 #include <vector>
 
-class QDate;
-class TLecteurXML;
 
 // Three fixed-capacity 8-bit (Windows-1252) fields, cut after encoding.
 struct TDiscco {
@@ -50,20 +48,6 @@ QString SauverDISCCO(const TListeDiscco& liste, const QString& fichier);
 // The abbreviation of the first record whose code matches (ASCII case ignored), else the code.
 QString AbreviationDiscipline(const TListeDiscco& liste, const QString& code);
 void CopieDiscco(const TDiscco& source, TDiscco& destination);
-QString BaliseXML(const QString& nom, const QString& texte);
 // The text without any "<" or ">"; every other character kept in order.
 QString SansChevrons(const QString& texte);
 
-// The data files (DISCCO.XML, PLEXAExport.xml): written atomically, a file in
-// place that cannot be read to its end first kept beside it under
-// NomCopieFichierEndommage. Returns the write-failure report text, empty on success.
-QString EcrireFichierDonnees(const QString& fichier, const QByteArray& contenu);
-// "<fichier>.<yyyy-MM-dd>.bak", numbered when that name is taken.
-QString NomCopieFichierEndommage(const QString& fichier, const QDate& date);
-// The start-up message for a data file read only up to a fault, or not at all.
-QString MessageFichierDonneesEndommage(const QString& fichier, const TLecteurXML& xml);
-QString MessageFichierDonneesIllisible(const QString& fichier, const QString& raison);
-
-// The eight head lines shared by DISCCO.XML and PLEXAExport.xml, root start tag given
-// (e.g. "<Orvik_DISCCO>"); each line, the two empty ones too, ends with CR LF.
-QString EnteteFichierXML(const QString& baliseRacine);

@@ -5,6 +5,7 @@
 #include "settings/Configuration.h"
 #include "platform/CodePage.h"
 #include "platform/EcritureFichier.h"
+#include "platform/EcritureXML.h"
 #include "settings/Version.h"
 
 #include <cerrno>

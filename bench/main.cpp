@@ -432,6 +432,52 @@ std::vector<THostile> Hostiles()
              x += "><NOM_USAGE>NOM</NOM_USAGE><FONCTION>ENS</FONCTION></INDIVIDU></INDIVIDUS></DONNEES></STS_EDT>\n";
              return FichierPersonnels(dossier, x, d);
          }},
+        // A long token read in slices: 4 times the length should take about 4 times the time.
+        {"commentaire de 2 Mo",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             return FichierPersonnels(dossier, enteteSts + "<STS_EDT><!--" + QByteArray(2 << 20, 'x') + "--></STS_EDT>\n", d);
+         }},
+        {"commentaire de 8 Mo",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             return FichierPersonnels(dossier, enteteSts + "<STS_EDT><!--" + QByteArray(8 << 20, 'x') + "--></STS_EDT>\n", d);
+         }},
+        {"valeur d'attribut de 8 Mo",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             return FichierPersonnels(dossier, enteteSts + individu + " X=\"" + QByteArray(8 << 20, 'x') +
+                                                   "\"><NOM_USAGE>NOM</NOM_USAGE></INDIVIDU></INDIVIDUS></DONNEES></STS_EDT>\n", d);
+         }},
+        {"commentaire de 255 Mo (archive)",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             return ArchiveEleves(dossier, EnteteEleves + "<!--", Repete("MARIE-LOU ", 1 << 20), 255, "-->\n" + FinEleves, d);
+         }},
+        {"entités dans les attributs (archive)",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             // e5: 400 000 characters, in the identifier of each pupil.
+             QByteArray debut = "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<!DOCTYPE BEE_ELEVES [\n"
+                                "<!ENTITY e0 \"MARIE-LOU \">\n";
+             for (int k = 1; k <= 5; ++k)
+                 debut += "<!ENTITY e" + QByteArray::number(k) + " \"" +
+                          QByteArray("&e" + QByteArray::number(k - 1) + ";").repeated(10) + "\">\n";
+             debut += "]>\n<BEE_ELEVES VERSION=\"2.1\">\n<DONNEES>\n<ELEVES>\n";
+             return ArchiveEleves(dossier, debut, "<ELEVE ELEVE_ID=\"&e5;\"/>\n", 100000, FinEleves, d);
+         }},
+        {"12 000 000 élèves vides (archive)",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             return ArchiveEleves(dossier, EnteteEleves, "<ELEVE ELEVE_ID=\"1\"/>", 12000000, FinEleves, d);
+         }},
+        {"identifiant partagé : 1 000 × 2 000",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             QByteArray x = enteteSts + "<STS_EDT><DONNEES><INDIVIDUS>";
+             x += QByteArray("<INDIVIDU ID=\"1\"><NOM_USAGE>NOM</NOM_USAGE><FONCTION>ENS</FONCTION></INDIVIDU>")
+                      .repeated(1000);
+             x += "</INDIVIDUS><STRUCTURE><DIVISIONS>";
+             for (int k = 0; k < 2000; ++k)
+                 x += "<DIVISION CODE=\"C" + QByteArray::number(k) +
+                      "\"><SERVICES><SERVICE><ENSEIGNANTS><ENSEIGNANT ID=\"1\"/></ENSEIGNANTS></SERVICE></SERVICES>"
+                      "</DIVISION>";
+             x += "</DIVISIONS></STRUCTURE></DONNEES></STS_EDT>\n";
+             return FichierPersonnels(dossier, x, d);
+         }},
         {"1 000 000 éléments imbriqués",
          [=](const QString& dossier, TDemandeMesure& d) {
              const int profondeur = 1000000;

@@ -35,6 +35,19 @@ QString MessageFichierIllisible(const QString& fichier, const QString& raison)
     return QStringLiteral("Impossible d'ouvrir le fichier : %1\n%2").arg(QDir::toNativeSeparators(fichier), raison);
 }
 
+QString MessageTropDeNoeuds(const QString& fichier, int noeudsMax)
+{
+    return QStringLiteral("Le fichier %1 donnerait à l'arbre plus de %2 éléments : il est refusé (fichier suspect ?).\n"
+                          "Rien n'a été importé.")
+        .arg(QDir::toNativeSeparators(fichier))
+        .arg(noeudsMax);
+}
+
+void PomperPendantLecture(const TContexteImport& ctx, TLecteurXML& xml, const int& personnesLues)
+{
+    xml.DefinirAttente([&ctx, &personnesLues] { return ctx.Pomper(personnesLues); });
+}
+
 QString MessageXMLInvalide(const QString& fichier, const TLecteurXML& xml)
 {
     return QStringLiteral("Le fichier %1 n'est pas un fichier XML valide : erreur à la ligne %2, colonne %3.\n%4\n"

@@ -21,6 +21,10 @@ struct TContexteImport {
     std::function<void(int personnesLues)> Pompe;
     // Asked after each pump: true stops the import, which then puts the tree back.
     std::function<bool()> Interrompu;
+    // The nodes an import may create and the records it may hold, far above
+    // the largest establishment: a file that asks for more is refused.
+    int NoeudsMax = NoeudsMaxParDefaut;
+    static constexpr int NoeudsMaxParDefaut = 1'000'000;
 
     // Pumps; true when the import must stop.
     bool Pomper(int personnesLues) const
@@ -50,3 +54,8 @@ void TerminerPrenoms(TUtilisateur& U, const TOptions& options, const TIndexPreno
 QString MessageFichierIllisible(const QString& fichier, const QString& raison);
 // The file, the line and column of its first fault, and the reason.
 QString MessageXMLInvalide(const QString& fichier, const TLecteurXML& xml);
+// The file would give the tree more than the budget of nodes.
+QString MessageTropDeNoeuds(const QString& fichier, int noeudsMax);
+// Lets the import live while the reader reads: the pump runs before each slice
+// of the document, also inside a long token; a stop asked for ends the reading.
+void PomperPendantLecture(const TContexteImport& ctx, TLecteurXML& xml, const int& personnesLues);

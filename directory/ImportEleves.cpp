@@ -458,18 +458,22 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
     TPasseClasses classes(racine, nouveaux);
     TPasseEleves eleves(ctx, nouveaux);
     // One reading feeds both passes: each sees every part, as if it read the file alone.
-    int lus = -1;
+    int lus = 0;
+    PomperPendantLecture(ctx, xml, lus);
     while (xml.Suivant()) {
         classes.Traiter(xml);
         eleves.Traiter(xml);
-        const int maintenant = std::max(nouveaux.NbElevesBase, nouveaux.NbElevesClasses);
-        if (maintenant != lus) {
-            lus = maintenant;
-            if (ctx.Pomper(lus)) {
-                r.Etat = TResultatImport::Annule;
-                return r;
-            }
+        lus = std::max(nouveaux.NbElevesBase, nouveaux.NbElevesClasses);
+        // Nodes made and records waiting for their place: both stay until the end.
+        if (qint64(nouveaux.NbClasses) + nouveaux.NbElevesClasses + qint64(eleves.Lus.size()) > ctx.NoeudsMax) {
+            r.Etat = TResultatImport::Refuse;
+            r.Message = MessageTropDeNoeuds(source.Fichier, ctx.NoeudsMax);
+            return r;
         }
+    }
+    if (xml.Interrompu()) {
+        r.Etat = TResultatImport::Annule;
+        return r;
     }
     if (xml.EnErreur()) {
         r.Etat = TResultatImport::Refuse;

@@ -106,7 +106,8 @@ public:
     bool Charger(const QString& fichier, QString* raison) { return m_xml.ChargerFichier(fichier, raison); }
     // Reads the document loaded; the tree changes as it goes.
     void Lire();
-    bool Interrompue() const { return m_arret; }
+    bool Interrompue() const { return !m_tropDeNoeuds && (m_arret || m_xml.Interrompu()); }
+    bool TropDeNoeuds() const { return m_tropDeNoeuds; }
     // Reads what is left; true when the whole document is well-formed.
     bool Terminer() { return m_xml.Terminer(); }
     const TLecteurXML& Lecteur() const { return m_xml; }
@@ -150,6 +151,8 @@ private:
     TIndexPrenoms m_prenoms;
     int m_personnesLues = 0;
     bool m_arret = false;
+    int m_noeudsCrees = 0;
+    bool m_tropDeNoeuds = false;
     TLecteurXML m_xml;
     // One value for the whole reading: a group's teachers get whatever code was set last.
     QString m_codeClasse;
@@ -163,7 +166,7 @@ private:
 
 bool TLecturePersonnels::Portee(const QString& fermeture, const std::function<void()>& action)
 {
-    while (!m_arret && m_xml.Suivant()) {
+    while (!m_arret && m_xml.Suivant() && !m_xml.Interrompu()) {
         if (!fermeture.isEmpty() && m_xml.Partie() == TLecteurXML::BaliseFin && m_xml.NomEst(fermeture))
             return true;
         action();
@@ -177,6 +180,7 @@ void TLecturePersonnels::Lire()
     if (Options().AccentuerPrenoms && m_ctx.ListePrenoms)
         m_prenoms = TIndexPrenoms(m_ctx.ListePrenoms());
     IndexerPersonnes();
+    PomperPendantLecture(m_ctx, m_xml, m_personnesLues);
     // Outside DONNEES only; DONNEES itself has no end, so what follows it is still data.
     Portee(QStringLiteral("DONNEES"), [this] {
         if (DebutDe("DONNEES"))
@@ -397,6 +401,12 @@ void TLecturePersonnels::AjouteClasseEnseignant(const QString& IDEnseignant, con
 
 TNoeud* TLecturePersonnels::AjouterEnTete(TNoeud* parent, const QString& texte, int image)
 {
+    // Persons sharing an identifier times the classes naming it can ask for
+    // more nodes than memory holds: the reading stops past the budget.
+    if (++m_noeudsCrees > m_ctx.NoeudsMax) {
+        m_tropDeNoeuds = true;
+        m_arret = true;
+    }
     m_enfantsAvant.try_emplace(parent, parent->NombreEnfants());
     return parent->AjouterDernier(texte, image);
 }
@@ -463,6 +473,11 @@ TResultatImport ImporterPersonnels(const TContexteImport& ctx, const QString& fi
     TRemplacementGroupes remplacement(racine, {Professeurs, Administration, QStringLiteral("?")});
     lecture.DefinirRemplacement(&remplacement);
     lecture.Lire();
+    if (lecture.TropDeNoeuds()) {
+        r.Etat = TResultatImport::Refuse;
+        r.Message = MessageTropDeNoeuds(fichier, ctx.NoeudsMax);
+        return r;
+    }
     if (lecture.Interrompue()) {
         r.Etat = TResultatImport::Annule;
         return r;

@@ -7,6 +7,11 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QStringDecoder>
+// The amplification limits of the parser are declared only for a build with
+// DTD support, which every usual build of expat has.
+#ifndef XML_DTD
+#define XML_DTD
+#endif
 #include <expat.h>
 #include <array>
 #include <string>
@@ -25,6 +30,11 @@ constexpr qint64 kBudgetEntites = qint64(1) << 20;
 constexpr qint64 kTexteMax = qint64(16) << 20;
 // The parser is fed this much at a time: memory stays bounded whatever the size.
 constexpr int kTranche = 64 * 1024;
+// A token (comment, tag, instruction) that runs on is given in ever larger
+// slices, so that the parser does not read it again from its start at every
+// slice: time stays linear in its size. Up to this length: a real export has
+// no such token, and memory stays bounded.
+constexpr qint64 kJetonMax = qint64(16) << 20;
 
 enum class TCodage { Utf8, Utf16LE, Utf16BE, Iso885915, Windows1252 };
 
@@ -296,6 +306,14 @@ struct TLecteurXML::TPrive {
     std::string Tampon;
     bool DansCDATA = false;
     qint64 Developpe = 0;
+    // Calls of the parser's handlers, to see a slice that gave nothing.
+    quint64 Evenements = 0;
+    // The next slice's size, and the bytes given since the last event.
+    qint64 Tranche = kTranche;
+    qint64 SansEvenement = 0;
+    // Called before each slice; true stops the reading (Interrompu).
+    std::function<bool()> Attente;
+    bool Interrompu = false;
     std::unordered_map<std::string, QString, THachageTexte, std::equal_to<>> Noms;
     // The few names of a document come back all the time: a small direct-mapped
     // cache in front of the table spares most hashings. Keys live in the table's nodes.
@@ -339,6 +357,10 @@ struct TLecteurXML::TPrive {
         Tampon.clear();
         DansCDATA = false;
         Developpe = 0;
+        Evenements = 0;
+        Tranche = kTranche;
+        SansEvenement = 0;
+        Interrompu = false;
         Erreur = false;
         Ligne = Colonne = 0;
         Raison.clear();
@@ -368,6 +390,11 @@ struct TLecteurXML::TPrive {
         // Parts that come from an entity's replacement text have no bytes of their own in the file.
         if (XML_GetCurrentByteCount(Parseur) != 0)
             return true;
+        return Compter(taille);
+    }
+
+    bool Compter(qint64 taille)
+    {
         Developpe += taille;
         if (Developpe <= kBudgetEntites)
             return true;
@@ -462,8 +489,14 @@ struct TLecteurXML::TPrive {
     static void XMLCALL Debut(void* donnees, const XML_Char* nom, const XML_Char** attributs)
     {
         TPrive* d = De(donnees);
-        // Only names read out of an entity's replacement text count, and need their length.
-        if (XML_GetCurrentByteCount(d->Parseur) == 0 && !d->DansLeBudget(qint64(qstrlen(nom)) + 2))
+        ++d->Evenements;
+        // A tag longer than its bytes in the file grew by entities, in its attribute
+        // values or, when it has no bytes at all, as a whole.
+        qint64 taille = qint64(qstrlen(nom)) + 2;
+        for (const XML_Char** a = attributs; a && *a; a += 2)
+            taille += qint64(qstrlen(a[0]) + qstrlen(a[1])) + 4;
+        const qint64 octets = XML_GetCurrentByteCount(d->Parseur);
+        if (taille > octets && !d->Compter(octets == 0 ? taille : taille - octets))
             return;
         d->TerminerTexte();
         TElement& e = d->Nouvelle(BaliseDebut, &d->Nom(nom));
@@ -477,6 +510,7 @@ struct TLecteurXML::TPrive {
     static void XMLCALL Fin(void* donnees, const XML_Char* nom)
     {
         TPrive* d = De(donnees);
+        ++d->Evenements;
         d->TerminerTexte();
         d->DernierNom = d->Nouvelle(BaliseFin, &d->Nom(nom)).Nom;
     }
@@ -484,6 +518,7 @@ struct TLecteurXML::TPrive {
     static void XMLCALL Caracteres(void* donnees, const XML_Char* s, int n)
     {
         TPrive* d = De(donnees);
+        ++d->Evenements;
         if (d->DansCDATA || !d->DansLeBudget(n))
             return;
         if (qint64(d->Tampon.size()) + n > kTexteMax) {
@@ -494,7 +529,11 @@ struct TLecteurXML::TPrive {
     }
 
     // Comments, instructions, the document type declaration and CDATA sections end the text.
-    static void XMLCALL Coupure(void* donnees) { De(donnees)->TerminerTexte(); }
+    static void XMLCALL Coupure(void* donnees)
+    {
+        ++De(donnees)->Evenements;
+        De(donnees)->TerminerTexte();
+    }
     static void XMLCALL Commentaire(void* donnees, const XML_Char*) { Coupure(donnees); }
     static void XMLCALL Instruction(void* donnees, const XML_Char*, const XML_Char*) { Coupure(donnees); }
     static void XMLCALL DebutDTD(void* donnees, const XML_Char*, const XML_Char*, const XML_Char*, int)
@@ -506,7 +545,11 @@ struct TLecteurXML::TPrive {
         Coupure(donnees);
         De(donnees)->DansCDATA = true;
     }
-    static void XMLCALL FinCDATA(void* donnees) { De(donnees)->DansCDATA = false; }
+    static void XMLCALL FinCDATA(void* donnees)
+    {
+        ++De(donnees)->Evenements;
+        De(donnees)->DansCDATA = false;
+    }
     // An entity never loaded from outside adds nothing.
     static void XMLCALL EntiteSautee(void*, const XML_Char*, int) {}
 
@@ -528,6 +571,10 @@ struct TLecteurXML::TPrive {
         XML_SetSkippedEntityHandler(Parseur, EntiteSautee);
         // Nothing is ever loaded from outside the document.
         XML_SetParamEntityParsing(Parseur, XML_PARAM_ENTITY_PARSING_NEVER);
+#if XML_MAJOR_VERSION > 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION >= 4)
+        // The parser's own watch over entities, from our budget on.
+        XML_SetBillionLaughsAttackProtectionActivationThreshold(Parseur, (unsigned long long)kBudgetEntites);
+#endif
         Fini = false;
     }
 
@@ -553,28 +600,55 @@ struct TLecteurXML::TPrive {
     // Reads the next slice; the parts the parser makes wait in Prets.
     void Avancer()
     {
+        if (Attente && Attente()) {
+            Interrompu = true;
+            Fini = true;
+            return;
+        }
         const char* donnees = nullptr;
         qint64 n = 0;
         if (Source) {
-            Lecture.resize(kTranche);
-            n = Source(Lecture.data(), kTranche);
-            if (n < 0) {
-                NoterErreur(XML_GetCurrentLineNumber(Parseur), 0,
-                            QStringLiteral("erreur de lecture du fichier : %1").arg(Fichier.errorString()));
-                return;
+            Lecture.resize(qsizetype(Tranche));
+            while (n < Tranche) {
+                const qint64 lu = Source(Lecture.data() + n, Tranche - n);
+                if (lu < 0) {
+                    NoterErreur(XML_GetCurrentLineNumber(Parseur), 0,
+                                QStringLiteral("erreur de lecture du fichier : %1").arg(Fichier.errorString()));
+                    return;
+                }
+                if (lu == 0)
+                    break;
+                n += lu;
             }
             donnees = Lecture.constData();
         } else {
-            n = qMin<qint64>(kTranche, Octets.size() - Position);
+            n = qMin<qint64>(Tranche, Octets.size() - Position);
             donnees = Octets.constData() + Position;
             Position += n;
         }
+        const quint64 avant = Evenements;
         if (!Donner(donnees, n, n == 0))
             return;
         if (n == 0) {
             TerminerTexte();
             Fini = true;
+            return;
         }
+        if (Evenements != avant) {
+            SansEvenement = 0;
+            Tranche = kTranche;
+            return;
+        }
+        SansEvenement += n;
+        if (SansEvenement > kJetonMax) {
+            NoterErreur(XML_GetCurrentLineNumber(Parseur), XML_GetCurrentColumnNumber(Parseur) + 1,
+                        QStringLiteral("un commentaire, une balise ou une instruction dépasse %1 Mo (fichier suspect).")
+                            .arg(kJetonMax >> 20));
+            return;
+        }
+        // Doubled, but no further than just past the limit, so that a token
+        // over it is told as soon as it is.
+        Tranche = qMax<qint64>(kTranche, qMin(Tranche * 2, kJetonMax + 1 - SansEvenement));
     }
 
     void Echec()
@@ -709,6 +783,16 @@ const QString& TLecteurXML::Texte() const
         d->TexteFait = true;
     }
     return d->TexteCourant;
+}
+
+void TLecteurXML::DefinirAttente(std::function<bool()> attente)
+{
+    d->Attente = std::move(attente);
+}
+
+bool TLecteurXML::Interrompu() const
+{
+    return d->Interrompu;
 }
 
 bool TLecteurXML::EnErreur() const

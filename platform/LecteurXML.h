@@ -41,6 +41,12 @@ public:
     // Attribute of a start tag, name compared exactly; empty text when absent.
     QString Attribut(const QString& nom) const;
 
+    // Called before each slice of the document is read, so that a long reading
+    // lets the program live; returning true stops the reading there.
+    void DefinirAttente(std::function<bool()> attente);
+    // Whether the reading stopped because the waiting function asked for it.
+    bool Interrompu() const;
+
     // Reads whatever is left, so that a fault after the last part a caller
     // wanted still counts; true when the whole document is well-formed.
     bool Terminer();

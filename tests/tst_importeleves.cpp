@@ -606,6 +606,15 @@ void TestImportEleves::refus_data()
     QTest::newRow("pas une archive") << "ExportXML_ElevesSansAdresses.zip" << bon << int(TResultatImport::Refuse)
                                      << "Impossible d'ouvrir l'archive : %1\n";
     QTest::newRow("arrêté par l'utilisateur") << "bon.xml" << bon << int(TResultatImport::Annule) << "";
+    // The window lives, and may stop the import, inside a token that never ends.
+    QTest::newRow("arrêté pendant un long commentaire")
+        << "commentaire.xml" << "<BEE_ELEVES><!--" + QByteArray(4 << 20, 'x') + "--></BEE_ELEVES>"
+        << int(TResultatImport::Annule) << "";
+    // Records waiting for a place count with the nodes (budget of 5 here).
+    QTest::newRow("plus d'élèves que le budget de nœuds")
+        << "noeuds.xml"
+        << "<BEE_ELEVES><DONNEES><ELEVES>" + QByteArray("<ELEVE ELEVE_ID=\"1\"/>").repeated(6) + "</ELEVES></DONNEES></BEE_ELEVES>"
+        << int(TResultatImport::Refuse) << "Le fichier %1 donnerait à l'arbre plus de 5 éléments : il est refusé";
 }
 
 // A file that cannot be used, or a stop asked for, leaves the tree, the counters
@@ -630,6 +639,8 @@ void TestImportEleves::refus()
         Ecrire(chemin, contenu);
     if (etat == TResultatImport::Annule)
         banc.Ctx.Interrompu = [&banc] { return banc.Pompages > 2; };
+    if (nom == "noeuds.xml")
+        banc.Ctx.NoeudsMax = 5;
 
     const TResultatImport r = ImporterFichierEleves(banc.Ctx, chemin, banc.Compteurs);
     QCOMPARE(int(r.Etat), etat);

@@ -196,7 +196,8 @@ void TestImportPersonnels::blocs()
     QCOMPARE(lus, noms);
     if (TNoeud* n = NoeudDe(banc.racine, QStringLiteral("1")))
         QCOMPARE(n->Utilisateur()->Groupes, groupesDe1);
-    QCOMPARE(banc.pompes, int(noms.size()));
+    // The window lives at each person placed, and between slices of the file.
+    QVERIFY(banc.pompes >= int(noms.size()));
 }
 
 // Category, sub-group and node text of one person, by function, disciplines and option.
@@ -464,6 +465,21 @@ void TestImportPersonnels::refus_data()
         << "Le fichier %1 n'est pas un fichier XML valide";
     QTest::newRow("arrêté par l'utilisateur")
         << "bon.xml" << debut + "</DIVISIONS></STRUCTURE></DONNEES></STS_EDT>" << int(TResultatImport::Annule) << "";
+    // The window lives, and may stop the import, inside a token that never ends.
+    QTest::newRow("arrêté pendant un long commentaire")
+        << "commentaire.xml" << "<STS_EDT><!--" + QByteArray(4 << 20, 'x') + "--></STS_EDT>"
+        << int(TResultatImport::Annule) << "";
+    // Persons sharing one identifier times the classes naming it (budget of 20 nodes here).
+    QByteArray partage = "<STS_EDT><DONNEES><INDIVIDUS>";
+    for (int i = 0; i < 4; ++i)
+        partage += Individu("S", "ENS", "MEME");
+    partage += "</INDIVIDUS><STRUCTURE><DIVISIONS>";
+    for (const char* classe : {"1A", "1B", "1C", "1D"})
+        partage += QByteArray("<DIVISION CODE=\"") + classe
+                   + "\"><SERVICES><SERVICE><ENSEIGNANTS><ENSEIGNANT ID=\"S\"/></ENSEIGNANTS></SERVICE></SERVICES></DIVISION>";
+    QTest::newRow("identifiant partagé au-delà du budget de nœuds")
+        << "partage.xml" << partage + "</DIVISIONS></STRUCTURE></DONNEES></STS_EDT>" << int(TResultatImport::Refuse)
+        << "Le fichier %1 donnerait à l'arbre plus de 20 éléments : il est refusé";
 }
 
 // A file that cannot be used, or a stop asked for, leaves everything as it was:
@@ -492,6 +508,8 @@ void TestImportPersonnels::refus()
         banc.Ecrire(contenu, nom);
     if (etat == TResultatImport::Annule)
         banc.ctx.Interrompu = [] { return true; };
+    if (nom == "partage.xml")
+        banc.ctx.NoeudsMax = 20;
 
     const TResultatImport r = ImporterPersonnels(banc.ctx, chemin, banc.etab, banc.compteurs);
     QCOMPARE(int(r.Etat), etat);

@@ -51,6 +51,8 @@ private slots:
     void fautes_data();
     void fautes();
     void tranches();
+    void entitesDansLesAttributs();
+    void jetonsLongs();
 };
 
 void TestLecteurXML::parties_data()
@@ -282,6 +284,70 @@ void TestLecteurXML::tranches()
         }
     }
     QCOMPARE(Parties(documents[1]), QStringLiteral("+a|a:été ¿ caf¿ ¿|-a"));
+}
+
+// Attribute values count in the entity budget like text does.
+void TestLecteurXML::entitesDansLesAttributs()
+{
+    // e5: 10^5 times "haha", 400 000 characters.
+    QByteArray dtd = "<!DOCTYPE a [<!ENTITY e0 \"haha\">";
+    for (int i = 1; i <= 5; ++i)
+        dtd += "<!ENTITY e" + QByteArray::number(i) + " \"" + QByteArray("&e" + QByteArray::number(i - 1) + ';').repeated(10)
+               + "\">";
+    dtd += "]>";
+    TLecteurXML xml;
+    xml.ChargerOctets(dtd + "<a>" + QByteArray("<b x=\"&e5;\"/>").repeated(3) + "</a>");
+    QVERIFY(!xml.Terminer());
+    QVERIFY2(xml.RaisonErreur().contains(QStringLiteral("entités")), qPrintable(xml.RaisonErreur()));
+    // Within the budget, the value is all there.
+    xml.ChargerOctets(dtd + "<a x=\"&e3;\"/>");
+    QVERIFY(xml.Suivant());
+    QCOMPARE(xml.Attribut(QStringLiteral("x")), QString(QStringLiteral("haha")).repeated(1000));
+    QVERIFY(xml.Terminer());
+}
+
+// A comment, a name or an attribute value that runs on: read whole while below
+// the limit, refused beyond it; the waiting function runs all along and may stop it.
+void TestLecteurXML::jetonsLongs()
+{
+    const QList<QByteArray> longs{
+        "<a><!--" + QByteArray(3 << 20, 'x') + "--><b>fin</b></a>",
+        "<a x=\"" + QByteArray(3 << 20, 'x') + "\"><b>fin</b></a>",
+        "<a><b" + QByteArray(3 << 20, 'x') + "/><b>fin</b></a>",
+    };
+    for (const QByteArray& document : longs) {
+        qsizetype position = 0;
+        int attentes = 0;
+        TLecteurXML xml;
+        xml.DefinirAttente([&attentes] { return ++attentes > 1000; });
+        xml.ChargerFlux([&](char* tampon, qint64 place) -> qint64 {
+            const qsizetype n = std::min(qsizetype(place), document.size() - position);
+            memcpy(tampon, document.constData() + position, size_t(n));
+            position += n;
+            return n;
+        });
+        QStringList textes;
+        while (xml.Suivant())
+            if (xml.Partie() == TLecteurXML::ContenuTexte)
+                textes << xml.Texte();
+        QVERIFY(!xml.EnErreur());
+        QCOMPARE(textes, QStringList{"fin"});
+        QVERIFY(attentes > 2);
+    }
+
+    TLecteurXML trop;
+    trop.ChargerOctets("<a><!--" + QByteArray(17 << 20, 'x') + "--></a>");
+    QVERIFY(!trop.Terminer());
+    QVERIFY2(trop.RaisonErreur().contains(QStringLiteral("dépasse 16 Mo")), qPrintable(trop.RaisonErreur()));
+
+    int attentes = 0;
+    TLecteurXML arrete;
+    arrete.DefinirAttente([&attentes] { return ++attentes > 3; });
+    arrete.ChargerOctets("<a><!--" + QByteArray(8 << 20, 'x') + "--><b>fin</b></a>");
+    while (arrete.Suivant())
+        QVERIFY(arrete.Partie() != TLecteurXML::ContenuTexte);
+    QVERIFY(arrete.Interrompu());
+    QVERIFY(!arrete.EnErreur());
 }
 
 QTEST_GUILESS_MAIN(TestLecteurXML)

@@ -1,12 +1,35 @@
 #pragma once
-// CSV export of one top-level group, and the text of a person's detail box.
+// CSV export of a top-level group or of one of its sub-groups, and the text of a person's detail box.
 #include "directory/Arbre.h"
+#include "settings/Options.h"
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
-// The file's bytes: optional header, one line per person with a record,
-// ";" separated, CR LF, Windows-1252 without byte-order mark.
-QByteArray ContenuCSV(const TNoeud* groupe, bool entete, int* nombre);
+// ";" separated, CR LF; Windows-1252 without byte-order mark, or UTF-8 with one.
+struct TFormatCSV {
+    bool Entete = true;
+    bool UTF8 = false;
+};
+TFormatCSV FormatCSV(const TOptions& options);
+
+// Header line of a top-level group's file, without line end; empty for a name the imports never make.
+QString EnteteCSV(const QString& groupe);
+// One person's line, without line end, laid out for the top-level group: values holding
+// ";", a double quote or a line end are quoted.
+QString LigneCSV(const QString& groupe, const QString& sousGroupe, const TUtilisateur& u);
+// The file's bytes for a text of CR LF lines: the only step where the two formats differ.
+QByteArray EncoderCSV(const QString& texte, bool utf8);
+
+// The file of a top-level group (every sub-group) or of one sub-group (level 2): its
+// group's header, then one line per person with a record, in tree order.
+QString TexteCSV(const TNoeud* noeud, bool entete, int* nombre);
+QByteArray ContenuCSV(const TNoeud* noeud, const TFormatCSV& format, int* nombre);
+inline QByteArray ContenuCSV(const TNoeud* noeud, bool entete, int* nombre)
+{
+    return ContenuCSV(noeud, TFormatCSV{entete, false}, nombre);
+}
 
 struct TResultatExport {
     enum TEtat { Vide, Echec, Reussi };
@@ -15,16 +38,39 @@ struct TResultatExport {
     QString Message; // text of the box to show (error or information)
 };
 
-// Precondition check only: "Il n'y a pas d'utilisateurs à exporter !" when the group has no person node.
-bool GroupeExportable(const TNoeud* groupe);
+// Precondition check only: "Il n'y a pas d'utilisateurs à exporter !" when a group has
+// no person node, or a sub-group (level 2) no child.
+bool GroupeExportable(const TNoeud* noeud);
 extern const QString MessageRienAExporter;
 
-// Name of a group's file when all groups are exported at once: its text and
+// Name of a node's file when several are written into one folder: its text and
 // ".CSV"; "?" is "Autres.CSV", and characters no file name may hold become "_".
 QString NomFichierGroupe(const QString& texte);
 
 // Writes the file atomically and gives the box to show.
-TResultatExport ExporterGroupeCSV(const TNoeud* groupe, bool entete, const QString& fichier);
+TResultatExport ExporterCSV(const TNoeud* noeud, const TFormatCSV& format, const QString& fichier);
+inline TResultatExport ExporterGroupeCSV(const TNoeud* groupe, bool entete, const QString& fichier)
+{
+    return ExporterCSV(groupe, TFormatCSV{entete, false}, fichier);
+}
+
+// One file of an export into a folder.
+struct TFichierDossier {
+    const TNoeud* Noeud = nullptr;
+    QString Nom;
+};
+// The files of nodes exported side by side, named by NomFichierGroupe; a name already
+// taken (ASCII case ignored) gets " (2)", " (3)"... before ".CSV".
+QList<TFichierDossier> FichiersDossier(const QList<const TNoeud*>& noeuds);
+// The sub-groups of a top-level group that hold at least one person record, in tree order.
+QList<const TNoeud*> SousGroupesAvecFiches(const TNoeud* groupe);
+// Names of the files that are already in the folder.
+QStringList FichiersExistants(const QList<TFichierDossier>& fichiers, const QString& dossier);
+
+// Writes each file into the folder (created when absent), replacing those there;
+// the message sums up the files written, followed by the failures.
+TResultatExport ExporterDansDossier(const QList<TFichierDossier>& fichiers, const TFormatCSV& format,
+                                    const QString& dossier);
 
 // Text of the detail box for a level-3 node with a record; empty when nothing is to be shown.
 QString TexteDetail(const TNoeud* noeud);

@@ -1,10 +1,13 @@
 #include "cli/Cli.h"
 #include "app/Session.h"
+#include "directory/Comparaison.h"
 #include "directory/ImportEleves.h"
 #include "directory/ImportPersonnels.h"
 #include "export/ExportCSV.h"
+#include "export/ExportComparaison.h"
 #include "settings/Version.h"
 #include <QCommandLineParser>
+#include <QDir>
 #include <QIODevice>
 #include <iterator>
 #include <vector>
@@ -16,7 +19,9 @@ const QString Programme = QStringLiteral("plexa-export-cli");
 const char* const Synopsis =
     "Utilisation : plexa-export-cli [--app-dir DOSSIER] [--set CLÉ=0|1]... [--staff FICHIER]...\n"
     "                               [--students FICHIER]... [--export GROUPE[/NOEUD]=FICHIER]...\n"
-    "                               [--export-each GROUPE=DOSSIER]... [--tree]\n";
+    "                               [--export-each GROUPE=DOSSIER]...\n"
+    "                               [--compare-staff FICHIER] [--compare-students FICHIER]\n"
+    "                               [--changes DOSSIER] [--tree]\n";
 
 const char* const Aide =
     "Fait sans fenêtre ce que fait plexa-export : démarrage, réglages, imports dans l'ordre de la\n"
@@ -38,12 +43,23 @@ const char* const Aide =
     "  --export-each GROUPE=DOSSIER\n"
     "                           écrit chaque classe ou sous-groupe du groupe dans son fichier\n"
     "                           DOSSIER/NOEUD.CSV (dossier créé au besoin, fichiers remplacés)\n"
+    "  --compare-staff FICHIER  compare les personnels chargés avec un export précédent\n"
+    "  --compare-students FICHIER\n"
+    "                           compare les élèves chargés avec un export précédent (ZIP ou XML)\n"
+    "                           Le fichier précédent est lu comme par un import, dans un arbre à\n"
+    "                           part ; les nombres d'arrivées, de départs, de changements de classe\n"
+    "                           et d'identité vont sur la sortie d'erreur.\n"
+    "  --changes DOSSIER        écrit les listes de chaque comparaison dans DOSSIER (créé s'il\n"
+    "                           manque) : Eleves-Arrivees.CSV, Eleves-Departs.CSV,\n"
+    "                           Eleves-ChangementsClasse.CSV, Eleves-ChangementsIdentite.CSV, et\n"
+    "                           les quatre mêmes en Personnels-\n"
     "  --tree                   écrit tout l'arbre (UTF-8) sur la sortie standard, à la fin\n"
     "  -h, --help               affiche cette aide\n"
     "  -v, --version            affiche la version\n"
     "\n"
     "« --option=valeur » vaut « --option valeur » ; après « -- », plus rien n'est une option.\n"
-    "Code de retour : 0 succès, 1 erreur d'utilisation, 2 échec d'un import ou d'un export.\n";
+    "Code de retour : 0 succès, 1 erreur d'utilisation, 2 échec d'un import, d'un export ou d'une\n"
+    "comparaison (fichier précédent refusé, liste impossible à écrire).\n";
 
 struct TEtape {
     enum { Personnels, Eleves } Type;
@@ -64,6 +80,9 @@ struct TCommande {
     std::vector<std::pair<QString, bool>> Reglages;
     std::vector<TEtape> Etapes;
     std::vector<TExport> Exports;
+    // The earlier exports to compare with; empty: no comparison of that kind.
+    QString ComparerEleves, ComparerPersonnels;
+    QString DossierChangements; // empty: the counts only
     bool Arbre = false;
 };
 
@@ -131,8 +150,11 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
     const QCommandLineOption eleves(QStringLiteral("students"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption exporter(QStringLiteral("export"), QString(), QStringLiteral("GROUPE=FICHIER"));
     const QCommandLineOption chaque(QStringLiteral("export-each"), QString(), QStringLiteral("GROUPE=DOSSIER"));
-    const QList<QCommandLineOption> options{aide,       version, arbre,    dossier, reglage,
-                                            personnels, eleves,  exporter, chaque};
+    const QCommandLineOption comparerPersonnels(QStringLiteral("compare-staff"), QString(), QStringLiteral("FICHIER"));
+    const QCommandLineOption comparerEleves(QStringLiteral("compare-students"), QString(), QStringLiteral("FICHIER"));
+    const QCommandLineOption changements(QStringLiteral("changes"), QString(), QStringLiteral("DOSSIER"));
+    const QList<QCommandLineOption> options{aide,     version, arbre,  dossier,           reglage,        personnels,
+                                            eleves,   exporter, chaque, comparerPersonnels, comparerEleves, changements};
 
     if (arguments.isEmpty()) {
         erreurs << Synopsis << "Essayez « " << Programme << " --help ».\n";
@@ -195,6 +217,21 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
         }
         c.Exports.push_back(exp);
     }
+    // Given twice, the last one counts.
+    for (const auto& [option, valeur] : {std::pair{&comparerPersonnels, &c.ComparerPersonnels},
+                                         std::pair{&comparerEleves, &c.ComparerEleves},
+                                         std::pair{&changements, &c.DossierChangements}}) {
+        if (!analyseur.isSet(*option))
+            continue;
+        *valeur = analyseur.values(*option).last();
+        if (valeur->isEmpty())
+            return ErreurUsage(erreurs, QStringLiteral("--%1 attend un %2")
+                                            .arg(option->names().first(),
+                                                 option == &changements ? QStringLiteral("dossier")
+                                                                        : QStringLiteral("fichier")));
+    }
+    if (!c.DossierChangements.isEmpty() && c.ComparerPersonnels.isEmpty() && c.ComparerEleves.isEmpty())
+        return ErreurUsage(erreurs, QStringLiteral("--changes demande --compare-staff ou --compare-students"));
     // The imports run in command-line order, --staff and --students interleaved.
     const QStringList fichiersPersonnels = analyseur.values(personnels), fichiersEleves = analyseur.values(eleves);
     qsizetype p = 0, e = 0;
@@ -273,6 +310,32 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
         erreurs << r.Message << '\n';
         if (r.Etat != TResultatExport::Reussi)
             statut = 2;
+    }
+
+    // Against the tree the imports left, which the comparisons only read.
+    for (const auto& [genre, fichier] : {std::pair{TGenreComparaison::Eleves, commande.ComparerEleves},
+                                         std::pair{TGenreComparaison::Personnels, commande.ComparerPersonnels}}) {
+        if (fichier.isEmpty())
+            continue;
+        const TResultatComparaison r = ComparerAvecFichier(ctx, genre, fichier);
+        if (r.Import.Etat != TResultatImport::Reussi) {
+            erreurs << r.Import.Message << '\n';
+            statut = 2;
+            continue;
+        }
+        erreurs << (genre == TGenreComparaison::Eleves ? QStringLiteral("Élèves comparés avec %1 :")
+                                                       : QStringLiteral("Personnels comparés avec %1 :"))
+                       .arg(QDir::toNativeSeparators(fichier))
+                << '\n'
+                << r.Comparaison.Resume() << '\n';
+        for (const QString& point : r.Comparaison.Points)
+            erreurs << QStringLiteral("Attention : ") << point << '\n';
+        QString echec;
+        if (!commande.DossierChangements.isEmpty()
+            && !EcrireListesCSV(r.Comparaison, format, commande.DossierChangements, &echec)) {
+            erreurs << echec << '\n';
+            statut = 2;
+        }
     }
     erreurs.flush();
 

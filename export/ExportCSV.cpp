@@ -24,7 +24,7 @@ TCategorie CategorieDe(const QString& texte)
     return TCategorie::Autre;
 }
 
-QString EnteteCSV(TCategorie categorie)
+QString EnteteCategorie(TCategorie categorie)
 {
     switch (categorie) {
     case TCategorie::Eleves:
@@ -43,19 +43,8 @@ QString EnteteCSV(TCategorie categorie)
     return QString();
 }
 
-// A value holding the separator, a double quote or a line end is quoted, its
-// quotes doubled, so that it stays one field; every other value goes in as it stands.
-QString ChampCSV(const QString& valeur)
-{
-    if (!valeur.contains(u';') && !valeur.contains(u'"') && !valeur.contains(u'\r') && !valeur.contains(u'\n'))
-        return valeur;
-    QString r = valeur;
-    r.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + r + u'"';
-}
-
-QString LigneCSV(TCategorie categorie, const QString& groupe, const QString& sousGroupe,
-                 const TUtilisateur& u)
+QString LigneCategorie(TCategorie categorie, const QString& groupe, const QString& sousGroupe,
+                       const TUtilisateur& u)
 {
     QStringList champs{groupe, sousGroupe, u.Titre, u.Prenom, u.Nom, u.DateNaissance, u.ID};
     if (categorie == TCategorie::Eleves)
@@ -88,25 +77,18 @@ QString Remplir(const QString& format, const QStringList& valeurs)
 
 } // namespace
 
+QString ChampCSV(const QString& valeur)
+{
+    if (!valeur.contains(u';') && !valeur.contains(u'"') && !valeur.contains(u'\r') && !valeur.contains(u'\n'))
+        return valeur;
+    QString r = valeur;
+    r.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + r + u'"';
+}
+
 TFormatCSV FormatCSV(const TOptions& options)
 {
     return TFormatCSV{options.AjouterEnteteCSV, options.ExportCSVUTF8};
-}
-
-QString EnteteCSV(const QString& groupe)
-{
-    return EnteteCSV(CategorieDe(groupe));
-}
-
-QString LigneCSV(const QString& groupe, const QString& sousGroupe, const TUtilisateur& u)
-{
-    return LigneCSV(CategorieDe(groupe), groupe, sousGroupe, u);
-}
-
-QByteArray EncoderCSV(const QString& texte, bool utf8)
-{
-    // The mark tells spreadsheets and ENT importers the encoding; it is there even before no line.
-    return utf8 ? QByteArray("\xEF\xBB\xBF") + texte.toUtf8() : CodePage::VersWindows1252(texte);
 }
 
 QString TexteCSV(const TNoeud* noeud, bool entete, int* nombre)
@@ -121,7 +103,7 @@ QString TexteCSV(const TNoeud* noeud, bool entete, int* nombre)
         // the teachers' layout and no header, since no header fits it.
         const TCategorie categorie = CategorieDe(groupe->Texte());
         if (entete && categorie != TCategorie::Autre)
-            texte += EnteteCSV(categorie) + QStringLiteral("\r\n");
+            texte += EnteteCategorie(categorie) + QStringLiteral("\r\n");
         const int premier = seul ? noeud->Rang() : 0;
         const int dernier = seul ? premier : groupe->NombreEnfants() - 1;
         for (int i = premier; i <= dernier; ++i) {
@@ -131,7 +113,7 @@ QString TexteCSV(const TNoeud* noeud, bool entete, int* nombre)
                 if (!u)
                     continue; // a student still waiting for its record
                 ++compte;
-                texte += LigneCSV(categorie, groupe->Texte(), sousGroupe->Texte(), *u) + QStringLiteral("\r\n");
+                texte += LigneCategorie(categorie, groupe->Texte(), sousGroupe->Texte(), *u) + QStringLiteral("\r\n");
             }
         }
     }
@@ -143,6 +125,22 @@ QString TexteCSV(const TNoeud* noeud, bool entete, int* nombre)
 QByteArray ContenuCSV(const TNoeud* noeud, const TFormatCSV& format, int* nombre)
 {
     return EncoderCSV(TexteCSV(noeud, format.Entete, nombre), format.UTF8);
+}
+
+QString EnteteCSV(const QString& modele)
+{
+    return EnteteCategorie(CategorieDe(modele));
+}
+
+QString LigneCSV(const QString& modele, const QString& groupe, const QString& sousGroupe, const TUtilisateur& u)
+{
+    return LigneCategorie(CategorieDe(modele), groupe, sousGroupe, u);
+}
+
+QByteArray EncoderCSV(const QString& texte, bool utf8)
+{
+    // The mark tells spreadsheets and ENT importers the encoding; it is there even before no line.
+    return utf8 ? QByteArray("\xEF\xBB\xBF") + texte.toUtf8() : CodePage::VersWindows1252(texte);
 }
 
 QString NomFichierGroupe(const QString& texte)
@@ -173,6 +171,12 @@ TResultatExport ExporterCSV(const TNoeud* noeud, const TFormatCSV& format, const
     }
     int nombre = 0;
     const QByteArray contenu = ContenuCSV(noeud, format, &nombre);
+    return EcrireCSV(fichier, contenu, nombre);
+}
+
+TResultatExport EcrireCSV(const QString& fichier, const QByteArray& contenu, int nombre)
+{
+    TResultatExport r;
     if (!EcrireFichierAtomique(fichier, contenu).Reussi) {
         r.Etat = TResultatExport::Echec;
         r.Message = QStringLiteral("Impossible d'écrire ") + QDir::toNativeSeparators(fichier);

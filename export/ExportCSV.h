@@ -14,14 +14,6 @@ struct TFormatCSV {
 };
 TFormatCSV FormatCSV(const TOptions& options);
 
-// Header line of a top-level group's file, without line end; empty for a name the imports never make.
-QString EnteteCSV(const QString& groupe);
-// One person's line, without line end, laid out for the top-level group: values holding
-// ";", a double quote or a line end are quoted.
-QString LigneCSV(const QString& groupe, const QString& sousGroupe, const TUtilisateur& u);
-// The file's bytes for a text of CR LF lines: the only step where the two formats differ.
-QByteArray EncoderCSV(const QString& texte, bool utf8);
-
 // The file of a top-level group (every sub-group) or of one sub-group (level 2): its
 // group's header, then one line per person with a record, in tree order.
 QString TexteCSV(const TNoeud* noeud, bool entete, int* nombre);
@@ -30,6 +22,17 @@ inline QByteArray ContenuCSV(const TNoeud* noeud, bool entete, int* nombre)
 {
     return ContenuCSV(noeud, TFormatCSV{entete, false}, nombre);
 }
+
+// The pieces of that file, for other lists of persons. The layout is the
+// category named by modele ("Eleves", "Professeurs", "?", "Administration");
+// lines come without their end.
+QString EnteteCSV(const QString& modele);
+QString LigneCSV(const QString& modele, const QString& groupe, const QString& sousGroupe, const TUtilisateur& u);
+// A value holding the separator, a double quote or a line end is quoted, its
+// quotes doubled, so that it stays one field; every other value goes in as it stands.
+QString ChampCSV(const QString& valeur);
+// The file's bytes for its text: the only step where the two encodings differ.
+QByteArray EncoderCSV(const QString& texte, bool utf8);
 
 struct TResultatExport {
     enum TEtat { Vide, Echec, Reussi };
@@ -53,6 +56,8 @@ inline TResultatExport ExporterGroupeCSV(const TNoeud* groupe, bool entete, cons
 {
     return ExporterCSV(groupe, TFormatCSV{entete, false}, fichier);
 }
+// Writes a file of nombre persons atomically and gives the box to show.
+TResultatExport EcrireCSV(const QString& fichier, const QByteArray& contenu, int nombre);
 
 // One file of an export into a folder.
 struct TFichierDossier {

@@ -771,7 +771,7 @@ private slots:
         QVERIFY(g.windowState() & Qt::WindowMaximized);
 
         // The options file keeps its own lines: nothing of this goes there.
-        QCOMPARE(Lire(dossier.filePath("PLEXAExport.xml")).count('\n'), 14);
+        QCOMPARE(Lire(dossier.filePath("PLEXAExport.xml")).count('\n'), 9 + qsizetype(std::size(TOptions::Cles)));
     }
 
     void exporterTousLesGroupes()

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 
 namespace {
 
@@ -466,9 +467,9 @@ private slots:
             FichiersDossier(SousGroupesAvecFiches(Chemin(racine.get(), {"Professeurs"}))), TFormatCSV{}, dossier.path());
         QCOMPARE(r.Etat, TResultatExport::Echec);
         QCOMPARE(r.Message, QStringLiteral("Exportation CSV terminée dans le dossier \"%1\" !\nANGLAIS.CSV : 1 utilisateurs"
-                                           "\n\nImpossible d'écrire %2")
+                                           "\n\nImpossible d'écrire %2\n%3")
                                 .arg(QDir::toNativeSeparators(dossier.path()),
-                                     QDir::toNativeSeparators(dossier.filePath("MATHEMATIQUES.CSV"))));
+                                     QDir::toNativeSeparators(dossier.filePath("MATHEMATIQUES.CSV")), MessageErreurSysteme(EISDIR)));
         QCOMPARE(Lire(dossier.filePath("ANGLAIS.CSV")), EnteteProfs + "Professeurs;ANGLAIS;Mme;\xC9lise;DUPONT;01/01/1980;5678;ENS;AGREGE;\r\n");
     }
 

@@ -114,7 +114,8 @@ void TFenetreComparaison::ExporterListe(TListeComparaison liste)
         return;
     if (m_dossierCSV)
         *m_dossierCSV = QFileInfo(fichier).absolutePath();
-    const TResultatExport r = ExporterListeCSV(m_comparaison, liste, m_options && m_options->AjouterEnteteCSV, fichier);
+    const TResultatExport r =
+        ExporterListeCSV(m_comparaison, liste, FormatCSV(m_options ? *m_options : TOptions()), fichier);
     if (r.Etat == TResultatExport::Reussi)
         m_dialogues->Information(this, r.Message);
     else

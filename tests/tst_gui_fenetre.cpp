@@ -880,7 +880,7 @@ private slots:
         d.Fichiers = {csv};
         c->BoutonExporter(Departs)->click();
         QCOMPARE(d.NomsProposes.last(), QStringLiteral("Eleves-Departs.CSV"));
-        QCOMPARE(Lire(csv), ContenuCSVListe(c->Comparaison(), Departs, true));
+        QCOMPARE(Lire(csv), ContenuCSVListe(c->Comparaison(), Departs, TFormatCSV{}));
         QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée !\n3 utilisateurs"));
 
         // The staff's file, once staff are loaded: the students' window gives way.

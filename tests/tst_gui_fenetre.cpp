@@ -11,6 +11,7 @@
 #include "export/ExportCSV.h"
 #include "platform/CodePage.h"
 #include "settings/Configuration.h"
+#include "settings/Version.h"
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -186,7 +187,7 @@ private slots:
         QVERIFY(d.Erreurs[0].startsWith(QStringLiteral("Le fichier \"")));
         QVERIFY(d.Erreurs[0].contains(QDir::toNativeSeparators(dossier.path() + "/DISCCO.XML")));
         QVERIFY(d.Erreurs[0].endsWith(QStringLiteral("\"discipline\" ne pourront pas être traduits !")));
-        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V1.7.0.0 :: 0 utilisateur(s)"));
+        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V") + VersionTexte + QStringLiteral(" :: 0 utilisateur(s)"));
         QCOMPARE(f.Onglets->currentIndex(), 0);
         QCOMPARE(f.Onglets->count(), 3);
         QCOMPARE(f.Onglets->tabText(0), QStringLiteral("Utilisateurs"));
@@ -257,7 +258,7 @@ private slots:
         QCOMPARE(d.Informations.last(),
                  QStringLiteral("1 Secteurs administratifs\n1 Administratifs\n1 Disciplines de professeurs\n1 Professeurs"));
         QVERIFY(!f.FichePatientez->isVisible());
-        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V1.7.0.0 :: 2 utilisateur(s)"));
+        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V") + VersionTexte + QStringLiteral(" :: 2 utilisateur(s)"));
         QCOMPARE(TexteVu(f, {0}), QStringLiteral("LYCEE DES TILLEULS (0990001X) / 99000 VILLENEUVE"));
         QCOMPARE(TexteVu(f, {0, 0}), QStringLiteral("Administration"));
         QCOMPARE(TexteVu(f, {0, 1}), QStringLiteral("Professeurs"));
@@ -845,7 +846,7 @@ private slots:
 
         f.Aproposde1Click();
         QCOMPARE(d.Modaux.value(0), static_cast<QWidget*>(f.FicheAbout));
-        QCOMPARE(f.FicheAbout->lversion->text(), QStringLiteral("V1.7.0.0"));
+        QCOMPARE(f.FicheAbout->lversion->text(), QStringLiteral("V") + VersionTexte);
         QCOMPARE(f.FicheAbout->ProductName->text(), QStringLiteral("Orvik PLEXA Export"));
         QCOMPARE(f.FicheAbout->windowTitle(), QStringLiteral("A propos de ..."));
     }

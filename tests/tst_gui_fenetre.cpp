@@ -16,6 +16,7 @@
 #include "gui/VueArbre.h"
 #include "platform/CodePage.h"
 #include "settings/Configuration.h"
+#include "settings/Version.h"
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -193,7 +194,7 @@ private slots:
         QVERIFY(d.Erreurs[0].startsWith(QStringLiteral("Le fichier \"")));
         QVERIFY(d.Erreurs[0].contains(QDir::toNativeSeparators(dossier.path() + "/DISCCO.XML")));
         QVERIFY(d.Erreurs[0].endsWith(QStringLiteral("\"discipline\" ne pourront pas être traduits !")));
-        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V1.7.0.0 :: 0 utilisateur(s)"));
+        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V") + VersionTexte + QStringLiteral(" :: 0 utilisateur(s)"));
         QCOMPARE(f.Onglets()->currentIndex(), 0);
         QCOMPARE(f.Onglets()->count(), 3);
         QCOMPARE(f.Onglets()->tabText(0), QStringLiteral("Utilisateurs"));
@@ -264,7 +265,7 @@ private slots:
         QCOMPARE(d.Informations.last(),
                  QStringLiteral("1 Secteurs administratifs\n1 Administratifs\n1 Disciplines de professeurs\n1 Professeurs"));
         QVERIFY(!f.FenetreAttente()->isVisible());
-        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V1.7.0.0 :: 2 utilisateur(s)"));
+        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V") + VersionTexte + QStringLiteral(" :: 2 utilisateur(s)"));
         QCOMPARE(TexteVu(f, {0}), QStringLiteral("LYCEE DES TILLEULS (0990001X) / 99000 VILLENEUVE"));
         QCOMPARE(TexteVu(f, {0, 0}), QStringLiteral("Administration"));
         QCOMPARE(TexteVu(f, {0, 1}), QStringLiteral("Professeurs"));
@@ -944,7 +945,7 @@ private slots:
         QStringList textes;
         for (const QLabel* l : f.BoiteAPropos()->findChildren<QLabel*>())
             textes << l->text();
-        QVERIFY2(textes.contains(QStringLiteral("V1.7.0.0")), qPrintable(textes.join(u'|')));
+        QVERIFY2(textes.contains(QStringLiteral("V") + VersionTexte), qPrintable(textes.join(u'|')));
         QVERIFY2(textes.contains(QStringLiteral("Orvik PLEXA Export")), qPrintable(textes.join(u'|')));
         QCOMPARE(f.BoiteAPropos()->windowTitle(), QStringLiteral("A propos de ..."));
     }

@@ -1,13 +1,16 @@
 // The main window driven as a user would, with every box and dialog answered by a fake.
+#include "ExportsCompares.h"
 #include "FichiersTest.h"
 #include "OutilsArbre.h"
 #include "app/Traductions.h"
 #include "discco/Discco.h"
 #include "export/ExportCSV.h"
+#include "export/ExportComparaison.h"
 #include "gui/BoiteAPropos.h"
 #include "gui/DialogueDiscipline.h"
 #include "gui/Dialogues.h"
 #include "gui/FenetreAttente.h"
+#include "gui/FenetreComparaison.h"
 #include "gui/FenetrePrincipale.h"
 #include "gui/ModeleArbre.h"
 #include "gui/OngletDisciplines.h"
@@ -899,6 +902,63 @@ private slots:
                                               .arg(QDir::toNativeSeparators(sortie.path()))});
         QCOMPARE(Lire(sortie.filePath("3a_b.CSV")), QByteArray("ancien"));
         QCOMPARE(d.Informations.size(), infos);
+    }
+
+    void comparerAvecUnExportPrecedent()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.ImporterFichier(TGenreImport::Eleves, EcrireFichier(dossier.filePath("eleves.xml"), ElevesApres()));
+        const QString arbre = Vidage(f.Session().NoeudEtablissement);
+        QCOMPARE(f.ActionComparer()->text(), QStringLiteral("Comparer avec un export précédent…"));
+        QVERIFY(f.menuBar()->actions().first()->menu()->actions().contains(f.ActionComparer()));
+
+        // A file of neither kind, then one refused by its import: an error box each, no window.
+        d.Erreurs.clear(); // DISCCO.XML missing at start-up
+        d.Fichiers = {EcrireFichier(dossier.filePath("autre.xml"), "<AUTRE/>"),
+                      EcrireFichier(dossier.filePath("coupe.xml"), ElevesAvant().left(200))};
+        f.ComparerAvecExportPrecedent();
+        f.ComparerAvecExportPrecedent();
+        QCOMPARE(d.Erreurs.size(), 2);
+        QCOMPARE(d.Erreurs[0], MessageFichierNonReconnu(dossier.filePath("autre.xml")));
+        QVERIFY2(d.Erreurs[1].contains(QStringLiteral("n'est pas un fichier XML valide")), qPrintable(d.Erreurs[1]));
+        QVERIFY(!f.FenetreComparaison());
+
+        // The students' file recognised by its root: four tabs with their counts.
+        d.Fichiers = {EcrireFichier(dossier.filePath("eleves-2025.xml"), ElevesAvant())};
+        f.ComparerAvecExportPrecedent();
+        TFenetreComparaison* c = f.FenetreComparaison();
+        QVERIFY(c && c->isVisible());
+        QCOMPARE(d.Filtres.last(), QStringLiteral("Export des élèves ou des personnels|*.ZIP;*.XML|Tous les fichiers|*.*"));
+        QStringList onglets;
+        for (int i = 0; i < c->Onglets()->count(); ++i)
+            onglets << c->Onglets()->tabText(i);
+        QCOMPARE(onglets, QStringList({"Arrivées (5)", "Départs (3)", "Changements de classe (2)",
+                                       "Changements d'identité (1)"}));
+        QTreeWidget* classes = c->Liste(ChangementsClasse);
+        QCOMPARE(classes->topLevelItemCount(), 2);
+        QCOMPARE((QStringList{classes->topLevelItem(1)->text(0), classes->topLevelItem(1)->text(1),
+                              classes->topLevelItem(1)->text(2), classes->topLevelItem(1)->text(3),
+                              classes->topLevelItem(1)->text(4)}),
+                 QStringList({"M. PETIT Hugo", "5B", "ELEVE_ID 3", "5A", "5B"}));
+        QCOMPARE(Vidage(f.Session().NoeudEtablissement), arbre);
+
+        // A list to CSV: the file the command line writes for it.
+        const QString csv = dossier.filePath("departs.csv");
+        d.Fichiers = {csv};
+        c->BoutonExporter(Departs)->click();
+        QCOMPARE(d.NomsProposes.last(), QStringLiteral("Eleves-Departs.CSV"));
+        QCOMPARE(Lire(csv), ContenuCSVListe(c->Comparaison(), Departs, TFormatCSV{}));
+        QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée !\n3 utilisateurs"));
+
+        // The staff's file, once staff are loaded: the students' window gives way.
+        f.ImporterFichier(TGenreImport::Personnels, EcrireFichier(dossier.filePath("sts.xml"), PersonnelsApres()));
+        d.Fichiers = {EcrireFichier(dossier.filePath("sts-2025.xml"), PersonnelsAvant())};
+        f.ComparerAvecExportPrecedent();
+        QTRY_VERIFY(f.FenetreComparaison() && f.FenetreComparaison() != c);
+        QCOMPARE(f.FenetreComparaison()->Comparaison().Genre, TGenreComparaison::Personnels);
+        QCOMPARE(f.FenetreComparaison()->Onglets()->tabText(1), QStringLiteral("Départs (1)"));
     }
 
     void clavierDansLArbre()

@@ -4,7 +4,9 @@
 #include "directory/ImportPersonnels.h"
 #include "export/ExportCSV.h"
 #include "settings/Version.h"
+#include "text/Normalisation.h"
 #include <QCommandLineParser>
+#include <QDate>
 #include <QIODevice>
 #include <iterator>
 #include <vector>
@@ -14,8 +16,9 @@ namespace {
 const QString Programme = QStringLiteral("plexa-export-cli");
 
 const char* const Synopsis =
-    "Utilisation : plexa-export-cli [--app-dir DOSSIER] [--set CLÉ=0|1]... [--staff FICHIER]...\n"
-    "                               [--students FICHIER]... [--export GROUPE=FICHIER]... [--tree]\n";
+    "Utilisation : plexa-export-cli [--app-dir DOSSIER] [--set CLÉ=0|1]... [--date AAAA-MM-JJ]\n"
+    "                               [--staff FICHIER]... [--students FICHIER]...\n"
+    "                               [--export GROUPE=FICHIER]... [--tree] [--strict]\n";
 
 const char* const Aide =
     "Fait sans fenêtre ce que fait plexa-export : démarrage, réglages, imports dans l'ordre de la\n"
@@ -26,7 +29,10 @@ const char* const Aide =
     "                           et jamais écrits (par défaut : ceux de la fenêtre)\n"
     "  --set CLÉ=0|1            change une option pour cette exécution ; CLÉ : AccentuerPrenoms,\n"
     "                           UtiliserDISCCOXML, TraiterCaseNomPrenom,\n"
-    "                           TraiterFormatDateDeNaissance, AjouterEnteteCSV\n"
+    "                           TraiterFormatDateDeNaissance, AjouterEnteteCSV,\n"
+    "                           IgnorerElevesSortis\n"
+    "  --date AAAA-MM-JJ        jour auquel les DATE_SORTIE des élèves sont comparées (par défaut :\n"
+    "                           aujourd'hui)\n"
     "  --staff FICHIER          charge l'export des personnels STS Web (XML)\n"
     "  --students FICHIER       charge l'export des élèves (ZIP ou XML)\n"
     "  --export GROUPE=FICHIER  écrit le groupe GROUPE (Professeurs, Administration, ?, Eleves) en\n"
@@ -55,6 +61,7 @@ struct TCommande {
     std::vector<TEtape> Etapes;
     std::vector<TExport> Exports;
     bool Arbre = false;
+    QDate DateReference; // invalid: today
 };
 
 void ImprimerArbre(const TNoeud* n, int niveau, QByteArray& sortie)
@@ -120,7 +127,9 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
     const QCommandLineOption personnels(QStringLiteral("staff"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption eleves(QStringLiteral("students"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption exporter(QStringLiteral("export"), QString(), QStringLiteral("GROUPE=FICHIER"));
-    const QList<QCommandLineOption> options{aide, version, arbre, dossier, reglage, personnels, eleves, exporter};
+    const QCommandLineOption date(QStringLiteral("date"), QString(), QStringLiteral("AAAA-MM-JJ"));
+    const QList<QCommandLineOption> options{aide,       version, arbre,    dossier, reglage,
+                                            personnels, eleves,  exporter, date};
 
     if (arguments.isEmpty()) {
         erreurs << Synopsis << "Essayez « " << Programme << " --help ».\n";
@@ -157,6 +166,12 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
                                             .arg(v, QStringList(std::begin(TOptions::Cles), std::end(TOptions::Cles))
                                                         .join(QStringLiteral(", "))));
         c.Reglages.emplace_back(cle, val == QLatin1String("1"));
+    }
+    // Each one must be a day; the last one counts.
+    for (const QString& v : analyseur.values(date)) {
+        c.DateReference = DateISOStricte(v);
+        if (!c.DateReference.isValid())
+            return ErreurUsage(erreurs, QStringLiteral("date incorrecte : %1 (AAAA-MM-JJ attendu, un jour qui existe)").arg(v));
     }
     for (const QString& v : analyseur.values(exporter)) {
         const int egal = v.indexOf(u'=');
@@ -199,6 +214,7 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
         erreurs << messageDemarrage << '\n';
     for (const auto& [cle, val] : commande.Reglages)
         *session.Options.ParCle(cle) = val;
+    session.DateReference = commande.DateReference;
 
     const TContexteImport ctx = session.Contexte([&session] { return session.Prenoms; });
     for (const TEtape& e : commande.Etapes) {

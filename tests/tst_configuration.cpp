@@ -9,7 +9,7 @@
 
 namespace {
 
-// The five flags in file order, as "1" and "0".
+// The flags in file order, as "1" and "0".
 QString Drapeaux(TOptions o)
 {
     QString r;
@@ -97,31 +97,33 @@ void TestConfiguration::lecture_data()
     QTest::newRow("bad value midway")
         << QByteArray("<C><AccentuerPrenoms>0</AccentuerPrenoms><UtiliserDISCCOXML>yes</UtiliserDISCCOXML>"
                       "<TraiterCaseNomPrenom>0</TraiterCaseNomPrenom></C>")
-        << "01101";
+        << "011011";
     QTest::newRow("names in other letter cases")
         << QByteArray("<c><accentuerprenoms>0</accentuerprenoms><UTILISERDISCCOXML>0</UTILISERDISCCOXML></c>")
-        << "00101";
+        << "001011";
     QTest::newRow("any root, any depth")
-        << QByteArray("<Autre><X><Y><AjouterEnteteCSV>0</AjouterEnteteCSV></Y></X></Autre>") << "11100";
+        << QByteArray("<Autre><X><Y><AjouterEnteteCSV>0</AjouterEnteteCSV></Y></X></Autre>") << "111001";
     QTest::newRow("empty elements leave the option")
         << QByteArray("<R><AccentuerPrenoms></AccentuerPrenoms><AccentuerPrenoms/><AccentuerPrenoms> </AccentuerPrenoms>"
                       "<UtiliserDISCCOXML>0</UtiliserDISCCOXML></R>")
-        << "10101";
+        << "101011";
     QTest::newRow("blanks around the value")
-        << QByteArray("<R><UtiliserDISCCOXML>\r\n   0 \t</UtiliserDISCCOXML></R>") << "10101";
+        << QByteArray("<R><UtiliserDISCCOXML>\r\n   0 \t</UtiliserDISCCOXML></R>") << "101011";
     QTest::newRow("other elements ignored")
         << CodePage::VersWindows1252(EnteteFichierXML(QStringLiteral("<CONFIGURATION_OrvikPLEXAExport>")))
                + "<Inconnu>yes</Inconnu><TraiterCaseNomPrenom>0</TraiterCaseNomPrenom>"
                  "</CONFIGURATION_OrvikPLEXAExport>"
-        << "11001";
+        << "110011";
     QTest::newRow("last valid occurrence wins")
         << QByteArray("<R><AccentuerPrenoms>0</AccentuerPrenoms><AccentuerPrenoms>1</AccentuerPrenoms>"
                       "<UtiliserDISCCOXML>0</UtiliserDISCCOXML><UtiliserDISCCOXML>oui</UtiliserDISCCOXML></R>")
-        << "10101";
+        << "101011";
     QTest::newRow("malformed file read up to the fault")
         << QByteArray("<R><AccentuerPrenoms>0</AccentuerPrenoms><X></Y><AjouterEnteteCSV>0</AjouterEnteteCSV></R>")
-        << "01101";
-    QTest::newRow("not XML") << QByteArray("AccentuerPrenoms=0") << "11101";
+        << "011011";
+    QTest::newRow("departed pupils kept")
+        << QByteArray("<R><IgnorerElevesSortis>0</IgnorerElevesSortis></R>") << "111010";
+    QTest::newRow("not XML") << QByteArray("AccentuerPrenoms=0") << "111011";
 }
 
 void TestConfiguration::lecture()
@@ -137,9 +139,9 @@ void TestConfiguration::fichierAbsentOuIllisible()
     TOptions o;
     o.AccentuerPrenoms = false;
     LireConfiguration(dossier.filePath(QStringLiteral("absent.xml")), o);
-    QCOMPARE(Drapeaux(o), QStringLiteral("01101"));
+    QCOMPARE(Drapeaux(o), QStringLiteral("011011"));
     LireConfiguration(dossier.path(), o);   // a folder cannot be read as a file
-    QCOMPARE(Drapeaux(o), QStringLiteral("01101"));
+    QCOMPARE(Drapeaux(o), QStringLiteral("011011"));
 }
 
 void TestConfiguration::octetsEcrits()
@@ -156,6 +158,7 @@ void TestConfiguration::octetsEcrits()
                                      "<TraiterCaseNomPrenom>1</TraiterCaseNomPrenom>\r\n"
                                      "<TraiterFormatDateDeNaissance>0</TraiterFormatDateDeNaissance>\r\n"
                                      "<AjouterEnteteCSV>1</AjouterEnteteCSV>\r\n"
+                                     "<IgnorerElevesSortis>1</IgnorerElevesSortis>\r\n"
                                      "</CONFIGURATION_OrvikPLEXAExport>\r\n");
     // The notice is the only text that may leave ASCII; in the file it is Windows-1252.
     QVERIFY(!Contenu(fichier).contains("\xC3"));
@@ -166,9 +169,9 @@ void TestConfiguration::allerRetour()
 {
     QTemporaryDir dossier;
     const QString fichier = dossier.filePath(QStringLiteral("PLEXAExport.xml"));
-    for (int masque = 0; masque < 32; masque += 5) {
+    for (int masque = 0; masque < 64; masque += 5) {
         TOptions ecrites;
-        for (int i = 0; i < 5; ++i)
+        for (int i = 0; i < int(std::size(TOptions::Cles)); ++i)
             *ecrites.ParCle(QLatin1String(TOptions::Cles[i])) = (masque >> i) & 1;
         QCOMPARE(EcrireConfiguration(fichier, ecrites), QString());
         TOptions lues;

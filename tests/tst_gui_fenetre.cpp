@@ -715,7 +715,7 @@ private slots:
         QVERIFY(g.windowState() & Qt::WindowMaximized);
 
         // The options file keeps its own lines: nothing of this goes there.
-        QCOMPARE(Lire(dossier.filePath("PLEXAExport.xml")).count('\n'), 14);
+        QCOMPARE(Lire(dossier.filePath("PLEXAExport.xml")).count('\n'), 15);
     }
 
     void exporterTousLesGroupes()

@@ -1,12 +1,15 @@
 #include "cli/Cli.h"
 #include "app/Session.h"
+#include "directory/Comparaison.h"
 #include "directory/ImportEleves.h"
 #include "directory/ImportPersonnels.h"
 #include "export/ExportCSV.h"
+#include "export/ExportComparaison.h"
 #include "settings/Version.h"
 #include "text/Normalisation.h"
 #include <QCommandLineParser>
 #include <QDate>
+#include <QDir>
 #include <QIODevice>
 #include <iterator>
 #include <vector>
@@ -18,7 +21,9 @@ const QString Programme = QStringLiteral("plexa-export-cli");
 const char* const Synopsis =
     "Utilisation : plexa-export-cli [--app-dir DOSSIER] [--set CLÉ=0|1]... [--date AAAA-MM-JJ]\n"
     "                               [--staff FICHIER]... [--students FICHIER]...\n"
-    "                               [--export GROUPE=FICHIER]... [--tree] [--strict]\n";
+    "                               [--export GROUPE=FICHIER]...\n"
+    "                               [--compare-staff FICHIER] [--compare-students FICHIER]\n"
+    "                               [--changes DOSSIER] [--tree]\n";
 
 const char* const Aide =
     "Fait sans fenêtre ce que fait plexa-export : démarrage, réglages, imports dans l'ordre de la\n"
@@ -37,12 +42,23 @@ const char* const Aide =
     "  --students FICHIER       charge l'export des élèves (ZIP ou XML)\n"
     "  --export GROUPE=FICHIER  écrit le groupe GROUPE (Professeurs, Administration, ?, Eleves) en\n"
     "                           CSV après tous les imports ; FICHIER - : la sortie standard\n"
+    "  --compare-staff FICHIER  compare les personnels chargés avec un export précédent\n"
+    "  --compare-students FICHIER\n"
+    "                           compare les élèves chargés avec un export précédent (ZIP ou XML)\n"
+    "                           Le fichier précédent est lu comme par un import, dans un arbre à\n"
+    "                           part ; les nombres d'arrivées, de départs, de changements de classe\n"
+    "                           et d'identité vont sur la sortie d'erreur.\n"
+    "  --changes DOSSIER        écrit les listes de chaque comparaison dans DOSSIER (créé s'il\n"
+    "                           manque) : Eleves-Arrivees.CSV, Eleves-Departs.CSV,\n"
+    "                           Eleves-ChangementsClasse.CSV, Eleves-ChangementsIdentite.CSV, et\n"
+    "                           les quatre mêmes en Personnels-\n"
     "  --tree                   écrit tout l'arbre (UTF-8) sur la sortie standard, à la fin\n"
     "  -h, --help               affiche cette aide\n"
     "  -v, --version            affiche la version\n"
     "\n"
     "« --option=valeur » vaut « --option valeur » ; après « -- », plus rien n'est une option.\n"
-    "Code de retour : 0 succès, 1 erreur d'utilisation, 2 échec d'un import ou d'un export.\n";
+    "Code de retour : 0 succès, 1 erreur d'utilisation, 2 échec d'un import, d'un export ou d'une\n"
+    "comparaison (fichier précédent refusé, liste impossible à écrire).\n";
 
 struct TEtape {
     enum { Personnels, Eleves } Type;
@@ -60,6 +76,9 @@ struct TCommande {
     std::vector<std::pair<QString, bool>> Reglages;
     std::vector<TEtape> Etapes;
     std::vector<TExport> Exports;
+    // The earlier exports to compare with; empty: no comparison of that kind.
+    QString ComparerEleves, ComparerPersonnels;
+    QString DossierChangements; // empty: the counts only
     bool Arbre = false;
     QDate DateReference; // invalid: today
 };
@@ -127,9 +146,13 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
     const QCommandLineOption personnels(QStringLiteral("staff"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption eleves(QStringLiteral("students"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption exporter(QStringLiteral("export"), QString(), QStringLiteral("GROUPE=FICHIER"));
+    const QCommandLineOption comparerPersonnels(QStringLiteral("compare-staff"), QString(), QStringLiteral("FICHIER"));
+    const QCommandLineOption comparerEleves(QStringLiteral("compare-students"), QString(), QStringLiteral("FICHIER"));
+    const QCommandLineOption changements(QStringLiteral("changes"), QString(), QStringLiteral("DOSSIER"));
     const QCommandLineOption date(QStringLiteral("date"), QString(), QStringLiteral("AAAA-MM-JJ"));
-    const QList<QCommandLineOption> options{aide,       version, arbre,    dossier, reglage,
-                                            personnels, eleves,  exporter, date};
+    const QList<QCommandLineOption> options{aide,       version, arbre,    dossier,           reglage,
+                                            personnels, eleves,  exporter, comparerPersonnels, comparerEleves,
+                                            changements, date};
 
     if (arguments.isEmpty()) {
         erreurs << Synopsis << "Essayez « " << Programme << " --help ».\n";
@@ -179,6 +202,21 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
             return ErreurUsage(erreurs, QStringLiteral("export incorrect : %1 (GROUPE=FICHIER attendu)").arg(v));
         c.Exports.push_back({v.left(egal), v.mid(egal + 1)});
     }
+    // Given twice, the last one counts.
+    for (const auto& [option, valeur] : {std::pair{&comparerPersonnels, &c.ComparerPersonnels},
+                                         std::pair{&comparerEleves, &c.ComparerEleves},
+                                         std::pair{&changements, &c.DossierChangements}}) {
+        if (!analyseur.isSet(*option))
+            continue;
+        *valeur = analyseur.values(*option).last();
+        if (valeur->isEmpty())
+            return ErreurUsage(erreurs, QStringLiteral("--%1 attend un %2")
+                                            .arg(option->names().first(),
+                                                 option == &changements ? QStringLiteral("dossier")
+                                                                        : QStringLiteral("fichier")));
+    }
+    if (!c.DossierChangements.isEmpty() && c.ComparerPersonnels.isEmpty() && c.ComparerEleves.isEmpty())
+        return ErreurUsage(erreurs, QStringLiteral("--changes demande --compare-staff ou --compare-students"));
     // The imports run in command-line order, --staff and --students interleaved.
     const QStringList fichiersPersonnels = analyseur.values(personnels), fichiersEleves = analyseur.values(eleves);
     qsizetype p = 0, e = 0;
@@ -248,6 +286,32 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
         erreurs << r.Message << '\n';
         if (r.Etat != TResultatExport::Reussi)
             statut = 2;
+    }
+
+    // Against the tree the imports left, which the comparisons only read.
+    for (const auto& [genre, fichier] : {std::pair{TGenreComparaison::Eleves, commande.ComparerEleves},
+                                         std::pair{TGenreComparaison::Personnels, commande.ComparerPersonnels}}) {
+        if (fichier.isEmpty())
+            continue;
+        const TResultatComparaison r = ComparerAvecFichier(ctx, genre, fichier);
+        if (r.Import.Etat != TResultatImport::Reussi) {
+            erreurs << r.Import.Message << '\n';
+            statut = 2;
+            continue;
+        }
+        erreurs << (genre == TGenreComparaison::Eleves ? QStringLiteral("Élèves comparés avec %1 :")
+                                                       : QStringLiteral("Personnels comparés avec %1 :"))
+                       .arg(QDir::toNativeSeparators(fichier))
+                << '\n'
+                << r.Comparaison.Resume() << '\n';
+        for (const QString& point : r.Comparaison.Points)
+            erreurs << QStringLiteral("Attention : ") << point << '\n';
+        QString echec;
+        if (!commande.DossierChangements.isEmpty()
+            && !EcrireListesCSV(r.Comparaison, session.Options.AjouterEnteteCSV, commande.DossierChangements, &echec)) {
+            erreurs << echec << '\n';
+            statut = 2;
+        }
     }
     erreurs.flush();
 

@@ -342,6 +342,7 @@ void AjouteEleve(TIndexPlaces& places, std::unique_ptr<TUtilisateur> U)
         return;
     places.ChangerTexte(noeud, QStringLiteral("%1 %2 %3").arg(U->Titre, U->Nom, U->Prenom123));
     noeud->DefinirImage(MemeTexte(U->Titre, QStringLiteral("M.")) ? Images::Garcon : Images::Fille);
+    U->EleveID = U->Groupes;
     U->Groupes.clear();
     U->GroupePrimaire = places.Eleves()->Texte();
     U->GroupeSecondaire = noeud->Parent()->Texte();

@@ -17,6 +17,9 @@ struct TUtilisateur {
     QString Fonction;
     QString Grade;
     QString Groupes;
+    // A pupil's ELEVE_ID, kept once Groupes is emptied: the key of a pupil
+    // without national identifier when two exports are compared. Never exported.
+    QString EleveID;
 };
 using PUtilisateur = TUtilisateur*;
 

@@ -2,6 +2,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/EcritureFichier.h"
+#include "platform/EcritureXML.h"
 #include "platform/LecteurXML.h"
 #include "settings/Version.h"
 #include "text/TexteASCII.h"
@@ -129,7 +130,7 @@ int ChargerDISCCO(TListeDiscco& liste, const QString& fichier)
 
 QString SauverDISCCO(const TListeDiscco& liste, const QString& fichier)
 {
-    QString texte = EnteteFichierXML(QStringLiteral("<Orvik_DISCCO>"));
+    QString texte = EnteteFichierXML(QStringLiteral("<Orvik_DISCCO>"), VersionTexte, NoticeProduit);
     if (liste.Count() > 0) {
         texte += QStringLiteral("<Disciplines>") + kCRLF;
         for (int i = 0; i < liste.Count(); ++i) {
@@ -163,33 +164,10 @@ void CopieDiscco(const TDiscco& source, TDiscco& destination)
     destination.Abreviation = source.Abreviation.left(TDiscco::CapaciteAbreviation);
 }
 
-QString BaliseXML(const QString& nom, const QString& texte)
-{
-    return QStringLiteral("<%1>%2</%1>").arg(nom, texte);
-}
-
 QString SansChevrons(const QString& texte)
 {
     QString r = texte;
     r.remove(u'<');
     r.remove(u'>');
     return r;
-}
-
-QString EnteteFichierXML(const QString& baliseRacine)
-{
-    const QString lignes[] = {
-        QStringLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"),
-        baliseRacine,
-        QStringLiteral("<Info>"),
-        BaliseXML(QStringLiteral("Version"), VersionTexte),
-        BaliseXML(QStringLiteral("Copyright"), NoticeProduit),
-        QStringLiteral("</Info>"),
-        QString(),
-        QString(),
-    };
-    QString texte;
-    for (const QString& ligne : lignes)
-        texte += ligne + kCRLF;
-    return texte;
 }

@@ -45,10 +45,6 @@ QString SauverDISCCO(const TListeDiscco& liste, const QString& fichier);
 // The abbreviation of the first record whose code matches (ASCII case ignored), else the code.
 QString AbreviationDiscipline(const TListeDiscco& liste, const QString& code);
 void CopieDiscco(const TDiscco& source, TDiscco& destination);
-QString BaliseXML(const QString& nom, const QString& texte);
 // The text without any "<" or ">"; every other character kept in order.
 QString SansChevrons(const QString& texte);
 
-// The eight head lines shared by DISCCO.XML and PLEXAExport.xml, root start tag given
-// (e.g. "<Orvik_DISCCO>"); each line, the two empty ones too, ends with CR LF.
-QString EnteteFichierXML(const QString& baliseRacine);

@@ -22,7 +22,7 @@ TCategorie CategorieDe(const QString& texte)
     return TCategorie::Autre;
 }
 
-QString EnteteCSV(TCategorie categorie)
+QString EnteteCategorie(TCategorie categorie)
 {
     switch (categorie) {
     case TCategorie::Eleves:
@@ -41,19 +41,8 @@ QString EnteteCSV(TCategorie categorie)
     return QString();
 }
 
-// A value holding the separator, a double quote or a line end is quoted, its
-// quotes doubled, so that it stays one field; every other value goes in as it stands.
-QString ChampCSV(const QString& valeur)
-{
-    if (!valeur.contains(u';') && !valeur.contains(u'"') && !valeur.contains(u'\r') && !valeur.contains(u'\n'))
-        return valeur;
-    QString r = valeur;
-    r.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + r + u'"';
-}
-
-QString LigneCSV(TCategorie categorie, const QString& groupe, const QString& sousGroupe,
-                 const TUtilisateur& u)
+QString LigneCategorie(TCategorie categorie, const QString& groupe, const QString& sousGroupe,
+                       const TUtilisateur& u)
 {
     QStringList champs{groupe, sousGroupe, u.Titre, u.Prenom, u.Nom, u.DateNaissance, u.ID};
     if (categorie == TCategorie::Eleves)
@@ -86,6 +75,15 @@ QString Remplir(const QString& format, const QStringList& valeurs)
 
 } // namespace
 
+QString ChampCSV(const QString& valeur)
+{
+    if (!valeur.contains(u';') && !valeur.contains(u'"') && !valeur.contains(u'\r') && !valeur.contains(u'\n'))
+        return valeur;
+    QString r = valeur;
+    r.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + r + u'"';
+}
+
 QByteArray ContenuCSV(const TNoeud* groupe, bool entete, int* nombre)
 {
     int compte = 0;
@@ -95,7 +93,7 @@ QByteArray ContenuCSV(const TNoeud* groupe, bool entete, int* nombre)
         // the teachers' layout and no header, since no header fits it.
         const TCategorie categorie = CategorieDe(groupe->Texte());
         if (entete && categorie != TCategorie::Autre)
-            texte += EnteteCSV(categorie) + QStringLiteral("\r\n");
+            texte += EnteteCategorie(categorie) + QStringLiteral("\r\n");
         for (int i = 0; i < groupe->NombreEnfants(); ++i) {
             const TNoeud* sousGroupe = groupe->Enfant(i);
             for (int j = 0; j < sousGroupe->NombreEnfants(); ++j) {
@@ -103,13 +101,28 @@ QByteArray ContenuCSV(const TNoeud* groupe, bool entete, int* nombre)
                 if (!u)
                     continue; // a student still waiting for its record
                 ++compte;
-                texte += LigneCSV(categorie, groupe->Texte(), sousGroupe->Texte(), *u)
+                texte += LigneCategorie(categorie, groupe->Texte(), sousGroupe->Texte(), *u)
                          + QStringLiteral("\r\n");
             }
         }
     }
     if (nombre)
         *nombre = compte;
+    return EncoderCSV(texte);
+}
+
+QString EnteteCSV(const QString& modele)
+{
+    return EnteteCategorie(CategorieDe(modele));
+}
+
+QString LigneCSV(const QString& modele, const QString& groupe, const QString& sousGroupe, const TUtilisateur& u)
+{
+    return LigneCategorie(CategorieDe(modele), groupe, sousGroupe, u);
+}
+
+QByteArray EncoderCSV(const QString& texte)
+{
     return CodePage::VersWindows1252(texte);
 }
 
@@ -139,6 +152,12 @@ TResultatExport ExporterGroupeCSV(const TNoeud* groupe, bool entete, const QStri
     }
     int nombre = 0;
     const QByteArray contenu = ContenuCSV(groupe, entete, &nombre);
+    return EcrireCSV(fichier, contenu, nombre);
+}
+
+TResultatExport EcrireCSV(const QString& fichier, const QByteArray& contenu, int nombre)
+{
+    TResultatExport r;
     if (!EcrireFichierAtomique(fichier, contenu).Reussi) {
         r.Etat = TResultatExport::Echec;
         r.Message = QStringLiteral("Impossible d'écrire ") + QDir::toNativeSeparators(fichier);

@@ -1,9 +1,10 @@
 #include "settings/Configuration.h"
 
-#include "discco/Discco.h"
 #include "platform/CodePage.h"
 #include "platform/EcritureFichier.h"
+#include "platform/EcritureXML.h"
 #include "platform/LecteurXML.h"
+#include "settings/Version.h"
 #include "text/TexteASCII.h"
 
 #include <QLocale>
@@ -55,7 +56,7 @@ void LireConfiguration(const QString& fichier, TOptions& options)
 QString EcrireConfiguration(const QString& fichier, const TOptions& options)
 {
     TOptions copie = options;
-    QString texte = EnteteFichierXML(QStringLiteral("<CONFIGURATION_%1>").arg(kRacine));
+    QString texte = EnteteFichierXML(QStringLiteral("<CONFIGURATION_%1>").arg(kRacine), VersionTexte, NoticeProduit);
     for (const char* cle : TOptions::Cles)
         texte += BaliseXMLEntier(QLatin1String(cle), *copie.ParCle(QLatin1String(cle)) ? 1 : 0) + QStringLiteral("\r\n");
     texte += QStringLiteral("</CONFIGURATION_%1>\r\n").arg(kRacine);

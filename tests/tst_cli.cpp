@@ -1,5 +1,6 @@
 // The command-line tool, run in-process on its argument list, and the real
 // executable for what its conventions promise.
+#include "ExportsCompares.h"
 #include "FichiersTest.h"
 #include "SansDroits.h"
 #include "cli/Cli.h"
@@ -102,6 +103,11 @@ private slots:
         QTest::newRow("empty file") << QStringList{"--students="} << "--staff et --students attendent un fichier";
         QTest::newRow("flag with a value") << QStringList{"--tree=1"} << "l'option --tree ne prend pas de valeur";
         QTest::newRow("empty folder") << QStringList{"--app-dir", ""} << "--app-dir attend un dossier";
+        QTest::newRow("changes alone") << QStringList{"--changes", "d"}
+                                       << "--changes demande --compare-staff ou --compare-students";
+        QTest::newRow("compare empty") << QStringList{"--compare-staff="} << "--compare-staff attend un fichier";
+        QTest::newRow("changes empty") << QStringList{"--compare-students", "a.zip", "--changes="}
+                                       << "--changes attend un dossier";
         QTest::newRow("positional") << QStringList{"sts.xml"} << "argument inattendu : sts.xml";
         QTest::newRow("after --") << QStringList{"--", "--tree"} << "argument inattendu : --tree";
     }
@@ -146,7 +152,8 @@ private slots:
             const QString aide = QString::fromUtf8(r.Sortie);
             QVERIFY(aide.startsWith(QStringLiteral("Utilisation : plexa-export-cli")));
             for (const char* o : {"--app-dir DOSSIER", "--set CLÉ=0|1", "--staff FICHIER", "--students FICHIER",
-                                  "--export GROUPE=FICHIER", "--tree", "-h, --help", "-v, --version",
+                                  "--export GROUPE=FICHIER", "--compare-staff FICHIER", "--compare-students",
+                                  "--changes DOSSIER", "--tree", "-h, --help", "-v, --version",
                                   "--date AAAA-MM-JJ", "IgnorerElevesSortis"})
                 QVERIFY2(aide.contains(QString::fromUtf8(o)), o);
         } else {
@@ -314,6 +321,62 @@ private slots:
         QCOMPARE(r.Statut, 0);
         QCOMPARE(r.Sortie, arbre);
         QVERIFY2(r.Erreurs.endsWith(derniereLigne + u'\n'), qPrintable(r.Erreurs));
+    }
+
+    void comparaisons()
+    {
+        // Both kinds compared, their lists written into a folder made for them;
+        // the loaded tree and exports as without comparison.
+        QTemporaryDir dossier;
+        const QString changements = dossier.filePath("changements/2026");
+        const TSortie r = Lancer({"--set", "UtiliserDISCCOXML=0", "--students",
+                                  EcrireTemporaire(dossier, "eleves.xml", ElevesApres()), "--staff",
+                                  EcrireTemporaire(dossier, "sts.xml", PersonnelsApres()), "--compare-students",
+                                  EcrireTemporaire(dossier, "eleves-2025.xml", ElevesAvant()), "--compare-staff",
+                                  EcrireTemporaire(dossier, "sts-2025.xml", PersonnelsAvant()), "--changes",
+                                  changements},
+                                 dossier.path());
+        QCOMPARE(r.Statut, 0);
+        for (const QString& attendu :
+             {QStringLiteral("Élèves comparés avec %1 :\nArrivées : 5\nDéparts : 3\nChangements de classe : 2\n"
+                             "Changements d'identité : 1\n")
+                  .arg(QDir::toNativeSeparators(dossier.filePath("eleves-2025.xml"))),
+              QStringLiteral("Personnels comparés avec %1 :\nArrivées : 1\nDéparts : 1\nChangements de classe : 2\n"
+                             "Changements d'identité : 1\n")
+                  .arg(QDir::toNativeSeparators(dossier.filePath("sts-2025.xml")))})
+            QVERIFY2(r.Erreurs.contains(attendu), qPrintable(r.Erreurs));
+        QStringList fichiers;
+        for (const char* genre : {"Eleves-", "Personnels-"})
+            for (const char* liste : {"Arrivees", "ChangementsClasse", "ChangementsIdentite", "Departs"})
+                fichiers << QString::fromLatin1(genre) + QString::fromLatin1(liste) + ".CSV";
+        QCOMPARE(QDir(changements).entryList(QDir::Files, QDir::Name), fichiers);
+        QFile identite(QDir(changements).filePath("Eleves-ChangementsIdentite.CSV"));
+        QVERIFY(identite.open(QIODevice::ReadOnly));
+        QCOMPARE(identite.readAll(),
+                 QByteArray("Groupe primaire;Groupe secondaire;Titre;Pr\xe9nom;Nom;Date de naissance;Num\xe9ro;"
+                            "Pr\xe9nom 2;Prenom 3;Pr\xe9noms;Ancienne valeur\r\n"
+                            "Eleves;4A;Mme;Emma;LEROY-MOREAU;09/10/2010;INE05;;;Emma;Nom : LEROY\r\n"));
+    }
+
+    void comparaisonRefusee()
+    {
+        // The earlier file refused: its message, status 2, no list written; the other kind still compared.
+        QTemporaryDir dossier;
+        const QString changements = dossier.filePath("changements");
+        const QString coupe = EcrireTemporaire(dossier, "eleves-2025.xml", ElevesAvant().left(200));
+        const TSortie r = Lancer({"--students", EcrireTemporaire(dossier, "eleves.xml", ElevesApres()),
+                                  "--compare-students", coupe, "--compare-staff",
+                                  EcrireTemporaire(dossier, "sts-2025.xml", PersonnelsAvant()), "--changes",
+                                  changements, "--tree"},
+                                 dossier.path());
+        QCOMPARE(r.Statut, 2);
+        QVERIFY2(r.Erreurs.contains(QStringLiteral("%1 n'est pas un fichier XML valide").arg(coupe)),
+                 qPrintable(r.Erreurs));
+        QVERIFY(!r.Erreurs.contains(QStringLiteral("Élèves comparés")));
+        QVERIFY(r.Erreurs.contains(QStringLiteral("Personnels comparés")));
+        QVERIFY(r.Sortie.contains(QStringLiteral("\n    6A\n      M. ANDRE Noé\n")));
+        QVERIFY(!QFile::exists(QDir(changements).filePath("Eleves-Arrivees.CSV")));
+        QVERIFY(QFile::exists(QDir(changements).filePath("Personnels-Departs.CSV")));
     }
 
     void echantillons()

@@ -1,9 +1,10 @@
 #include <QtTest>
 
-#include "discco/Discco.h"
 #include "platform/CodePage.h"
 #include "platform/EcritureFichier.h"
+#include "platform/EcritureXML.h"
 #include "settings/Configuration.h"
+#include "settings/Version.h"
 
 #include <cerrno>
 
@@ -110,7 +111,7 @@ void TestConfiguration::lecture_data()
     QTest::newRow("blanks around the value")
         << QByteArray("<R><UtiliserDISCCOXML>\r\n   0 \t</UtiliserDISCCOXML></R>") << "101011";
     QTest::newRow("other elements ignored")
-        << CodePage::VersWindows1252(EnteteFichierXML(QStringLiteral("<CONFIGURATION_OrvikPLEXAExport>")))
+        << CodePage::VersWindows1252(EnteteFichierXML(QStringLiteral("<CONFIGURATION_OrvikPLEXAExport>"), VersionTexte, NoticeProduit))
                + "<Inconnu>yes</Inconnu><TraiterCaseNomPrenom>0</TraiterCaseNomPrenom>"
                  "</CONFIGURATION_OrvikPLEXAExport>"
         << "110011";
@@ -149,7 +150,7 @@ void TestConfiguration::octetsEcrits()
     QTemporaryDir dossier;
     const QString fichier = dossier.filePath(QStringLiteral("PLEXAExport.xml"));
     // The shared head lines are pinned byte for byte by the discipline table's tests.
-    const QByteArray entete = CodePage::VersWindows1252(EnteteFichierXML(QStringLiteral("<CONFIGURATION_OrvikPLEXAExport>")));
+    const QByteArray entete = CodePage::VersWindows1252(EnteteFichierXML(QStringLiteral("<CONFIGURATION_OrvikPLEXAExport>"), VersionTexte, NoticeProduit));
     QVERIFY(entete.startsWith("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n<CONFIGURATION_OrvikPLEXAExport>\r\n<Info>\r\n"));
     QCOMPARE(EcrireConfiguration(fichier, TOptions()), QString());
     QCOMPARE(Contenu(fichier), entete

@@ -3,6 +3,7 @@
 #include "discco/Discco.h"
 #include "platform/CodePage.h"
 #include "platform/EcritureFichier.h"
+#include "platform/EcritureXML.h"
 #include "settings/Version.h"
 
 #include <cerrno>

@@ -1,14 +1,18 @@
 // The main window driven as a user would, with every box and dialog answered by a fake.
 #include "OutilsArbre.h"
 #include "app/Traductions.h"
-#include "app/UnitDialogues.h"
-#include "app/UnitFicheAbout.h"
-#include "app/UnitFichePatientez.h"
-#include "app/UnitFichePrincipale.h"
-#include "app/UnitModeleArbre.h"
 #include "discco/Discco.h"
-#include "discco/UnitFicheEditionDiscipline.h"
 #include "export/ExportCSV.h"
+#include "gui/BoiteAPropos.h"
+#include "gui/DialogueDiscipline.h"
+#include "gui/Dialogues.h"
+#include "gui/FenetreAttente.h"
+#include "gui/FenetrePrincipale.h"
+#include "gui/ModeleArbre.h"
+#include "gui/OngletDisciplines.h"
+#include "gui/OngletPrenoms.h"
+#include "gui/OngletUtilisateurs.h"
+#include "gui/VueArbre.h"
 #include "platform/CodePage.h"
 #include "settings/Configuration.h"
 #include <QAction>
@@ -24,6 +28,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 #include <QtTest>
 #include <deque>
 #include <functional>
@@ -72,7 +77,7 @@ public:
         Questions << t;
         return Reponse;
     }
-    bool EditerDiscipline(TFicheEditionDiscipline*, TDiscco& d) override
+    bool EditerDiscipline(TDialogueDiscipline*, TDiscco& d) override
     {
         auto e = Editions.front();
         Editions.pop_front();
@@ -120,14 +125,14 @@ QStringList TextesLignes(QTreeWidget* lv, int colonne)
     return r;
 }
 
-void Selectionner(TFichePrincipale& f, const TNoeud* n) { f.Selectionner(n); }
+void Selectionner(TFenetrePrincipale& f, const TNoeud* n) { f.OngletUtilisateurs()->Selectionner(n); }
 
 // Text of the view's row at this path of row numbers from the top.
-QString TexteVu(const TFichePrincipale& f, std::initializer_list<int> rangs)
+QString TexteVu(const TFenetrePrincipale& f, std::initializer_list<int> rangs)
 {
     QModelIndex i;
     for (int r : rangs)
-        i = f.Modele->index(r, 0, i);
+        i = f.OngletUtilisateurs()->Modele()->index(r, 0, i);
     return i.data().toString();
 }
 
@@ -136,7 +141,7 @@ const QString EchantillonArchive = QStringLiteral(PLEXA_SAMPLES "/ExportXML_Elev
 const QString EchantillonElevesXML = QStringLiteral(PLEXA_SAMPLES "/eleves/ElevesSansAdresses.xml");
 
 // Drops files on the window as a file manager would; true when the window took them.
-bool Deposer(TFichePrincipale& f, const QStringList& fichiers)
+bool Deposer(TFenetrePrincipale& f, const QStringList& fichiers)
 {
     QMimeData donnees;
     QList<QUrl> urls;
@@ -181,28 +186,28 @@ private slots:
     {
         QTemporaryDir dossier;
         TDialoguesTest d;
-        TFichePrincipale f(&d, dossier.path());
+        TFenetrePrincipale f(&d, dossier.path());
         QCOMPARE(d.Erreurs.size(), 1);
         QVERIFY(d.Erreurs[0].startsWith(QStringLiteral("Le fichier \"")));
         QVERIFY(d.Erreurs[0].contains(QDir::toNativeSeparators(dossier.path() + "/DISCCO.XML")));
         QVERIFY(d.Erreurs[0].endsWith(QStringLiteral("\"discipline\" ne pourront pas être traduits !")));
         QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V1.7.0.0 :: 0 utilisateur(s)"));
-        QCOMPARE(f.Onglets->currentIndex(), 0);
-        QCOMPARE(f.Onglets->count(), 3);
-        QCOMPARE(f.Onglets->tabText(0), QStringLiteral("Utilisateurs"));
-        QCOMPARE(f.Onglets->tabText(1), QStringLiteral("Prénoms accentués"));
-        QCOMPARE(f.Onglets->tabText(2), QStringLiteral("Codes disciplines"));
-        QCOMPARE(f.Modele->rowCount(), 1);
+        QCOMPARE(f.Onglets()->currentIndex(), 0);
+        QCOMPARE(f.Onglets()->count(), 3);
+        QCOMPARE(f.Onglets()->tabText(0), QStringLiteral("Utilisateurs"));
+        QCOMPARE(f.Onglets()->tabText(1), QStringLiteral("Prénoms accentués"));
+        QCOMPARE(f.Onglets()->tabText(2), QStringLiteral("Codes disciplines"));
+        QCOMPARE(f.OngletUtilisateurs()->Modele()->rowCount(), 1);
         QCOMPARE(TexteVu(f, {0}), QStringLiteral("Etablissement"));
-        QCOMPARE(f.Modele->rowCount(f.Modele->index(0, 0)), 0);
-        const QList<bool> coches = {f.MIEssayerdaccentuerlesprenoms->isChecked(),
-                                    f.MIUtiliserlescodesdedisciplines->isChecked(),
-                                    f.MITraiterlacasedesnomsetprenoms->isChecked(),
-                                    f.MITraiterlesdatesdenaissance->isChecked(),
-                                    f.MIAjouteruneligneentteaufichierCSV->isChecked()};
+        QCOMPARE(f.OngletUtilisateurs()->Modele()->rowCount(f.OngletUtilisateurs()->Modele()->index(0, 0)), 0);
+        const QList<bool> coches = {f.ActionOption("AccentuerPrenoms")->isChecked(),
+                                    f.ActionOption("UtiliserDISCCOXML")->isChecked(),
+                                    f.ActionOption("TraiterCaseNomPrenom")->isChecked(),
+                                    f.ActionOption("TraiterFormatDateDeNaissance")->isChecked(),
+                                    f.ActionOption("AjouterEnteteCSV")->isChecked()};
         QCOMPARE(coches, (QList<bool>{true, true, true, false, true}));
-        QCOMPARE(f.ListePrenoms().size(), 221);
-        QCOMPARE(f.ListePrenoms().first(), QStringLiteral("Abélard"));
+        QCOMPARE(f.OngletPrenoms()->Prenoms().size(), 221);
+        QCOMPARE(f.OngletPrenoms()->Prenoms().first(), QStringLiteral("Abélard"));
     }
 
     void optionsLuesBasculeesEtEcritesALaFermeture()
@@ -215,13 +220,13 @@ private slots:
         QVERIFY(EcrireConfiguration(config, faux).isEmpty());
         TDialoguesTest d;
         {
-            TFichePrincipale f(&d, dossier.path());
-            for (QAction* a : f.Options1->actions())
+            TFenetrePrincipale f(&d, dossier.path());
+            for (QAction* a : f.MenuOptions()->actions())
                 QVERIFY(!a->isChecked());
-            f.MITraiterlesdatesdenaissance->trigger();
-            QVERIFY(f.MITraiterlesdatesdenaissance->isChecked());
-            QVERIFY(f.Session.Options.TraiterFormatDateDeNaissance);
-            f.Quitter1Click();
+            f.ActionOption("TraiterFormatDateDeNaissance")->trigger();
+            QVERIFY(f.ActionOption("TraiterFormatDateDeNaissance")->isChecked());
+            QVERIFY(f.Session().Options.TraiterFormatDateDeNaissance);
+            f.close();
         }
         TOptions relu;
         LireConfiguration(config, relu);
@@ -237,7 +242,7 @@ private slots:
         QVERIFY(EcrireConfiguration(config, TOptions()).isEmpty());
         QFile::setPermissions(config, QFile::ReadOwner | QFile::ReadGroup);
         TDialoguesTest d;
-        TFichePrincipale f(&d, dossier.path());
+        TFenetrePrincipale f(&d, dossier.path());
         f.show();
         d.Erreurs.clear();
         f.close(); // the close box
@@ -250,44 +255,44 @@ private slots:
     {
         QTemporaryDir dossier;
         TDialoguesTest d;
-        TFichePrincipale f(&d, dossier.path());
+        TFenetrePrincipale f(&d, dossier.path());
         d.Fichiers.push_back(EcrireFichier(dossier.filePath("sts.xml"), Personnels));
-        f.Ouvrir1Click();
+        f.ImporterPersonnels();
         QCOMPARE(d.Filtres.last(), QStringLiteral("Fichier XML|*.XML|Tous les fichiers|*.*"));
         QCOMPARE(d.Informations.last(),
                  QStringLiteral("1 Secteurs administratifs\n1 Administratifs\n1 Disciplines de professeurs\n1 Professeurs"));
-        QVERIFY(!f.FichePatientez->isVisible());
+        QVERIFY(!f.FenetreAttente()->isVisible());
         QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V1.7.0.0 :: 2 utilisateur(s)"));
         QCOMPARE(TexteVu(f, {0}), QStringLiteral("LYCEE DES TILLEULS (0990001X) / 99000 VILLENEUVE"));
         QCOMPARE(TexteVu(f, {0, 0}), QStringLiteral("Administration"));
         QCOMPARE(TexteVu(f, {0, 1}), QStringLiteral("Professeurs"));
 
-        TNoeud* profs = f.Session.GroupeRacine("Professeurs");
+        TNoeud* profs = f.Session().GroupeRacine("Professeurs");
         TNoeud* prof = profs->Enfant(0)->Enfant(0);
         QCOMPARE(prof->Texte(), QStringLiteral("Mme MARTIN Chloé"));
 
         // The export item follows the selection: only a top-level group shows it.
         struct { const TNoeud* n; bool visible; } cas[] = {
-            {nullptr, false}, {f.Session.NoeudEtablissement, false}, {profs, true}, {profs->Enfant(0), false}, {prof, false}};
+            {nullptr, false}, {f.Session().NoeudEtablissement, false}, {profs, true}, {profs->Enfant(0), false}, {prof, false}};
         for (const auto& c : cas) {
             Selectionner(f, c.n);
-            f.PopupMenu1Popup();
-            QCOMPARE(f.ExportCSV1->isVisible(), c.visible);
+            f.OngletUtilisateurs()->PreparerMenu();
+            QCOMPARE(f.OngletUtilisateurs()->ActionExporterGroupe()->isVisible(), c.visible);
         }
 
         // A right click on another node leaves the selection where it was.
         f.show();
         Selectionner(f, profs);
-        const QModelIndex autre = f.IndexDe(f.Session.GroupeRacine("Administration"));
-        QTest::mouseClick(f.Arbre1->viewport(), Qt::RightButton, {}, f.Arbre1->visualRect(autre).center());
-        QCOMPARE(f.NoeudSelectionne(), profs);
-        f.PopupMenu1Popup();
-        QVERIFY(f.ExportCSV1->isVisible());
+        const QModelIndex autre = f.OngletUtilisateurs()->IndexDe(f.Session().GroupeRacine("Administration"));
+        QTest::mouseClick(f.OngletUtilisateurs()->Vue()->viewport(), Qt::RightButton, {}, f.OngletUtilisateurs()->Vue()->visualRect(autre).center());
+        QCOMPARE(f.OngletUtilisateurs()->NoeudSelectionne(), profs);
+        f.OngletUtilisateurs()->PreparerMenu();
+        QVERIFY(f.OngletUtilisateurs()->ActionExporterGroupe()->isVisible());
 
         // Export of the selected group.
         const QString csv = dossier.filePath("Professeurs.CSV");
         d.Fichiers.push_back(csv);
-        f.ExportCSV1->trigger();
+        f.OngletUtilisateurs()->ActionExporterGroupe()->trigger();
         QCOMPARE(d.NomsProposes.last(), QStringLiteral("Professeurs"));
         QCOMPARE(d.Filtres.last(), QStringLiteral("Fichier CSV|*.CSV|Fichier texte|*.TXT|Tous les fichiers|*.*"));
         QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée !\n1 utilisateurs"));
@@ -300,29 +305,29 @@ private slots:
         // Nothing selected: nothing to export.
         Selectionner(f, nullptr);
         const int erreurs = d.Erreurs.size();
-        f.ExporterenCSV1Click();
+        f.ExporterGroupe();
         QCOMPARE(d.Erreurs.size(), erreurs + 1);
         QCOMPARE(d.Erreurs.last(), QStringLiteral("Il n'y a pas d'utilisateurs à exporter !"));
 
         // Detail box: only for a person.
         const int infos = d.Informations.size();
         Selectionner(f, profs);
-        f.Arbre1DblClick();
+        f.AfficherDetail();
         QCOMPARE(d.Informations.size(), infos);
         Selectionner(f, prof);
-        f.Arbre1DblClick();
+        f.AfficherDetail();
         QCOMPARE(d.Informations.size(), infos + 1);
         QVERIFY(d.Informations.last().endsWith(QStringLiteral("\nClasses en responsabilité : 2A")));
 
         // Cancelling a second load, or a file that is not well-formed, keeps everything as it was.
         const QString titre = f.windowTitle();
         const int infosAvant = d.Informations.size(), erreursAvant = d.Erreurs.size();
-        f.Ouvrir1Click();
-        QCOMPARE(f.Session.GroupeRacine("Professeurs"), profs);
+        f.ImporterPersonnels();
+        QCOMPARE(f.Session().GroupeRacine("Professeurs"), profs);
         QCOMPARE(d.Erreurs.size(), erreursAvant);
         d.Fichiers.push_back(EcrireFichier(dossier.filePath("coupe.xml"), "<STS_EDT><DONNEES><INDIVIDUS>"));
-        f.Ouvrir1Click();
-        QCOMPARE(f.Session.GroupeRacine("Professeurs"), profs);
+        f.ImporterPersonnels();
+        QCOMPARE(f.Session().GroupeRacine("Professeurs"), profs);
         QCOMPARE(f.windowTitle(), titre);
         QCOMPARE(d.Informations.size(), infosAvant);
         QCOMPARE(d.Erreurs.size(), erreursAvant + 1);
@@ -330,10 +335,10 @@ private slots:
         QCOMPARE(TexteVu(f, {0, 1}), QStringLiteral("Professeurs"));
 
         // An edit of the first-name list counts at the next import.
-        f.Memo1->setPlainText(QStringLiteral("Chloë\nPaul"));
+        f.OngletPrenoms()->Editeur()->setPlainText(QStringLiteral("Chloë\nPaul"));
         d.Fichiers.push_back(dossier.filePath("sts.xml"));
-        f.Ouvrir1Click();
-        QCOMPARE(f.Session.GroupeRacine("Professeurs")->Enfant(0)->Enfant(0)->Texte(), QStringLiteral("Mme MARTIN Chloë"));
+        f.ImporterPersonnels();
+        QCOMPARE(f.Session().GroupeRacine("Professeurs")->Enfant(0)->Enfant(0)->Texte(), QStringLiteral("Mme MARTIN Chloë"));
     }
 
     void filtresDesDialogues()
@@ -348,11 +353,11 @@ private slots:
         QTemporaryDir dossier;
         EcrireFichier(dossier.filePath("PrenomsAccentues.TXT"), "Chlo\xeb\r\nJos\xe9\tX\r\n");
         TDialoguesTest d;
-        TFichePrincipale f(&d, dossier.path());
-        QCOMPARE(f.ListePrenoms(), (QStringList{QStringLiteral("Chloë"), QStringLiteral("José    X")}));
+        TFenetrePrincipale f(&d, dossier.path());
+        QCOMPARE(f.OngletPrenoms()->Prenoms(), (QStringList{QStringLiteral("Chloë"), QStringLiteral("José    X")}));
         // Used exactly as typed: a no-break space stays one, as in the command-line tool.
-        f.Memo1->setPlainText(QStringLiteral("Jean\u00A0Noël\nLéa"));
-        QCOMPARE(f.ListePrenoms(), (QStringList{QStringLiteral("Jean\u00A0Noël"), QStringLiteral("Léa")}));
+        f.OngletPrenoms()->Editeur()->setPlainText(QStringLiteral("Jean\u00A0Noël\nLéa"));
+        QCOMPARE(f.OngletPrenoms()->Prenoms(), (QStringList{QStringLiteral("Jean\u00A0Noël"), QStringLiteral("Léa")}));
     }
 
     void importElevesDepuisArchive()
@@ -362,31 +367,31 @@ private slots:
             QSKIP("sample archive not built");
         QTemporaryDir dossier;
         TDialoguesTest d;
-        TFichePrincipale f(&d, dossier.path());
+        TFenetrePrincipale f(&d, dossier.path());
         d.Fichiers.push_back(archive);
-        f.ChargerlefichierdesElvessansadresse1Click();
+        f.ImporterEleves();
         QCOMPARE(d.Filtres.last(), QStringLiteral("Fichier XML Zippé|*.ZIP|Fichier XML|*.XML|Tous les fichiers|*.*"));
         QCOMPARE(d.NomsProposes.last(), QStringLiteral("ExportXML_ElevesSansAdresses.zip"));
         QVERIFY(d.Informations.last().startsWith(QStringLiteral("Nombre de classes : ")));
-        const TNoeud* eleves = f.Session.GroupeRacine("Eleves");
+        const TNoeud* eleves = f.Session().GroupeRacine("Eleves");
         QVERIFY(eleves && eleves->NombreEnfants() > 0);
-        QVERIFY(f.windowTitle().endsWith(QStringLiteral(":: %1 utilisateur(s)").arg(NombreUsers(f.Session.NoeudEtablissement))));
-        QVERIFY(NombreUsers(f.Session.NoeudEtablissement) > 0);
+        QVERIFY(f.windowTitle().endsWith(QStringLiteral(":: %1 utilisateur(s)").arg(NombreUsers(f.Session().NoeudEtablissement))));
+        QVERIFY(NombreUsers(f.Session().NoeudEtablissement) > 0);
 
         // Cancelling the next load keeps the pupils and the caption.
         const QString titre = f.windowTitle();
-        f.ChargerlefichierdesElvessansadresse1Click();
-        QCOMPARE(f.Session.GroupeRacine("Eleves"), eleves);
+        f.ImporterEleves();
+        QCOMPARE(f.Session().GroupeRacine("Eleves"), eleves);
         QCOMPARE(f.windowTitle(), titre);
 
         // An archive that cannot be opened: an error box and nothing else.
         const QString faux = EcrireFichier(dossier.filePath("faux.zip"), "pas une archive");
         d.Fichiers.push_back(faux);
         const int infos = d.Informations.size();
-        f.ChargerlefichierdesElvessansadresse1Click();
+        f.ImporterEleves();
         QCOMPARE(d.Informations.size(), infos);
         QVERIFY(d.Erreurs.last().contains(faux));
-        QCOMPARE(f.Session.GroupeRacine("Eleves"), eleves);
+        QCOMPARE(f.Session().GroupeRacine("Eleves"), eleves);
         QCOMPARE(f.windowTitle(), titre);
     }
 
@@ -408,77 +413,77 @@ private slots:
         QVERIFY(SauverDISCCO(liste, fichier).isEmpty());
 
         TDialoguesTest d;
-        TFichePrincipale f(&d, dossier.path());
+        TFenetrePrincipale f(&d, dossier.path());
         QVERIFY(d.Erreurs.isEmpty());
-        QCOMPARE(f.Onglets->tabText(2), QStringLiteral("Codes disciplines (3)"));
-        QCOMPARE(TextesLignes(f.LVDiscco, 0), (QStringList{"L0100", "L0422", "L1300"}));
+        QCOMPARE(f.Onglets()->tabText(2), QStringLiteral("Codes disciplines (3)"));
+        QCOMPARE(TextesLignes(f.OngletDisciplines()->Liste(), 0), (QStringList{"L0100", "L0422", "L1300"}));
 
         // Added while sorted by abbreviation: at its place, selected, saved.
-        f.LVDisccoColumnClick(2);
-        f.LVDisccoColumnClick(2);
-        QCOMPARE(TextesLignes(f.LVDiscco, 2), (QStringList{"Anglais", "Maths", "Philo"}));
+        f.OngletDisciplines()->TrierPar(2);
+        f.OngletDisciplines()->TrierPar(2);
+        QCOMPARE(TextesLignes(f.OngletDisciplines()->Liste(), 2), (QStringList{"Anglais", "Maths", "Philo"}));
         d.Editions.push_back([](TDiscco& r) {
             r.DefinirCode("L1900");
             r.DefinirDiscipline("EDUCATION PHYSIQUE ET SPORTIVE");
             r.DefinirAbreviation("EPS");
             return true;
         });
-        f.Ajouter1Click();
-        QCOMPARE(TextesLignes(f.LVDiscco, 2), (QStringList{"Anglais", "EPS", "Maths", "Philo"}));
-        QCOMPARE(f.LVDiscco->selectedItems().value(0)->text(0), QStringLiteral("L1900"));
+        f.OngletDisciplines()->Ajouter();
+        QCOMPARE(TextesLignes(f.OngletDisciplines()->Liste(), 2), (QStringList{"Anglais", "EPS", "Maths", "Philo"}));
+        QCOMPARE(f.OngletDisciplines()->Liste()->selectedItems().value(0)->text(0), QStringLiteral("L1900"));
         TListeDiscco relue;
         QCOMPARE(ChargerDISCCO(relue, fichier), 4);
         QCOMPARE(relue.At(3)->CodeTexte(), QStringLiteral("L1900"));
-        QCOMPARE(f.Onglets->tabText(2), QStringLiteral("Codes disciplines (3)"));
+        QCOMPARE(f.Onglets()->tabText(2), QStringLiteral("Codes disciplines (3)"));
 
         // A cancelled edit changes nothing.
         d.Editions.push_back([](TDiscco& r) {
             r.DefinirCode("XXXXX");
             return false;
         });
-        f.Modifier1Click();
-        QCOMPARE(f.LVDiscco->selectedItems().value(0)->text(0), QStringLiteral("L1900"));
-        QCOMPARE(f.Session.ListeDiscco.At(3)->CodeTexte(), QStringLiteral("L1900"));
+        f.OngletDisciplines()->Modifier();
+        QCOMPARE(f.OngletDisciplines()->Liste()->selectedItems().value(0)->text(0), QStringLiteral("L1900"));
+        QCOMPARE(f.Session().ListeDiscco.At(3)->CodeTexte(), QStringLiteral("L1900"));
 
         // Sorted by code, a new code moves the row; the record of the table is the one changed.
-        f.LVDisccoColumnClick(0);
-        f.LVDiscco->clearSelection();
-        f.LVDiscco->topLevelItem(0)->setSelected(true); // L0100
+        f.OngletDisciplines()->TrierPar(0);
+        f.OngletDisciplines()->Liste()->clearSelection();
+        f.OngletDisciplines()->Liste()->topLevelItem(0)->setSelected(true); // L0100
         d.Editions.push_back([](TDiscco& r) {
             r.DefinirCode("Z0100");
             r.DefinirAbreviation("Philosophie");
             return true;
         });
-        f.Modifier1Click();
-        QCOMPARE(TextesLignes(f.LVDiscco, 0), (QStringList{"L0422", "L1300", "L1900", "Z0100"}));
-        QCOMPARE(f.LVDiscco->topLevelItem(3)->text(2), QStringLiteral("Philosophie"));
-        QCOMPARE(f.Session.ListeDiscco.At(1)->CodeTexte(), QStringLiteral("Z0100"));
-        QCOMPARE(AbreviationDiscipline(f.Session.ListeDiscco, "z0100"), QStringLiteral("Philosophie"));
+        f.OngletDisciplines()->Modifier();
+        QCOMPARE(TextesLignes(f.OngletDisciplines()->Liste(), 0), (QStringList{"L0422", "L1300", "L1900", "Z0100"}));
+        QCOMPARE(f.OngletDisciplines()->Liste()->topLevelItem(3)->text(2), QStringLiteral("Philosophie"));
+        QCOMPARE(f.Session().ListeDiscco.At(1)->CodeTexte(), QStringLiteral("Z0100"));
+        QCOMPARE(AbreviationDiscipline(f.Session().ListeDiscco, "z0100"), QStringLiteral("Philosophie"));
 
         // Deleted at once, without a question, and saved.
-        f.Supprimer1Click();
-        QCOMPARE(TextesLignes(f.LVDiscco, 0), (QStringList{"L0422", "L1300", "L1900"}));
+        f.OngletDisciplines()->Supprimer();
+        QCOMPARE(TextesLignes(f.OngletDisciplines()->Liste(), 0), (QStringList{"L0422", "L1300", "L1900"}));
         TListeDiscco apres;
         QCOMPARE(ChargerDISCCO(apres, fichier), 3);
-        QCOMPARE(f.Session.ListeDiscco.Count(), 3);
+        QCOMPARE(f.Session().ListeDiscco.Count(), 3);
 
         // Nothing selected: nothing happens.
-        f.LVDiscco->clearSelection();
-        f.Supprimer1Click();
-        f.Modifier1Click();
-        QCOMPARE(f.Session.ListeDiscco.Count(), 3);
+        f.OngletDisciplines()->Liste()->clearSelection();
+        f.OngletDisciplines()->Supprimer();
+        f.OngletDisciplines()->Modifier();
+        QCOMPARE(f.Session().ListeDiscco.Count(), 3);
     }
 
     void dialogueDiscipline()
     {
-        TFicheEditionDiscipline fiche;
+        TDialogueDiscipline fiche;
         TDiscco r;
         fiche.Charger(r);
-        fiche.ECode->setText("AB<C>DEFG");
-        fiche.EDiscipline->setText("Arts & <b>lettres</b>");
+        fiche.ChampCode()->setText("AB<C>DEFG");
+        fiche.ChampDiscipline()->setText("Arts & <b>lettres</b>");
         fiche.show();
-        QTest::keyClick(fiche.EDiscipline, Qt::Key_Return); // Enter acts as OK
-        QVERIFY(fiche.ResultatEdition);
+        QTest::keyClick(fiche.ChampDiscipline(), Qt::Key_Return); // Enter acts as OK
+        QCOMPARE(fiche.result(), QDialog::Accepted);
         QVERIFY(!fiche.isVisible());
         fiche.Restituer(r);
         QCOMPARE(r.CodeTexte(), QStringLiteral("ABCDE"));
@@ -487,69 +492,70 @@ private slots:
         // Enter on a focused Annuler cancels.
         fiche.Charger(r);
         fiche.show();
-        fiche.btnAnnuler->setFocus();
-        QTest::keyClick(fiche.btnAnnuler, Qt::Key_Return);
-        QVERIFY(!fiche.ResultatEdition);
+        QPushButton* annuler = fiche.Boutons()->button(QDialogButtonBox::Cancel);
+        annuler->setFocus();
+        QTest::keyClick(annuler, Qt::Key_Return);
+        QCOMPARE(fiche.result(), QDialog::Rejected);
         QVERIFY(!fiche.isVisible());
 
         // The close box after an earlier OK still cancels.
         fiche.Charger(r);
         fiche.show();
         fiche.close();
-        QVERIFY(!fiche.ResultatEdition);
+        QCOMPARE(fiche.result(), QDialog::Rejected);
     }
 
     void vueGardeeAuFilDesImports()
     {
         QTemporaryDir dossier;
         TDialoguesTest d;
-        TFichePrincipale f(&d, dossier.path());
+        TFenetrePrincipale f(&d, dossier.path());
         f.show();
         f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
-        TNoeud* profs = f.Session.GroupeRacine("Professeurs");
+        TNoeud* profs = f.Session().GroupeRacine("Professeurs");
         QVERIFY(profs && profs->NombreEnfants() > 0);
         TNoeud* discipline = profs->Enfant(0);
         const QString texteDiscipline = discipline->Texte(), textePersonne = discipline->Enfant(0)->Texte();
-        f.Arbre1->expand(f.IndexDe(profs));
-        f.Arbre1->expand(f.IndexDe(discipline));
-        f.Selectionner(discipline->Enfant(0));
+        f.OngletUtilisateurs()->Vue()->expand(f.OngletUtilisateurs()->IndexDe(profs));
+        f.OngletUtilisateurs()->Vue()->expand(f.OngletUtilisateurs()->IndexDe(discipline));
+        f.OngletUtilisateurs()->Selectionner(discipline->Enfant(0));
 
         // The pupils come beside: the staff's nodes stay as they were shown.
         f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
-        QVERIFY(f.Session.GroupeRacine("Eleves"));
-        QCOMPARE(f.Session.GroupeRacine("Professeurs"), profs);
-        QVERIFY(f.Arbre1->isExpanded(f.IndexDe(discipline)));
-        QCOMPARE(f.NoeudSelectionne(), discipline->Enfant(0));
+        QVERIFY(f.Session().GroupeRacine("Eleves"));
+        QCOMPARE(f.Session().GroupeRacine("Professeurs"), profs);
+        QVERIFY(f.OngletUtilisateurs()->Vue()->isExpanded(f.OngletUtilisateurs()->IndexDe(discipline)));
+        QCOMPARE(f.OngletUtilisateurs()->NoeudSelectionne(), discipline->Enfant(0));
 
         // The staff again: new nodes in place of the former ones, opened and selected as they were.
         f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
-        TNoeud* nouveau = f.Session.GroupeRacine("Professeurs");
+        TNoeud* nouveau = f.Session().GroupeRacine("Professeurs");
         QVERIFY(nouveau != profs);
         TNoeud* nouvelleDiscipline = nouveau->ChercheFils(texteDiscipline);
-        QVERIFY(f.Arbre1->isExpanded(f.IndexDe(nouveau)));
-        QVERIFY(f.Arbre1->isExpanded(f.IndexDe(nouvelleDiscipline)));
-        QVERIFY(!f.Arbre1->isExpanded(f.IndexDe(f.Session.GroupeRacine("Eleves"))));
-        QVERIFY(f.NoeudSelectionne());
-        QCOMPARE(f.NoeudSelectionne()->Texte(), textePersonne);
-        QCOMPARE(f.NoeudSelectionne()->Parent(), nouvelleDiscipline);
+        QVERIFY(f.OngletUtilisateurs()->Vue()->isExpanded(f.OngletUtilisateurs()->IndexDe(nouveau)));
+        QVERIFY(f.OngletUtilisateurs()->Vue()->isExpanded(f.OngletUtilisateurs()->IndexDe(nouvelleDiscipline)));
+        QVERIFY(!f.OngletUtilisateurs()->Vue()->isExpanded(f.OngletUtilisateurs()->IndexDe(f.Session().GroupeRacine("Eleves"))));
+        QVERIFY(f.OngletUtilisateurs()->NoeudSelectionne());
+        QCOMPARE(f.OngletUtilisateurs()->NoeudSelectionne()->Texte(), textePersonne);
+        QCOMPARE(f.OngletUtilisateurs()->NoeudSelectionne()->Parent(), nouvelleDiscipline);
 
         // A selected group that an import replaces: the new group is selected, not a neighbour.
-        f.Selectionner(f.Session.GroupeRacine("Eleves"));
+        f.OngletUtilisateurs()->Selectionner(f.Session().GroupeRacine("Eleves"));
         f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
-        QCOMPARE(f.NoeudSelectionne(), f.Session.GroupeRacine("Eleves"));
+        QCOMPARE(f.OngletUtilisateurs()->NoeudSelectionne(), f.Session().GroupeRacine("Eleves"));
     }
 
     void bilanApresLeGroupeAffiche()
     {
         QTemporaryDir dossier;
         TDialoguesTest d;
-        TFichePrincipale f(&d, dossier.path());
+        TFenetrePrincipale f(&d, dossier.path());
         f.show();
         QStringList vus;
         d.AvantInformation = [&] {
-            const TNoeud* eleves = f.Session.GroupeRacine("Eleves");
-            const QModelIndex i = f.IndexDe(eleves);
-            if (eleves && i.isValid() && f.Arbre1->visualRect(i).isValid() && !f.FichePatientez->isVisible())
+            const TNoeud* eleves = f.Session().GroupeRacine("Eleves");
+            const QModelIndex i = f.OngletUtilisateurs()->IndexDe(eleves);
+            if (eleves && i.isValid() && f.OngletUtilisateurs()->Vue()->visualRect(i).isValid() && !f.FenetreAttente()->isVisible())
                 vus << i.data().toString();
         };
         f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
@@ -561,40 +567,40 @@ private slots:
     {
         QTemporaryDir dossier;
         TDialoguesTest d;
-        TFichePrincipale f(&d, dossier.path());
+        TFenetrePrincipale f(&d, dossier.path());
         f.show();
         f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
         f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
 
         // The close box only hides the wait window: the import goes on.
         bool cachee = false;
-        auto fermeture = connect(f.Modele, &QAbstractItemModel::rowsInserted, &f, [&] {
-            f.FichePatientez->close();
-            cachee = !f.FichePatientez->isVisible();
+        auto fermeture = connect(f.OngletUtilisateurs()->Modele(), &QAbstractItemModel::rowsInserted, &f, [&] {
+            f.FenetreAttente()->close();
+            cachee = !f.FenetreAttente()->isVisible();
         });
         f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
         disconnect(fermeture);
         QVERIFY(cachee);
         QCOMPARE(d.Informations.size(), 3);
 
-        const QString avant = Vidage(f.Session.NoeudEtablissement), titre = f.windowTitle();
+        const QString avant = Vidage(f.Session().NoeudEtablissement), titre = f.windowTitle();
         const int infos = d.Informations.size();
 
         // Annuler once the new pupils show in the tree.
         int lignes = 0;
-        auto c = connect(f.Modele, &QAbstractItemModel::rowsInserted, &f, [&] {
+        auto c = connect(f.OngletUtilisateurs()->Modele(), &QAbstractItemModel::rowsInserted, &f, [&] {
             if (++lignes == 30) {
                 QVERIFY(!f.menuBar()->isEnabled());
-                QTest::mouseClick(f.FichePatientez->BtnAnnuler, Qt::LeftButton);
+                QTest::mouseClick(f.FenetreAttente()->BoutonAnnuler(), Qt::LeftButton);
             }
         });
         f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
         disconnect(c);
         QVERIFY(lignes >= 30);
-        QCOMPARE(Vidage(f.Session.NoeudEtablissement), avant);
+        QCOMPARE(Vidage(f.Session().NoeudEtablissement), avant);
         QCOMPARE(f.windowTitle(), titre);
         QCOMPARE(d.Informations.size(), infos);
-        QVERIFY(!f.FichePatientez->isVisible());
+        QVERIFY(!f.FenetreAttente()->isVisible());
         QVERIFY(f.menuBar()->isEnabled());
     }
 
@@ -602,23 +608,23 @@ private slots:
     {
         QTemporaryDir dossier;
         TDialoguesTest d;
-        TFichePrincipale f(&d, dossier.path());
+        TFenetrePrincipale f(&d, dossier.path());
         f.show();
         bool annonce = false, encoreOuverte = false;
-        auto c = connect(f.Modele, &QAbstractItemModel::rowsInserted, &f, [&] {
+        auto c = connect(f.OngletUtilisateurs()->Modele(), &QAbstractItemModel::rowsInserted, &f, [&] {
             if (f.FermetureDemandee())
                 return;
             // Even after the wait window was closed by its close box, it comes back to say so.
-            f.FichePatientez->close();
+            f.FenetreAttente()->close();
             f.close();
             encoreOuverte = f.isVisible();
-            annonce = f.FichePatientez->isVisible() && !f.FichePatientez->Fermeture->isHidden();
+            annonce = f.FenetreAttente()->isVisible() && f.FenetreAttente()->FermetureAnnoncee();
         });
         f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
         disconnect(c);
         QVERIFY(encoreOuverte);
         QVERIFY(annonce);
-        QVERIFY(f.Session.GroupeRacine("Eleves"));
+        QVERIFY(f.Session().GroupeRacine("Eleves"));
         QVERIFY(!f.isVisible());
         QVERIFY(d.Informations.isEmpty());
         QVERIFY(QFile::exists(dossier.filePath("PLEXAExport.xml")));
@@ -650,25 +656,25 @@ private slots:
         QVERIFY(QFile::exists(fichier));
         QTemporaryDir dossier;
         TDialoguesTest d;
-        TFichePrincipale f(&d, dossier.path());
+        TFenetrePrincipale f(&d, dossier.path());
         d.Erreurs.clear();
         f.show();
-        const QString avant = Vidage(f.Session.NoeudEtablissement);
+        const QString avant = Vidage(f.Session().NoeudEtablissement);
         QVERIFY(Deposer(f, {fichier}));
         if (groupe.isEmpty()) {
             QTRY_COMPARE(d.Erreurs.size(), 1);
             QCOMPARE(d.Erreurs[0], MessageFichierNonReconnu(fichier));
             QVERIFY(d.Erreurs[0].contains(QStringLiteral("Rien n'a été chargé")));
-            QCOMPARE(Vidage(f.Session.NoeudEtablissement), avant);
+            QCOMPARE(Vidage(f.Session().NoeudEtablissement), avant);
             QVERIFY(d.Informations.isEmpty());
         } else {
             QTRY_COMPARE(d.Informations.size(), 1);
-            QVERIFY(f.Session.GroupeRacine(groupe));
+            QVERIFY(f.Session().GroupeRacine(groupe));
             QVERIFY(d.Erreurs.isEmpty());
         }
         // Nothing is taken while an import runs.
         bool pris = true;
-        auto c = connect(f.Modele, &QAbstractItemModel::rowsInserted, &f, [&] { pris = Deposer(f, {fichier}); });
+        auto c = connect(f.OngletUtilisateurs()->Modele(), &QAbstractItemModel::rowsInserted, &f, [&] { pris = Deposer(f, {fichier}); });
         f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
         disconnect(c);
         QVERIFY(!pris);
@@ -682,28 +688,28 @@ private slots:
         QRect geometrie;
         {
             TDialoguesTest d;
-            TFichePrincipale f(&d, dossier.path());
+            TFenetrePrincipale f(&d, dossier.path());
             f.show();
             f.setGeometry(40, 50, 700, 500);
             d.Fichiers.push_back(sts);
-            f.Ouvrir1Click();
+            f.ImporterPersonnels();
             QCOMPARE(d.DossiersProposes.last(), QString());
             d.Fichiers.push_back(dossier.filePath("profs.csv"));
-            f.Selectionner(f.Session.GroupeRacine("Professeurs"));
-            f.ExporterenCSV1Click();
+            f.OngletUtilisateurs()->Selectionner(f.Session().GroupeRacine("Professeurs"));
+            f.ExporterGroupe();
             geometrie = f.geometry();
             f.close();
         }
         TDialoguesTest d;
-        TFichePrincipale f(&d, dossier.path());
+        TFenetrePrincipale f(&d, dossier.path());
         QCOMPARE(f.geometry(), geometrie);
-        f.Ouvrir1Click();
+        f.ImporterPersonnels();
         QCOMPARE(d.DossiersProposes.last(), QFileInfo(sts).absolutePath());
-        f.ChargerlefichierdesElvessansadresse1Click();
+        f.ImporterEleves();
         QCOMPARE(d.DossiersProposes.last(), QString());
         f.ImporterFichier(TGenreImport::Personnels, sts);
-        f.Selectionner(f.Session.GroupeRacine("Professeurs"));
-        f.ExporterenCSV1Click();
+        f.OngletUtilisateurs()->Selectionner(f.Session().GroupeRacine("Professeurs"));
+        f.ExporterGroupe();
         QCOMPARE(d.DossiersProposes.last(), QFileInfo(dossier.filePath("profs.csv")).absolutePath());
 
         // Maximised is kept too, with the size to come back to.
@@ -711,7 +717,7 @@ private slots:
         QTRY_VERIFY(f.isMaximized());
         f.close();
         TDialoguesTest d2;
-        TFichePrincipale g(&d2, dossier.path());
+        TFenetrePrincipale g(&d2, dossier.path());
         QVERIFY(g.windowState() & Qt::WindowMaximized);
 
         // The options file keeps its own lines: nothing of this goes there.
@@ -722,10 +728,10 @@ private slots:
     {
         QTemporaryDir dossier, sortie;
         TDialoguesTest d;
-        TFichePrincipale f(&d, dossier.path());
+        TFenetrePrincipale f(&d, dossier.path());
         f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
         f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
-        const TNoeud* racine = f.Session.NoeudEtablissement;
+        const TNoeud* racine = f.Session().NoeudEtablissement;
 
         // The files to expect: each group's own export.
         QMap<QString, QByteArray> attendus;
@@ -742,11 +748,11 @@ private slots:
         QVERIFY(attendus.contains("Eleves.CSV") && attendus.contains("Professeurs.CSV"));
 
         // Cancelled folder dialog: nothing written.
-        f.ExporterTousLesGroupesClick();
+        f.ExporterTousLesGroupes();
         QVERIFY(QDir(sortie.path()).isEmpty());
 
         d.DossierChoisi = sortie.path();
-        f.ExporterTousLesGroupesClick();
+        f.ExporterTousLesGroupes();
         QVERIFY(d.Questions.isEmpty());
         QCOMPARE(QDir(sortie.path()).entryList(QDir::Files), QStringList(attendus.keys()));
         for (auto it = attendus.cbegin(); it != attendus.cend(); ++it)
@@ -761,13 +767,13 @@ private slots:
         modifie.write("ancien");
         modifie.close();
         d.Reponse = false;
-        f.ExporterTousLesGroupesClick();
+        f.ExporterTousLesGroupes();
         QCOMPARE(d.Questions.size(), 1);
         QCOMPARE(d.Questions[0].count(".CSV"), attendus.size());
         QCOMPARE(Lire(sortie.filePath("Professeurs.CSV")), QByteArray("ancien"));
         QCOMPARE(d.Informations.size(), 3);
         d.Reponse = true;
-        f.ExporterTousLesGroupesClick();
+        f.ExporterTousLesGroupes();
         QCOMPARE(d.Questions.size(), 2);
         QCOMPARE(Lire(sortie.filePath("Professeurs.CSV")), attendus["Professeurs.CSV"]);
         QCOMPARE(d.Informations.size(), 4);
@@ -780,28 +786,28 @@ private slots:
     {
         QTemporaryDir dossier;
         TDialoguesTest d;
-        TFichePrincipale f(&d, dossier.path());
+        TFenetrePrincipale f(&d, dossier.path());
         f.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f));
         f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
         const int infos = d.Informations.size();
-        TNoeud* profs = f.Session.GroupeRacine("Professeurs");
-        f.Arbre1->expand(f.IndexDe(profs));
-        f.Arbre1->expand(f.IndexDe(profs->Enfant(0)));
+        TNoeud* profs = f.Session().GroupeRacine("Professeurs");
+        f.OngletUtilisateurs()->Vue()->expand(f.OngletUtilisateurs()->IndexDe(profs));
+        f.OngletUtilisateurs()->Vue()->expand(f.OngletUtilisateurs()->IndexDe(profs->Enfant(0)));
 
         // Enter on a person: the detail box; on a group: nothing.
-        f.Selectionner(profs->Enfant(0)->Enfant(0));
-        QTest::keyClick(f.Arbre1, Qt::Key_Return);
+        f.OngletUtilisateurs()->Selectionner(profs->Enfant(0)->Enfant(0));
+        QTest::keyClick(f.OngletUtilisateurs()->Vue(), Qt::Key_Return);
         QCOMPARE(d.Informations.size(), infos + 1);
         QVERIFY(d.Informations.last().contains(QStringLiteral("Classes")));
-        QTest::keyClick(f.Arbre1, Qt::Key_Enter, Qt::KeypadModifier);
+        QTest::keyClick(f.OngletUtilisateurs()->Vue(), Qt::Key_Enter, Qt::KeypadModifier);
         QCOMPARE(d.Informations.size(), infos + 2);
-        f.Selectionner(profs);
-        QTest::keyClick(f.Arbre1, Qt::Key_Return);
+        f.OngletUtilisateurs()->Selectionner(profs);
+        QTest::keyClick(f.OngletUtilisateurs()->Vue(), Qt::Key_Return);
         QCOMPARE(d.Informations.size(), infos + 2);
 
         // The Menu key and Shift+F10: the popup below the selected group.
-        const QRect ligne = f.Arbre1->visualRect(f.IndexDe(profs));
+        const QRect ligne = f.OngletUtilisateurs()->Vue()->visualRect(f.OngletUtilisateurs()->IndexDe(profs));
         for (auto [touche, modificateurs] : {std::pair{Qt::Key_Menu, Qt::NoModifier}, std::pair{Qt::Key_F10, Qt::ShiftModifier}}) {
             QWidget* ouvert = nullptr;
             QPoint ou;
@@ -812,42 +818,46 @@ private slots:
                     ouvert->close();
                 }
             });
-            QTest::keyClick(f.Arbre1, touche, modificateurs);
-            QCOMPARE(ouvert, static_cast<QWidget*>(f.PopupMenu1));
-            QCOMPARE(ou, f.Arbre1->viewport()->mapToGlobal(ligne.bottomLeft() + QPoint(ligne.height(), 0)));
+            QTest::keyClick(f.OngletUtilisateurs()->Vue(), touche, modificateurs);
+            QCOMPARE(ouvert, static_cast<QWidget*>(f.OngletUtilisateurs()->MenuContextuel()));
+            QCOMPARE(ou, f.OngletUtilisateurs()->Vue()->viewport()->mapToGlobal(ligne.bottomLeft() + QPoint(ligne.height(), 0)));
         }
 
         // Shortcuts shown in the menu.
-        QVERIFY(!f.Ouvrir1->shortcut().isEmpty());
-        QVERIFY(!f.ChargerlefichierdesElvessansadresse1->shortcut().isEmpty());
-        QVERIFY(!f.Quitter1->shortcut().isEmpty());
+        QVERIFY(!f.ActionImporterPersonnels()->shortcut().isEmpty());
+        QVERIFY(!f.ActionImporterEleves()->shortcut().isEmpty());
+        QVERIFY(!f.ActionQuitter()->shortcut().isEmpty());
     }
 
     void fenetreAttenteEtAPropos()
     {
         QTemporaryDir dossier;
         TDialoguesTest d;
-        TFichePrincipale f(&d, dossier.path());
-        TFichePatientez* p = f.FichePatientez;
-        p->EtapeSablier = 5;
+        TFenetrePrincipale f(&d, dossier.path());
+        TFenetreAttente* p = f.FenetreAttente();
+        for (int i = 0; i < 4; ++i)
+            p->AvancerSablier();
         p->Montrer();
-        QCOMPARE(p->DerniereImage, 1);
-        QVERIFY(!p->Image1->pixmap().isNull());
+        QCOMPARE(p->ImageSablier(), 1);
+        QVERIFY(!p->Sablier().isNull());
         QList<int> vues;
         for (int i = 0; i < 10; ++i) {
-            p->Timer1Timer();
-            vues << p->DerniereImage;
+            p->AvancerSablier();
+            vues << p->ImageSablier();
         }
         QCOMPARE(vues, (QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 1, 2}));
         p->Fermer();
-        QVERIFY(!p->Timer1->isActive());
+        QVERIFY(!p->SablierTourne());
         QVERIFY(!p->isVisible());
 
-        f.Aproposde1Click();
-        QCOMPARE(d.Modaux.value(0), static_cast<QWidget*>(f.FicheAbout));
-        QCOMPARE(f.FicheAbout->lversion->text(), QStringLiteral("V1.7.0.0"));
-        QCOMPARE(f.FicheAbout->ProductName->text(), QStringLiteral("Orvik PLEXA Export"));
-        QCOMPARE(f.FicheAbout->windowTitle(), QStringLiteral("A propos de ..."));
+        f.AfficherAPropos();
+        QCOMPARE(d.Modaux.value(0), static_cast<QWidget*>(f.BoiteAPropos()));
+        QStringList textes;
+        for (const QLabel* l : f.BoiteAPropos()->findChildren<QLabel*>())
+            textes << l->text();
+        QVERIFY2(textes.contains(QStringLiteral("V1.7.0.0")), qPrintable(textes.join(u'|')));
+        QVERIFY2(textes.contains(QStringLiteral("Orvik PLEXA Export")), qPrintable(textes.join(u'|')));
+        QCOMPARE(f.BoiteAPropos()->windowTitle(), QStringLiteral("A propos de ..."));
     }
 };
 

@@ -1,7 +1,7 @@
 // The tree view's model over the core tree: Qt's model checker watches it
 // through imports, removals and sorts, and what it shows is the tree itself.
 #include "app/Session.h"
-#include "app/UnitModeleArbre.h"
+#include "gui/ModeleArbre.h"
 #include "OutilsArbre.h"
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>

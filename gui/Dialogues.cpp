@@ -1,5 +1,5 @@
-#include "app/UnitDialogues.h"
-#include "discco/UnitFicheEditionDiscipline.h"
+#include "gui/Dialogues.h"
+#include "gui/DialogueDiscipline.h"
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -84,9 +84,9 @@ bool TDialoguesStandard::Question(QWidget* parent, const QString& texte)
     return boite.exec() == QMessageBox::Yes;
 }
 
-bool TDialoguesStandard::EditerDiscipline(TFicheEditionDiscipline* fiche, TDiscco& record)
+bool TDialoguesStandard::EditerDiscipline(TDialogueDiscipline* dialogue, TDiscco& record)
 {
-    return fiche->Execute(record);
+    return dialogue->Editer(record);
 }
 
 void TDialoguesStandard::Modal(QWidget* fenetre)

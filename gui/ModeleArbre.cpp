@@ -1,5 +1,5 @@
-#include "app/UnitModeleArbre.h"
-#include "app/UnitFichePrincipale.h"
+#include "gui/ModeleArbre.h"
+#include "gui/Apparence.h"
 
 TModeleArbre::TModeleArbre(QObject* parent) : QAbstractItemModel(parent)
 {

@@ -4,7 +4,7 @@
 #include <QString>
 
 class QWidget;
-class TFicheEditionDiscipline;
+class TDialogueDiscipline;
 struct TDiscco;
 
 class IDialogues {
@@ -26,7 +26,7 @@ public:
     // Question box: question icon, Oui and Non (the default); true for Oui.
     virtual bool Question(QWidget* parent, const QString& texte) = 0;
     // Shows the discipline dialog on a record; true when confirmed with OK.
-    virtual bool EditerDiscipline(TFicheEditionDiscipline* fiche, TDiscco& record) = 0;
+    virtual bool EditerDiscipline(TDialogueDiscipline* dialogue, TDiscco& record) = 0;
     // Shows a window modally (the About box).
     virtual void Modal(QWidget* fenetre) = 0;
 };
@@ -42,7 +42,7 @@ public:
                                 const QString& nomPropose, const QString& extension, const QString& dossier) override;
     QString Dossier(QWidget* parent, const QString& titre, const QString& dossier) override;
     bool Question(QWidget* parent, const QString& texte) override;
-    bool EditerDiscipline(TFicheEditionDiscipline* fiche, TDiscco& record) override;
+    bool EditerDiscipline(TDialogueDiscipline* dialogue, TDiscco& record) override;
     void Modal(QWidget* fenetre) override;
 };
 

@@ -1,7 +1,7 @@
 #include "app/Lancement.h"
 #include "app/Traductions.h"
-#include "app/UnitDialogues.h"
-#include "app/UnitFichePrincipale.h"
+#include "gui/Dialogues.h"
+#include "gui/FenetrePrincipale.h"
 #include "settings/DossiersDonnees.h"
 #include <QApplication>
 #include <QTimer>
@@ -14,14 +14,14 @@ int main(int argc, char** argv)
     ChargerTraductionsQt();
     TDialoguesStandard dialogues;
     // The window chooses the data folders from the executable's one, and its place.
-    TFichePrincipale fiche(&dialogues, QCoreApplication::applicationDirPath());
-    fiche.show();
+    TFenetrePrincipale fenetre(&dialogues, QCoreApplication::applicationDirPath());
+    fenetre.show();
 
     // Files opened from the desktop load once the window is up, as if chosen in its menu.
     const QStringList fichiers = app.arguments().mid(1);
-    QTimer::singleShot(0, &fiche, [&fiche, fichiers] {
+    QTimer::singleShot(0, &fenetre, [&fenetre, fichiers] {
         for (const QString& fichier : fichiers)
-            fiche.ImporterFichier(GenreImport(fichier), fichier);
+            fenetre.ImporterFichier(GenreImport(fichier), fichier);
     });
     return app.exec();
 }

@@ -1,0 +1,35 @@
+#include "gui/Apparence.h"
+#include <QPainter>
+#include <QStyleOptionMenuItem>
+#include <QWidget>
+
+// Outside any namespace, as the resource system requires.
+static void ChargerRessources() { Q_INIT_RESOURCE(resources); }
+
+void InitialiserRessources() { ChargerRessources(); }
+
+void AppliquerFond(QWidget* w)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, CouleurFond);
+    p.setColor(QPalette::Base, CouleurFond);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QIcon IconeArbre(int index) { return QIcon(QStringLiteral(":/images/arbre/%1.png").arg(index, 2, 10, QChar(u'0'))); }
+
+QIcon IconeMenu(int index) { return QIcon(QStringLiteral(":/images/menu/%1.png").arg(index)); }
+
+void TStyleBarreMenus::drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
+                                   const QWidget* widget) const
+{
+    QProxyStyle::drawControl(element, option, p, widget);
+    const auto* titre = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+    if (element != CE_MenuBarItem || !titre || titre->icon.isNull() || !titre->text.isEmpty()
+        || !(titre->state & State_Selected) || !(titre->state & State_Sunken))
+        return;
+    const int taille = pixelMetric(PM_SmallIconSize, option, widget);
+    const QPixmap image = titre->icon.pixmap(QSize(taille, taille), p->device()->devicePixelRatio());
+    drawItemPixmap(p, titre->rect, Qt::AlignCenter, image);
+}

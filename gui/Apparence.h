@@ -1,0 +1,26 @@
+#pragma once
+// The look the window's parts share: background colour, pictures, menu bar style.
+#include <QColor>
+#include <QIcon>
+#include <QProxyStyle>
+
+class QWidget;
+
+// The pale blue shared by the tree, the pages and the secondary windows.
+inline const QColor CouleurFond(233, 241, 250);
+void AppliquerFond(QWidget* w);
+
+// The pictures are compiled into a static library: register them before use.
+void InitialiserRessources();
+// The sixteen tree icons (Images::…) and the four menu icons, by index.
+QIcon IconeArbre(int index);
+QIcon IconeMenu(int index);
+
+// Some styles (Fusion) paint an open menu's title over with the highlight and
+// write back only its text: a menu shown by its icon alone would go blank.
+class TStyleBarreMenus : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* p,
+                     const QWidget* widget) const override;
+};

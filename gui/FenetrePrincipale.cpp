@@ -1,0 +1,242 @@
+#include "gui/FenetrePrincipale.h"
+#include "export/ExportCSV.h"
+#include "gui/Apparence.h"
+#include "gui/BoiteAPropos.h"
+#include "gui/Dialogues.h"
+#include "gui/FenetreAttente.h"
+#include "gui/OngletDisciplines.h"
+#include "gui/OngletPrenoms.h"
+#include "gui/OngletUtilisateurs.h"
+#include "settings/Configuration.h"
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+// The Options menu, in its order: one checkable item per option key of
+// PLEXAExport.xml (see TOptions); a null key puts a separator.
+struct TEntreeOption {
+    const char* Cle;
+    const char* Libelle;
+};
+const TEntreeOption EntreesOptions[] = {
+    {"AccentuerPrenoms", "Essayer d'accentuer les prénoms (fichier PrenomsAccentues.TXT)"},
+    {"UtiliserDISCCOXML", "Utiliser les libellés simplifiés de disciplines (fichier DISCCO.XML)"},
+    {"TraiterCaseNomPrenom", "Traiter la case des noms et prénoms (ex: Jean DUPONT)"},
+    {"TraiterFormatDateDeNaissance", "Traiter les dates de naissance au format JJ/MM/AAAA (inversé dans STS Web)"},
+    {nullptr, nullptr},
+    {"AjouterEnteteCSV", "Ajouter une ligne d'entête au fichier CSV"},
+};
+
+QStringList FichiersLocaux(const QMimeData* donnees)
+{
+    QStringList r;
+    if (donnees)
+        for (const QUrl& u : donnees->urls())
+            if (u.isLocalFile())
+                r << u.toLocalFile();
+    return r;
+}
+
+} // namespace
+
+TFenetrePrincipale::TFenetrePrincipale(IDialogues* dialogues, const QString& dossierApplication, QWidget* parent)
+    : QMainWindow(parent), m_dialogues(dialogues)
+{
+    InitialiserRessources();
+    setWindowIcon(QIcon(QStringLiteral(":/images/application.png")));
+    setAcceptDrops(true);
+    const QString manqueDiscco = m_session.Demarrer(dossierApplication);
+    // Shown before the window appears.
+    if (!manqueDiscco.isEmpty())
+        m_dialogues->Erreur(nullptr, manqueDiscco);
+
+    CreerMenus();
+    CreerOnglets();
+    m_fenetreAttente = new TFenetreAttente(this);
+    m_boiteAPropos = new TBoiteAPropos(this);
+    AfficherTitre();
+    RestaurerGeometrie();
+}
+
+TFenetrePrincipale::~TFenetrePrincipale()
+{
+    // The tree goes with the session, before the view's model.
+    m_ongletUtilisateurs->DefinirRacine(nullptr);
+}
+
+void TFenetrePrincipale::CreerMenus()
+{
+    m_menuGeneral = menuBar()->addMenu(QStringLiteral("&Général"));
+    m_actionImporterEleves = m_menuGeneral->addAction(
+        IconeMenu(0), QStringLiteral("Charger le fichier XML zippé des élèves (ExportXML_ElevesSansAdresses.ZIP)"));
+    m_actionImporterEleves->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    connect(m_actionImporterEleves, &QAction::triggered, this, &TFenetrePrincipale::ImporterEleves);
+    m_actionImporterPersonnels = m_menuGeneral->addAction(
+        IconeMenu(0), QStringLiteral("Charger le fichier XML STS Web (sts_emp_NumEtab_Année.XML)"));
+    m_actionImporterPersonnels->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(m_actionImporterPersonnels, &QAction::triggered, this, &TFenetrePrincipale::ImporterPersonnels);
+    m_menuGeneral->addSeparator();
+    m_actionExporterTousLesGroupes = m_menuGeneral->addAction(
+        IconeArbre(Images::ExportCSV), QStringLiteral("Exporter tous les groupes au format CSV…"));
+    connect(m_actionExporterTousLesGroupes, &QAction::triggered, this, &TFenetrePrincipale::ExporterTousLesGroupes);
+    m_menuGeneral->addSeparator();
+    m_actionQuitter = m_menuGeneral->addAction(IconeMenu(3), QStringLiteral("Quitter"));
+    m_actionQuitter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    // Quitter stays at hand while an import greys the menus: the close is then put off to its end.
+    m_actionQuitter->setShortcutContext(Qt::ApplicationShortcut);
+    addAction(m_actionQuitter);
+    connect(m_actionQuitter, &QAction::triggered, this, &QWidget::close);
+
+    m_menuOptions = menuBar()->addMenu(QStringLiteral("Options"));
+    for (const TEntreeOption& entree : EntreesOptions) {
+        if (!entree.Cle) {
+            m_menuOptions->addSeparator();
+            continue;
+        }
+        const QString cle = QLatin1String(entree.Cle);
+        bool* valeur = m_session.Options.ParCle(cle);
+        Q_ASSERT(valeur);
+        QAction* a = m_menuOptions->addAction(QString::fromUtf8(entree.Libelle));
+        a->setData(cle);
+        a->setCheckable(true);
+        a->setChecked(*valeur);
+        // The action has already turned its check mark over; the option follows it.
+        connect(a, &QAction::triggered, this, [valeur](bool coche) { *valeur = coche; });
+    }
+
+    m_menuAide = menuBar()->addMenu(IconeMenu(1), QString());
+    auto* style = new TStyleBarreMenus;
+    style->setParent(menuBar());
+    menuBar()->setStyle(style);
+    m_actionAPropos = m_menuAide->addAction(IconeMenu(2), QStringLiteral("A propos de ..."));
+    connect(m_actionAPropos, &QAction::triggered, this, &TFenetrePrincipale::AfficherAPropos);
+}
+
+QAction* TFenetrePrincipale::ActionOption(const QString& cle) const
+{
+    for (QAction* a : m_menuOptions->actions())
+        if (!a->isSeparator() && a->data().toString() == cle)
+            return a;
+    return nullptr;
+}
+
+void TFenetrePrincipale::CreerOnglets()
+{
+    m_onglets = new QTabWidget(this);
+    setCentralWidget(m_onglets);
+
+    m_ongletUtilisateurs = new TOngletUtilisateurs;
+    m_onglets->addTab(m_ongletUtilisateurs, IconeArbre(Images::Groupe), QStringLiteral("Utilisateurs"));
+    connect(m_ongletUtilisateurs, &TOngletUtilisateurs::ExportDemande, this, &TFenetrePrincipale::ExporterGroupe);
+    connect(m_ongletUtilisateurs, &TOngletUtilisateurs::DetailDemande, this, &TFenetrePrincipale::AfficherDetail);
+
+    m_ongletPrenoms = new TOngletPrenoms;
+    m_onglets->addTab(m_ongletPrenoms, IconeArbre(Images::Prenoms), QStringLiteral("Prénoms accentués"));
+
+    m_ongletDisciplines = new TOngletDisciplines(m_dialogues, m_session.ListeDiscco, m_session.FichierDISCCO);
+    m_onglets->addTab(m_ongletDisciplines, IconeArbre(Images::Professeurs), QStringLiteral("Codes disciplines"));
+    connect(m_ongletDisciplines, &TOngletDisciplines::NombreChange, this,
+            &TFenetrePrincipale::AfficherNombreDisciplines);
+    // The discipline menu belongs to the pager too: a right click on any tab opens it.
+    m_onglets->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_onglets->tabBar(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { m_ongletDisciplines->OuvrirMenu(m_onglets->tabBar()->mapToGlobal(p)); });
+
+    m_onglets->setCurrentIndex(0);
+    m_ongletDisciplines->Remplir();
+    m_ongletPrenoms->DefinirPrenoms(m_session.Prenoms);
+    m_ongletUtilisateurs->DefinirRacine(m_session.NoeudEtablissement);
+}
+
+void TFenetrePrincipale::AfficherNombreDisciplines(int nombre)
+{
+    if (nombre > 0)
+        m_onglets->setTabText(m_onglets->indexOf(m_ongletDisciplines),
+                              QStringLiteral("Codes disciplines (%1)").arg(nombre));
+}
+
+void TFenetrePrincipale::RestaurerGeometrie()
+{
+    resize(559, 405 + menuBar()->sizeHint().height());
+    // Where it was left, else in the middle of the screen.
+    m_preferences = LirePreferences();
+    if (m_preferences.Geometrie.isEmpty() || !restoreGeometry(m_preferences.Geometrie))
+        if (QScreen* ecran = QGuiApplication::primaryScreen())
+            move(ecran->availableGeometry().center() - rect().center());
+}
+
+void TFenetrePrincipale::closeEvent(QCloseEvent* e)
+{
+    // Closing while an import lets events run would pull the tree from under it: close once it ends.
+    if (m_importEnCours) {
+        m_fermerApresImport = true;
+        m_fenetreAttente->AnnoncerFermeture();
+        e->ignore();
+        return;
+    }
+    EnregistrerReglages();
+    e->accept();
+}
+
+void TFenetrePrincipale::EnregistrerReglages()
+{
+    m_preferences.Geometrie = saveGeometry();
+    EcrirePreferences(m_preferences);
+    const QString echec = EcrireConfiguration(m_session.FichierConfiguration, m_session.Options);
+    if (!echec.isEmpty())
+        m_dialogues->Erreur(this, echec);
+}
+
+void TFenetrePrincipale::AfficherAPropos() { m_dialogues->Modal(m_boiteAPropos); }
+
+void TFenetrePrincipale::AfficherTitre() { setWindowTitle(m_session.Caption()); }
+
+void TFenetrePrincipale::AfficherDetail()
+{
+    if (m_importEnCours)
+        return;
+    const TNoeud* n = m_ongletUtilisateurs->NoeudSelectionne();
+    if (!n || n->Niveau() != 3)
+        return;
+    const QString texte = TexteDetail(n);
+    if (!texte.isEmpty())
+        m_dialogues->Information(this, texte);
+}
+
+// ---- Drag and drop ---------------------------------------------------------
+
+void TFenetrePrincipale::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!m_importEnCours && !FichiersLocaux(e->mimeData()).isEmpty())
+        e->acceptProposedAction();
+}
+
+void TFenetrePrincipale::dropEvent(QDropEvent* e)
+{
+    const QStringList fichiers = FichiersLocaux(e->mimeData());
+    if (m_importEnCours || fichiers.isEmpty())
+        return;
+    e->acceptProposedAction();
+    // The imports run once the drop is over, so that the source is not kept waiting.
+    QTimer::singleShot(0, this, [this, fichiers] { ImporterFichiersDeposes(fichiers); });
+}
+
+void TFenetrePrincipale::ImporterFichiersDeposes(const QStringList& fichiers)
+{
+    for (const QString& fichier : fichiers) {
+        if (m_importEnCours || m_fermerApresImport)
+            return;
+        const TGenreImport genre = GenreFichier(fichier);
+        if (genre == TGenreImport::Inconnu)
+            m_dialogues->Erreur(this, MessageFichierNonReconnu(fichier));
+        else
+            ImporterFichier(genre, fichier);
+    }
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The main window: its menus and commands, over the three tabs, and the
+// program-wide state they share.
+#include "app/Lancement.h"
+#include "app/Session.h"
+#include "settings/Preferences.h"
+#include <QMainWindow>
+#include <functional>
+
+class IDialogues;
+class QAction;
+class QMenu;
+class QTabWidget;
+class TBoiteAPropos;
+class TFenetreAttente;
+class TOngletDisciplines;
+class TOngletPrenoms;
+class TOngletUtilisateurs;
+
+class TFenetrePrincipale : public QMainWindow {
+    Q_OBJECT
+public:
+    // dossierApplication: where DISCCO.XML, PLEXAExport.xml and PrenomsAccentues.TXT live.
+    TFenetrePrincipale(IDialogues* dialogues, const QString& dossierApplication, QWidget* parent = nullptr);
+    ~TFenetrePrincipale() override;
+
+    TSession& Session() { return m_session; }
+    bool ImportEnCours() const { return m_importEnCours; }
+    bool FermetureDemandee() const { return m_fermerApresImport; }
+
+    // Imports a file as the menu command of its kind would, once chosen.
+    void ImporterFichier(TGenreImport genre, const QString& fichier);
+    // Files dropped on the window: each recognised one is imported in turn.
+    void ImporterFichiersDeposes(const QStringList& fichiers);
+
+    // What the tests reach directly.
+    QTabWidget* Onglets() const { return m_onglets; }
+    TOngletUtilisateurs* OngletUtilisateurs() const { return m_ongletUtilisateurs; }
+    TOngletPrenoms* OngletPrenoms() const { return m_ongletPrenoms; }
+    TOngletDisciplines* OngletDisciplines() const { return m_ongletDisciplines; }
+    TFenetreAttente* FenetreAttente() const { return m_fenetreAttente; }
+    TBoiteAPropos* BoiteAPropos() const { return m_boiteAPropos; }
+    QMenu* MenuOptions() const { return m_menuOptions; }
+    // The Options menu's item of an option key of PLEXAExport.xml; nullptr when none.
+    QAction* ActionOption(const QString& cle) const;
+    QAction* ActionImporterPersonnels() const { return m_actionImporterPersonnels; }
+    QAction* ActionImporterEleves() const { return m_actionImporterEleves; }
+    QAction* ActionQuitter() const { return m_actionQuitter; }
+
+public slots:
+    // The menu commands; each does nothing while an import runs.
+    void ImporterPersonnels();
+    void ImporterEleves();
+    // The selected top-level group, to a CSV file.
+    void ExporterGroupe();
+    // Every top-level group, each to its file in a chosen folder.
+    void ExporterTousLesGroupes();
+    // The box of the selected person.
+    void AfficherDetail();
+    void AfficherAPropos();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
+
+private:
+    void CreerMenus();
+    void CreerOnglets();
+    void RestaurerGeometrie();
+    void EnregistrerReglages();
+    void AfficherTitre();
+    void AfficherNombreDisciplines(int nombre);
+
+    void DebutImport();
+    void FinImport();
+    // Runs an import command once its file is chosen, then shows its box.
+    void Importer(const std::function<TResultatImport(const TContexteImport&)>& import);
+    TContexteImport Contexte();
+    // Where a file of this kind was last taken from, remembered for the next dialog.
+    QString& DossierDe(TGenreImport genre);
+    void RetenirDossier(QString& dossier, const QString& fichier);
+
+    IDialogues* m_dialogues;
+    TSession m_session;
+    TPreferences m_preferences;
+    bool m_importEnCours = false;
+    bool m_fermerApresImport = false;
+
+    QTabWidget* m_onglets = nullptr;
+    TOngletUtilisateurs* m_ongletUtilisateurs = nullptr;
+    TOngletPrenoms* m_ongletPrenoms = nullptr;
+    TOngletDisciplines* m_ongletDisciplines = nullptr;
+    TFenetreAttente* m_fenetreAttente = nullptr;
+    TBoiteAPropos* m_boiteAPropos = nullptr;
+
+    QMenu* m_menuGeneral = nullptr;
+    QAction* m_actionImporterEleves = nullptr;
+    QAction* m_actionImporterPersonnels = nullptr;
+    QAction* m_actionExporterTousLesGroupes = nullptr;
+    QAction* m_actionQuitter = nullptr;
+    QMenu* m_menuOptions = nullptr;
+    QMenu* m_menuAide = nullptr;
+    QAction* m_actionAPropos = nullptr;
+};

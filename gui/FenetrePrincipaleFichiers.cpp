@@ -1,0 +1,193 @@
+// The main window's commands on files: the imports (menu, drop, start-up) and the CSV exports.
+#include "export/ExportCSV.h"
+#include "gui/Dialogues.h"
+#include "gui/FenetreAttente.h"
+#include "gui/FenetrePrincipale.h"
+#include "gui/OngletDisciplines.h"
+#include "gui/OngletPrenoms.h"
+#include "gui/OngletUtilisateurs.h"
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <memory>
+
+namespace {
+const QString TitreFichier = QStringLiteral("Fichier PLEXA");
+}
+
+// ---- Imports ---------------------------------------------------------------
+
+TContexteImport TFenetrePrincipale::Contexte()
+{
+    auto minuteur = std::make_shared<QElapsedTimer>();
+    minuteur->start();
+    // Let the window live about every 20 ms, not at every node.
+    return m_session.Contexte([this] { return m_ongletPrenoms->Prenoms(); },
+                              [this, minuteur](int personnesLues) {
+                                  if (minuteur->elapsed() >= 20) {
+                                      m_fenetreAttente->AfficherNombre(personnesLues);
+                                      QApplication::processEvents();
+                                      minuteur->restart();
+                                  }
+                              },
+                              [this] { return m_fenetreAttente->Interrompu(); });
+}
+
+void TFenetrePrincipale::DebutImport()
+{
+    m_importEnCours = true;
+    m_ongletUtilisateurs->DefinirOccupe(true);
+    m_ongletDisciplines->DefinirOccupe(true);
+    menuBar()->setEnabled(false);
+}
+
+void TFenetrePrincipale::FinImport()
+{
+    m_importEnCours = false;
+    m_ongletUtilisateurs->DefinirOccupe(false);
+    m_ongletDisciplines->DefinirOccupe(false);
+    menuBar()->setEnabled(true);
+}
+
+void TFenetrePrincipale::Importer(const std::function<TResultatImport(const TContexteImport&)>& import)
+{
+    m_ongletUtilisateurs->NoterEtat();
+    DebutImport();
+    m_fenetreAttente->Montrer();
+    const TResultatImport r = import(Contexte());
+    m_ongletUtilisateurs->RetablirEtat();
+    m_fenetreAttente->Fermer();
+    FinImport();
+    AfficherTitre();
+    // Closing was asked for during the import: nothing more to tell.
+    if (m_fermerApresImport) {
+        close();
+        return;
+    }
+    // A refused file changed nothing: its box says why; a stop asked for needs no box.
+    if (r.Etat == TResultatImport::Reussi)
+        m_dialogues->Information(this, r.Message);
+    else if (r.Etat == TResultatImport::Refuse)
+        m_dialogues->Erreur(this, r.Message);
+}
+
+QString& TFenetrePrincipale::DossierDe(TGenreImport genre)
+{
+    return genre == TGenreImport::Personnels ? m_preferences.DossierPersonnels : m_preferences.DossierEleves;
+}
+
+void TFenetrePrincipale::RetenirDossier(QString& dossier, const QString& fichier)
+{
+    dossier = QFileInfo(fichier).absolutePath();
+}
+
+void TFenetrePrincipale::ImporterFichier(TGenreImport genre, const QString& fichier)
+{
+    if (m_importEnCours || genre == TGenreImport::Inconnu)
+        return;
+    RetenirDossier(DossierDe(genre), fichier);
+    // The groups in place stay until a good file has replaced them.
+    if (genre == TGenreImport::Personnels)
+        Importer([this, &fichier](const TContexteImport& ctx) {
+            return m_session.ImporterFichierPersonnels(ctx, fichier);
+        });
+    else
+        Importer([this, &fichier](const TContexteImport& ctx) { return m_session.ImporterFichierEleves(ctx, fichier); });
+}
+
+void TFenetrePrincipale::ImporterPersonnels()
+{
+    if (m_importEnCours)
+        return;
+    const QString fichier =
+        m_dialogues->FichierAOuvrir(this, TitreFichier, QStringLiteral("Fichier XML|*.XML|Tous les fichiers|*.*"),
+                                    QString(), DossierDe(TGenreImport::Personnels));
+    if (!fichier.isEmpty())
+        ImporterFichier(TGenreImport::Personnels, fichier);
+}
+
+void TFenetrePrincipale::ImporterEleves()
+{
+    if (m_importEnCours)
+        return;
+    const QString fichier = m_dialogues->FichierAOuvrir(
+        this, TitreFichier, QStringLiteral("Fichier XML Zippé|*.ZIP|Fichier XML|*.XML|Tous les fichiers|*.*"),
+        QStringLiteral("ExportXML_ElevesSansAdresses.zip"), DossierDe(TGenreImport::Eleves));
+    if (!fichier.isEmpty())
+        ImporterFichier(TGenreImport::Eleves, fichier);
+}
+
+// ---- Exports ---------------------------------------------------------------
+
+void TFenetrePrincipale::ExporterGroupe()
+{
+    if (m_importEnCours)
+        return;
+    const TNoeud* groupe = m_ongletUtilisateurs->NoeudSelectionne();
+    if (!GroupeExportable(groupe)) {
+        m_dialogues->Erreur(this, MessageRienAExporter);
+        return;
+    }
+    const QString fichier = m_dialogues->FichierAEnregistrer(
+        this, QStringLiteral("Exporter le groupe au format CSV"),
+        QStringLiteral("Fichier CSV|*.CSV|Fichier texte|*.TXT|Tous les fichiers|*.*"), groupe->Texte(),
+        QStringLiteral("CSV"), m_preferences.DossierCSV);
+    if (fichier.isEmpty())
+        return;
+    RetenirDossier(m_preferences.DossierCSV, fichier);
+    const TResultatExport r = ExporterGroupeCSV(groupe, m_session.Options.AjouterEnteteCSV, fichier);
+    if (r.Etat == TResultatExport::Reussi)
+        m_dialogues->Information(this, r.Message);
+    else
+        m_dialogues->Erreur(this, r.Message);
+}
+
+void TFenetrePrincipale::ExporterTousLesGroupes()
+{
+    if (m_importEnCours)
+        return;
+    const TNoeud* racine = m_session.NoeudEtablissement;
+    QList<const TNoeud*> groupes;
+    for (int i = 0; i < racine->NombreEnfants(); ++i)
+        if (GroupeExportable(racine->Enfant(i)))
+            groupes << racine->Enfant(i);
+    if (groupes.isEmpty()) {
+        m_dialogues->Erreur(this, MessageRienAExporter);
+        return;
+    }
+    const QString dossier = m_dialogues->Dossier(this, QStringLiteral("Exporter tous les groupes au format CSV"),
+                                                 m_preferences.DossierCSV);
+    if (dossier.isEmpty())
+        return;
+    m_preferences.DossierCSV = QDir(dossier).absolutePath();
+
+    QStringList noms, existants;
+    for (const TNoeud* g : groupes) {
+        noms << NomFichierGroupe(g->Texte());
+        if (QFileInfo::exists(QDir(dossier).filePath(noms.last())))
+            existants << noms.last();
+    }
+    if (!existants.isEmpty()
+        && !m_dialogues->Question(
+            this, QStringLiteral("Ces fichiers existent déjà dans le dossier \"%1\" :\n%2\n\nVoulez-vous les remplacer ?")
+                      .arg(QDir::toNativeSeparators(dossier), existants.join(u'\n'))))
+        return;
+
+    QStringList lignes, echecs;
+    for (int i = 0; i < groupes.size(); ++i) {
+        const TResultatExport r =
+            ExporterGroupeCSV(groupes[i], m_session.Options.AjouterEnteteCSV, QDir(dossier).filePath(noms[i]));
+        if (r.Etat == TResultatExport::Reussi)
+            lignes << QStringLiteral("%1 : %2 utilisateurs").arg(noms[i]).arg(r.Nombre);
+        else
+            echecs << r.Message;
+    }
+    const QString bilan = QStringLiteral("Exportation CSV terminée dans le dossier \"%1\" !\n%2")
+                              .arg(QDir::toNativeSeparators(dossier), lignes.join(u'\n'));
+    if (echecs.isEmpty())
+        m_dialogues->Information(this, bilan);
+    else
+        m_dialogues->Erreur(this, bilan + QStringLiteral("\n\n") + echecs.join(QStringLiteral("\n\n")));
+}

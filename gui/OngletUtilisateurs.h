@@ -1,0 +1,60 @@
+#pragma once
+// The users tab: the tree of the establishment's groups and persons, and its popup.
+#include <QModelIndex>
+#include <QWidget>
+#include <memory>
+
+class QAction;
+class QMenu;
+class TModeleArbre;
+class TNoeud;
+class TVueArbre;
+struct TEtatVue;
+
+class TOngletUtilisateurs : public QWidget {
+    Q_OBJECT
+public:
+    explicit TOngletUtilisateurs(QWidget* parent = nullptr);
+    ~TOngletUtilisateurs() override;
+
+    // Shows the tree of racine, its top opened, and follows it; nullptr shows
+    // nothing. The tree must be handed back (nullptr) before it goes.
+    void DefinirRacine(TNoeud* racine);
+
+    TNoeud* NoeudSelectionne() const;
+    // Makes the node the only selected one (nullptr: none).
+    void Selectionner(const TNoeud* noeud);
+    // The view's index of a core node.
+    QModelIndex IndexDe(const TNoeud* noeud) const;
+
+    // While an import runs the popup offers nothing.
+    void DefinirOccupe(bool occupe);
+    // Shows the popup's items that apply to the selection.
+    void PreparerMenu();
+
+    // Around an import, which replaces whole groups: what is open and selected
+    // is noted, then put back on the new nodes of the same texts.
+    void NoterEtat();
+    void RetablirEtat();
+
+    TVueArbre* Vue() const { return m_vue; }
+    TModeleArbre* Modele() const { return m_modele; }
+    QMenu* MenuContextuel() const { return m_menu; }
+    QAction* ActionExporterGroupe() const { return m_actionExporterGroupe; }
+
+signals:
+    // The export of the selected group, asked for from the popup.
+    void ExportDemande();
+    // A double click or Enter on a node.
+    void DetailDemande();
+
+private:
+    void OuvrirMenu(const QPoint& global);
+
+    TModeleArbre* m_modele = nullptr;
+    TVueArbre* m_vue = nullptr;
+    QMenu* m_menu = nullptr;
+    QAction* m_actionExporterGroupe = nullptr;
+    bool m_occupe = false;
+    std::unique_ptr<TEtatVue> m_etat;
+};

@@ -136,7 +136,7 @@ int ExecuterMesure(const QStringList& arguments)
                               continue;
                           const QString fichier = dossier.filePath(Sorties + QStringLiteral("/%1.CSV").arg(i));
                           const TResultatExport r =
-                              ExporterGroupeCSV(groupe, session.Options.AjouterEnteteCSV, fichier);
+                              ExporterCSV(groupe, FormatCSV(session.Options), fichier);
                           if (r.Etat != TResultatExport::Reussi)
                               e.Etat = 1;
                           fichiers << fichier;

@@ -21,13 +21,15 @@ const QString Programme = QStringLiteral("plexa-export-cli");
 const char* const Synopsis =
     "Utilisation : plexa-export-cli [--app-dir DOSSIER] [--set CLÉ=0|1]... [--date AAAA-MM-JJ]\n"
     "                               [--staff FICHIER]... [--students FICHIER]...\n"
-    "                               [--export GROUPE=FICHIER]...\n"
+    "                               [--export GROUPE[/NOEUD]=FICHIER]...\n"
+    "                               [--export-each GROUPE=DOSSIER]...\n"
     "                               [--compare-staff FICHIER] [--compare-students FICHIER]\n"
     "                               [--changes DOSSIER] [--tree]\n";
 
 const char* const Aide =
     "Fait sans fenêtre ce que fait plexa-export : démarrage, réglages, imports dans l'ordre de la\n"
-    "ligne de commande, exports, puis l'arbre. Les messages vont sur la sortie d'erreur.\n"
+    "ligne de commande, exports dans l'ordre de la ligne de commande, puis l'arbre. Les messages\n"
+    "vont sur la sortie d'erreur.\n"
     "\n"
     "Options :\n"
     "  --app-dir DOSSIER        dossier de DISCCO.XML, PLEXAExport.xml et PrenomsAccentues.TXT, lus\n"
@@ -35,13 +37,18 @@ const char* const Aide =
     "  --set CLÉ=0|1            change une option pour cette exécution ; CLÉ : AccentuerPrenoms,\n"
     "                           UtiliserDISCCOXML, TraiterCaseNomPrenom,\n"
     "                           TraiterFormatDateDeNaissance, AjouterEnteteCSV,\n"
-    "                           IgnorerElevesSortis\n"
+    "                           IgnorerElevesSortis, ExportCSVUTF8\n"
     "  --date AAAA-MM-JJ        jour auquel les DATE_SORTIE des élèves sont comparées (par défaut :\n"
     "                           aujourd'hui)\n"
     "  --staff FICHIER          charge l'export des personnels STS Web (XML)\n"
     "  --students FICHIER       charge l'export des élèves (ZIP ou XML)\n"
     "  --export GROUPE=FICHIER  écrit le groupe GROUPE (Professeurs, Administration, ?, Eleves) en\n"
     "                           CSV après tous les imports ; FICHIER - : la sortie standard\n"
+    "  --export GROUPE/NOEUD=FICHIER\n"
+    "                           écrit seulement la classe ou le sous-groupe NOEUD du groupe\n"
+    "  --export-each GROUPE=DOSSIER\n"
+    "                           écrit chaque classe ou sous-groupe du groupe dans son fichier\n"
+    "                           DOSSIER/NOEUD.CSV (dossier créé au besoin, fichiers remplacés)\n"
     "  --compare-staff FICHIER  compare les personnels chargés avec un export précédent\n"
     "  --compare-students FICHIER\n"
     "                           compare les élèves chargés avec un export précédent (ZIP ou XML)\n"
@@ -67,7 +74,10 @@ struct TEtape {
 
 struct TExport {
     QString Groupe;
-    QString Fichier; // "-": standard output
+    bool UnNoeud = false; // only the level-2 node Noeud of the group
+    QString Noeud;
+    QString Fichier;      // "-": standard output; a folder for Chaque
+    bool Chaque = false;
 };
 
 // What the command line asks for, in the order the steps run.
@@ -146,13 +156,14 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
     const QCommandLineOption personnels(QStringLiteral("staff"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption eleves(QStringLiteral("students"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption exporter(QStringLiteral("export"), QString(), QStringLiteral("GROUPE=FICHIER"));
+    const QCommandLineOption chaque(QStringLiteral("export-each"), QString(), QStringLiteral("GROUPE=DOSSIER"));
     const QCommandLineOption comparerPersonnels(QStringLiteral("compare-staff"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption comparerEleves(QStringLiteral("compare-students"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption changements(QStringLiteral("changes"), QString(), QStringLiteral("DOSSIER"));
     const QCommandLineOption date(QStringLiteral("date"), QString(), QStringLiteral("AAAA-MM-JJ"));
-    const QList<QCommandLineOption> options{aide,       version, arbre,    dossier,           reglage,
-                                            personnels, eleves,  exporter, comparerPersonnels, comparerEleves,
-                                            changements, date};
+    const QList<QCommandLineOption> options{aide,     version, arbre,  dossier,           reglage,        personnels,
+                                            eleves,   exporter, chaque, comparerPersonnels, comparerEleves, changements,
+                                            date};
 
     if (arguments.isEmpty()) {
         erreurs << Synopsis << "Essayez « " << Programme << " --help ».\n";
@@ -196,11 +207,30 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
         if (!c.DateReference.isValid())
             return ErreurUsage(erreurs, QStringLiteral("date incorrecte : %1 (AAAA-MM-JJ attendu, un jour qui existe)").arg(v));
     }
-    for (const QString& v : analyseur.values(exporter)) {
+    // The exports run in command-line order, --export and --export-each interleaved.
+    const QStringList exports = analyseur.values(exporter), exportsChaque = analyseur.values(chaque);
+    qsizetype x = 0, xc = 0;
+    for (const QString& nom : analyseur.optionNames()) {
+        if (nom != QLatin1String("export") && nom != QLatin1String("export-each"))
+            continue;
+        TExport exp;
+        exp.Chaque = nom == QLatin1String("export-each");
+        const QString v = exp.Chaque ? exportsChaque.at(xc++) : exports.at(x++);
         const int egal = v.indexOf(u'=');
         if (egal < 1 || egal == v.size() - 1)
-            return ErreurUsage(erreurs, QStringLiteral("export incorrect : %1 (GROUPE=FICHIER attendu)").arg(v));
-        c.Exports.push_back({v.left(egal), v.mid(egal + 1)});
+            return ErreurUsage(erreurs, QStringLiteral("export incorrect : %1 (%2 attendu)")
+                                            .arg(v, exp.Chaque ? QStringLiteral("GROUPE=DOSSIER")
+                                                               : QStringLiteral("GROUPE=FICHIER")));
+        exp.Groupe = v.left(egal);
+        exp.Fichier = v.mid(egal + 1);
+        // Group names hold no "/"; a node's text may.
+        const int barre = exp.Chaque ? -1 : int(exp.Groupe.indexOf(u'/'));
+        if (barre >= 0) {
+            exp.UnNoeud = true;
+            exp.Noeud = exp.Groupe.mid(barre + 1);
+            exp.Groupe.truncate(barre);
+        }
+        c.Exports.push_back(exp);
     }
     // Given twice, the last one counts.
     for (const auto& [option, valeur] : {std::pair{&comparerPersonnels, &c.ComparerPersonnels},
@@ -264,16 +294,26 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
             statut = 2;
     }
 
+    const TFormatCSV format = FormatCSV(session.Options);
     for (const TExport& x : commande.Exports) {
         const TNoeud* groupe = session.GroupeRacine(x.Groupe);
-        if (!GroupeExportable(groupe)) {
+        const TNoeud* noeud = x.UnNoeud ? ChercheFils(groupe, x.Noeud) : groupe;
+        if (!GroupeExportable(noeud)) {
             erreurs << MessageRienAExporter << '\n';
             statut = 2;
             continue;
         }
+        if (x.Chaque) {
+            const TResultatExport r =
+                ExporterDansDossier(FichiersDossier(SousGroupesAvecFiches(groupe)), format, x.Fichier);
+            erreurs << r.Message << '\n';
+            if (r.Etat != TResultatExport::Reussi)
+                statut = 2;
+            continue;
+        }
         if (x.Fichier == QLatin1String("-")) {
             int nombre = 0;
-            const QByteArray csv = ContenuCSV(groupe, session.Options.AjouterEnteteCSV, &nombre);
+            const QByteArray csv = ContenuCSV(noeud, format, &nombre);
             if (sortie.write(csv) != csv.size()) {
                 erreurs << QStringLiteral("Impossible d'écrire sur la sortie standard") << '\n';
                 statut = 2;
@@ -282,7 +322,7 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
             }
             continue;
         }
-        const TResultatExport r = ExporterGroupeCSV(groupe, session.Options.AjouterEnteteCSV, x.Fichier);
+        const TResultatExport r = ExporterCSV(noeud, format, x.Fichier);
         erreurs << r.Message << '\n';
         if (r.Etat != TResultatExport::Reussi)
             statut = 2;
@@ -308,7 +348,7 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
             erreurs << QStringLiteral("Attention : ") << point << '\n';
         QString echec;
         if (!commande.DossierChangements.isEmpty()
-            && !EcrireListesCSV(r.Comparaison, session.Options.AjouterEnteteCSV, commande.DossierChangements, &echec)) {
+            && !EcrireListesCSV(r.Comparaison, format, commande.DossierChangements, &echec)) {
             erreurs << echec << '\n';
             statut = 2;
         }

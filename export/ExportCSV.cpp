@@ -3,6 +3,8 @@
 #include "platform/EcritureFichier.h"
 #include "text/TexteASCII.h"
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
 #include <QStringList>
 
 const QString MessageRienAExporter = QStringLiteral("Il n'y a pas d'utilisateurs à exporter !");
@@ -84,31 +86,45 @@ QString ChampCSV(const QString& valeur)
     return u'"' + r + u'"';
 }
 
-QByteArray ContenuCSV(const TNoeud* groupe, bool entete, int* nombre)
+TFormatCSV FormatCSV(const TOptions& options)
+{
+    return TFormatCSV{options.AjouterEnteteCSV, options.ExportCSVUTF8};
+}
+
+QString TexteCSV(const TNoeud* noeud, bool entete, int* nombre)
 {
     int compte = 0;
     QString texte;
-    if (groupe) {
+    if (noeud) {
+        // A sub-group is written as its group writes it, alone.
+        const bool seul = noeud->Niveau() == 2;
+        const TNoeud* groupe = seul ? noeud->Parent() : noeud;
         // A name outside the four categories cannot come from the imports; it gets
         // the teachers' layout and no header, since no header fits it.
         const TCategorie categorie = CategorieDe(groupe->Texte());
         if (entete && categorie != TCategorie::Autre)
             texte += EnteteCategorie(categorie) + QStringLiteral("\r\n");
-        for (int i = 0; i < groupe->NombreEnfants(); ++i) {
+        const int premier = seul ? noeud->Rang() : 0;
+        const int dernier = seul ? premier : groupe->NombreEnfants() - 1;
+        for (int i = premier; i <= dernier; ++i) {
             const TNoeud* sousGroupe = groupe->Enfant(i);
             for (int j = 0; j < sousGroupe->NombreEnfants(); ++j) {
                 const TUtilisateur* u = sousGroupe->Enfant(j)->Utilisateur();
                 if (!u)
                     continue; // a student still waiting for its record
                 ++compte;
-                texte += LigneCategorie(categorie, groupe->Texte(), sousGroupe->Texte(), *u)
-                         + QStringLiteral("\r\n");
+                texte += LigneCategorie(categorie, groupe->Texte(), sousGroupe->Texte(), *u) + QStringLiteral("\r\n");
             }
         }
     }
     if (nombre)
         *nombre = compte;
-    return EncoderCSV(texte);
+    return texte;
+}
+
+QByteArray ContenuCSV(const TNoeud* noeud, const TFormatCSV& format, int* nombre)
+{
+    return EncoderCSV(TexteCSV(noeud, format.Entete, nombre), format.UTF8);
 }
 
 QString EnteteCSV(const QString& modele)
@@ -121,9 +137,10 @@ QString LigneCSV(const QString& modele, const QString& groupe, const QString& so
     return LigneCategorie(CategorieDe(modele), groupe, sousGroupe, u);
 }
 
-QByteArray EncoderCSV(const QString& texte)
+QByteArray EncoderCSV(const QString& texte, bool utf8)
 {
-    return CodePage::VersWindows1252(texte);
+    // The mark tells spreadsheets and ENT importers the encoding; it is there even before no line.
+    return utf8 ? QByteArray("\xEF\xBB\xBF") + texte.toUtf8() : CodePage::VersWindows1252(texte);
 }
 
 QString NomFichierGroupe(const QString& texte)
@@ -137,21 +154,23 @@ QString NomFichierGroupe(const QString& texte)
     return nom + QStringLiteral(".CSV");
 }
 
-bool GroupeExportable(const TNoeud* groupe)
+bool GroupeExportable(const TNoeud* noeud)
 {
-    return NombreUtilisateurs(groupe) >= 1;
+    if (noeud && noeud->Niveau() == 2)
+        return noeud->NombreEnfants() >= 1;
+    return NombreUtilisateurs(noeud) >= 1;
 }
 
-TResultatExport ExporterGroupeCSV(const TNoeud* groupe, bool entete, const QString& fichier)
+TResultatExport ExporterCSV(const TNoeud* noeud, const TFormatCSV& format, const QString& fichier)
 {
     TResultatExport r;
-    if (!GroupeExportable(groupe)) {
+    if (!GroupeExportable(noeud)) {
         r.Etat = TResultatExport::Vide;
         r.Message = MessageRienAExporter;
         return r;
     }
     int nombre = 0;
-    const QByteArray contenu = ContenuCSV(groupe, entete, &nombre);
+    const QByteArray contenu = ContenuCSV(noeud, format, &nombre);
     return EcrireCSV(fichier, contenu, nombre);
 }
 
@@ -166,6 +185,72 @@ TResultatExport EcrireCSV(const QString& fichier, const QByteArray& contenu, int
     r.Etat = TResultatExport::Reussi;
     r.Nombre = nombre;
     r.Message = QStringLiteral("Exportation CSV terminée !\n%1 utilisateurs").arg(nombre);
+    return r;
+}
+
+QList<TFichierDossier> FichiersDossier(const QList<const TNoeud*>& noeuds)
+{
+    QList<TFichierDossier> fichiers;
+    QSet<QString> pris;
+    for (const TNoeud* n : noeuds) {
+        const QString nom = NomFichierGroupe(n->Texte());
+        const QString base = nom.chopped(4); // without ".CSV"
+        QString candidat = nom;
+        for (int rang = 2; pris.contains(MajusculesASCII(candidat)); ++rang)
+            candidat = QStringLiteral("%1 (%2).CSV").arg(base).arg(rang);
+        pris.insert(MajusculesASCII(candidat));
+        fichiers.push_back({n, candidat});
+    }
+    return fichiers;
+}
+
+QList<const TNoeud*> SousGroupesAvecFiches(const TNoeud* groupe)
+{
+    QList<const TNoeud*> r;
+    for (int i = 0; groupe && i < groupe->NombreEnfants(); ++i) {
+        const TNoeud* sousGroupe = groupe->Enfant(i);
+        for (int j = 0; j < sousGroupe->NombreEnfants(); ++j)
+            if (sousGroupe->Enfant(j)->Utilisateur()) {
+                r << sousGroupe;
+                break;
+            }
+    }
+    return r;
+}
+
+QStringList FichiersExistants(const QList<TFichierDossier>& fichiers, const QString& dossier)
+{
+    QStringList r;
+    for (const TFichierDossier& f : fichiers)
+        if (QFileInfo::exists(QDir(dossier).filePath(f.Nom)))
+            r << f.Nom;
+    return r;
+}
+
+TResultatExport ExporterDansDossier(const QList<TFichierDossier>& fichiers, const TFormatCSV& format,
+                                    const QString& dossier)
+{
+    TResultatExport r;
+    if (!QDir().mkpath(dossier)) {
+        r.Etat = TResultatExport::Echec;
+        r.Message = QStringLiteral("Impossible de créer le dossier ") + QDir::toNativeSeparators(dossier);
+        return r;
+    }
+    QStringList lignes, echecs;
+    for (const TFichierDossier& f : fichiers) {
+        const TResultatExport x = ExporterCSV(f.Noeud, format, QDir(dossier).filePath(f.Nom));
+        if (x.Etat == TResultatExport::Reussi) {
+            lignes << QStringLiteral("%1 : %2 utilisateurs").arg(f.Nom).arg(x.Nombre);
+            r.Nombre += x.Nombre;
+        } else {
+            echecs << x.Message;
+        }
+    }
+    r.Etat = echecs.isEmpty() ? TResultatExport::Reussi : TResultatExport::Echec;
+    r.Message = QStringLiteral("Exportation CSV terminée dans le dossier \"%1\" !\n%2")
+                    .arg(QDir::toNativeSeparators(dossier), lignes.join(u'\n'));
+    if (!echecs.isEmpty())
+        r.Message += QStringLiteral("\n\n") + echecs.join(QStringLiteral("\n\n"));
     return r;
 }
 

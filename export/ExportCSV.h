@@ -1,12 +1,27 @@
 #pragma once
-// CSV export of one top-level group, and the text of a person's detail box.
+// CSV export of a top-level group or of one of its sub-groups, and the text of a person's detail box.
 #include "directory/Arbre.h"
+#include "settings/Options.h"
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
-// The file's bytes: optional header, one line per person with a record,
-// ";" separated, CR LF, Windows-1252 without byte-order mark.
-QByteArray ContenuCSV(const TNoeud* groupe, bool entete, int* nombre);
+// ";" separated, CR LF; Windows-1252 without byte-order mark, or UTF-8 with one.
+struct TFormatCSV {
+    bool Entete = true;
+    bool UTF8 = false;
+};
+TFormatCSV FormatCSV(const TOptions& options);
+
+// The file of a top-level group (every sub-group) or of one sub-group (level 2): its
+// group's header, then one line per person with a record, in tree order.
+QString TexteCSV(const TNoeud* noeud, bool entete, int* nombre);
+QByteArray ContenuCSV(const TNoeud* noeud, const TFormatCSV& format, int* nombre);
+inline QByteArray ContenuCSV(const TNoeud* noeud, bool entete, int* nombre)
+{
+    return ContenuCSV(noeud, TFormatCSV{entete, false}, nombre);
+}
 
 // The pieces of that file, for other lists of persons. The layout is the
 // category named by modele ("Eleves", "Professeurs", "?", "Administration");
@@ -16,8 +31,8 @@ QString LigneCSV(const QString& modele, const QString& groupe, const QString& so
 // A value holding the separator, a double quote or a line end is quoted, its
 // quotes doubled, so that it stays one field; every other value goes in as it stands.
 QString ChampCSV(const QString& valeur);
-// The file's bytes for its text.
-QByteArray EncoderCSV(const QString& texte);
+// The file's bytes for its text: the only step where the two encodings differ.
+QByteArray EncoderCSV(const QString& texte, bool utf8);
 
 struct TResultatExport {
     enum TEtat { Vide, Echec, Reussi };
@@ -26,18 +41,41 @@ struct TResultatExport {
     QString Message; // text of the box to show (error or information)
 };
 
-// Precondition check only: "Il n'y a pas d'utilisateurs à exporter !" when the group has no person node.
-bool GroupeExportable(const TNoeud* groupe);
+// Precondition check only: "Il n'y a pas d'utilisateurs à exporter !" when a group has
+// no person node, or a sub-group (level 2) no child.
+bool GroupeExportable(const TNoeud* noeud);
 extern const QString MessageRienAExporter;
 
-// Name of a group's file when all groups are exported at once: its text and
+// Name of a node's file when several are written into one folder: its text and
 // ".CSV"; "?" is "Autres.CSV", and characters no file name may hold become "_".
 QString NomFichierGroupe(const QString& texte);
 
 // Writes the file atomically and gives the box to show.
-TResultatExport ExporterGroupeCSV(const TNoeud* groupe, bool entete, const QString& fichier);
+TResultatExport ExporterCSV(const TNoeud* noeud, const TFormatCSV& format, const QString& fichier);
+inline TResultatExport ExporterGroupeCSV(const TNoeud* groupe, bool entete, const QString& fichier)
+{
+    return ExporterCSV(groupe, TFormatCSV{entete, false}, fichier);
+}
 // Writes a file of nombre persons atomically and gives the box to show.
 TResultatExport EcrireCSV(const QString& fichier, const QByteArray& contenu, int nombre);
+
+// One file of an export into a folder.
+struct TFichierDossier {
+    const TNoeud* Noeud = nullptr;
+    QString Nom;
+};
+// The files of nodes exported side by side, named by NomFichierGroupe; a name already
+// taken (ASCII case ignored) gets " (2)", " (3)"... before ".CSV".
+QList<TFichierDossier> FichiersDossier(const QList<const TNoeud*>& noeuds);
+// The sub-groups of a top-level group that hold at least one person record, in tree order.
+QList<const TNoeud*> SousGroupesAvecFiches(const TNoeud* groupe);
+// Names of the files that are already in the folder.
+QStringList FichiersExistants(const QList<TFichierDossier>& fichiers, const QString& dossier);
+
+// Writes each file into the folder (created when absent), replacing those there;
+// the message sums up the files written, followed by the failures.
+TResultatExport ExporterDansDossier(const QList<TFichierDossier>& fichiers, const TFormatCSV& format,
+                                    const QString& dossier);
 
 // Text of the detail box for a level-3 node with a record; empty when nothing is to be shown.
 QString TexteDetail(const TNoeud* noeud);

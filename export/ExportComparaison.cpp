@@ -16,12 +16,12 @@ bool EstChangement(TListeComparaison liste)
 
 } // namespace
 
-QByteArray ContenuCSVListe(const TComparaison& comparaison, TListeComparaison liste, bool entete)
+QByteArray ContenuCSVListe(const TComparaison& comparaison, TListeComparaison liste, const TFormatCSV& format)
 {
     const QString modele = Modele(comparaison.Genre);
     const bool changement = EstChangement(liste);
     QString texte;
-    if (entete) {
+    if (format.Entete) {
         QString ligne = EnteteCSV(modele);
         // The pupils' header already ends with a separator.
         if (changement)
@@ -35,10 +35,10 @@ QByteArray ContenuCSVListe(const TComparaison& comparaison, TListeComparaison li
             texte += u';' + ChampCSV(l.AncienneValeur());
         texte += QStringLiteral("\r\n");
     }
-    return EncoderCSV(texte);
+    return EncoderCSV(texte, format.UTF8);
 }
 
-TResultatExport ExporterListeCSV(const TComparaison& comparaison, TListeComparaison liste, bool entete,
+TResultatExport ExporterListeCSV(const TComparaison& comparaison, TListeComparaison liste, const TFormatCSV& format,
                                  const QString& fichier)
 {
     TResultatExport r;
@@ -47,10 +47,11 @@ TResultatExport ExporterListeCSV(const TComparaison& comparaison, TListeComparai
         r.Message = MessageRienAExporter;
         return r;
     }
-    return EcrireCSV(fichier, ContenuCSVListe(comparaison, liste, entete), nombre);
+    return EcrireCSV(fichier, ContenuCSVListe(comparaison, liste, format), nombre);
 }
 
-bool EcrireListesCSV(const TComparaison& comparaison, bool entete, const QString& dossier, QString* erreur)
+bool EcrireListesCSV(const TComparaison& comparaison, const TFormatCSV& format, const QString& dossier,
+                     QString* erreur)
 {
     if (!QDir().mkpath(dossier)) {
         if (erreur)
@@ -60,7 +61,7 @@ bool EcrireListesCSV(const TComparaison& comparaison, bool entete, const QString
     for (int i = 0; i < NbListesComparaison; ++i) {
         const auto liste = TListeComparaison(i);
         const QString fichier = QDir(dossier).filePath(NomFichierListe(comparaison.Genre, liste));
-        const TResultatEcriture e = EcrireFichierAtomique(fichier, ContenuCSVListe(comparaison, liste, entete));
+        const TResultatEcriture e = EcrireFichierAtomique(fichier, ContenuCSVListe(comparaison, liste, format));
         if (!e.Reussi) {
             if (erreur)
                 *erreur = RapportEchecEcriture(fichier, e.Code);

@@ -1,15 +1,18 @@
 #include "gui/DialogueDiscipline.h"
 #include "discco/Discco.h"
+#include "gui/Dialogues.h"
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
-TDialogueDiscipline::TDialogueDiscipline(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+TDialogueDiscipline::TDialogueDiscipline(IDialogues* dialogues, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint),
+      m_dialogues(dialogues)
 {
-    setWindowTitle(QStringLiteral("Ajout/Modification de discipline"));
+    setWindowTitle(QStringLiteral("Ajouter une discipline"));
 
     auto* groupe = new QGroupBox(QStringLiteral("Caractéristiques de la discipline"));
     auto* formulaire = new QFormLayout(groupe);
@@ -21,14 +24,20 @@ TDialogueDiscipline::TDialogueDiscipline(QWidget* parent)
     m_discipline = new QLineEdit;
     m_discipline->setMinimumWidth(caractere * 50);
     m_abreviation = new QLineEdit;
-    formulaire->addRow(QStringLiteral("Code :"), m_code);
-    formulaire->addRow(QStringLiteral("Discipline :"), m_discipline);
-    formulaire->addRow(QStringLiteral("Abréviation :"), m_abreviation);
+    // One character is one byte of the table's code page.
+    m_code->setMaxLength(TDiscco::CapaciteCode);
+    m_discipline->setMaxLength(TDiscco::CapaciteDiscipline);
+    m_abreviation->setMaxLength(TDiscco::CapaciteAbreviation);
+    formulaire->addRow(QStringLiteral("&Code\u00A0:"), m_code);
+    formulaire->addRow(QStringLiteral("&Discipline\u00A0:"), m_discipline);
+    formulaire->addRow(QStringLiteral("A&bréviation\u00A0:"), m_abreviation);
 
     // Enter in a box presses OK, the default button; on a focused button, that button.
     m_boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     connect(m_boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(m_boutons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_code, &QLineEdit::textChanged, this, &TDialogueDiscipline::ActiverOK);
+    ActiverOK();
 
     auto* principal = new QVBoxLayout(this);
     principal->addWidget(groupe);
@@ -44,9 +53,27 @@ void TDialogueDiscipline::Charger(const TDiscco& record)
     m_abreviation->setText(record.AbreviationTexte());
 }
 
+QString TDialogueDiscipline::Code() const { return SansChevrons(m_code->text()).trimmed(); }
+
+void TDialogueDiscipline::ActiverOK() { m_boutons->button(QDialogButtonBox::Ok)->setEnabled(!Code().isEmpty()); }
+
+void TDialogueDiscipline::accept()
+{
+    // Enter reaches here even while OK is greyed.
+    if (Code().isEmpty())
+        return;
+    if (m_codePris && m_codePris(Code())) {
+        m_dialogues->Erreur(this, QStringLiteral("Le code \"%1\" est déjà dans la table des disciplines.").arg(Code()));
+        m_code->setFocus();
+        m_code->selectAll();
+        return;
+    }
+    QDialog::accept();
+}
+
 void TDialogueDiscipline::Restituer(TDiscco& record) const
 {
-    record.DefinirCode(SansChevrons(m_code->text()));
+    record.DefinirCode(Code());
     record.DefinirDiscipline(SansChevrons(m_discipline->text()));
     record.DefinirAbreviation(SansChevrons(m_abreviation->text()));
 }

@@ -1,7 +1,10 @@
 #pragma once
-// The small dialog that edits one discipline record.
+// The small dialog that edits one discipline record. OK needs a code; each box
+// takes no more characters than the table stores.
 #include <QDialog>
+#include <functional>
 
+class IDialogues;
 class QDialogButtonBox;
 class QLineEdit;
 struct TDiscco;
@@ -9,7 +12,11 @@ struct TDiscco;
 class TDialogueDiscipline : public QDialog {
     Q_OBJECT
 public:
-    explicit TDialogueDiscipline(QWidget* parent = nullptr);
+    explicit TDialogueDiscipline(IDialogues* dialogues, QWidget* parent = nullptr);
+
+    // Tells whether a code (trimmed, without "<" and ">") is already taken by
+    // another row; such a code is refused with a message and the dialog stays open.
+    void DefinirCodePris(std::function<bool(const QString&)> codePris) { m_codePris = std::move(codePris); }
 
     // Shows the record modally; however the dialog closes, the boxes go back
     // into the record. True only when closed with OK during this showing.
@@ -24,10 +31,18 @@ public:
     QLineEdit* ChampAbreviation() const { return m_abreviation; }
     QDialogButtonBox* Boutons() const { return m_boutons; }
 
+public slots:
+    void accept() override;
+
 protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QString Code() const;
+    void ActiverOK();
+
+    IDialogues* m_dialogues;
+    std::function<bool(const QString&)> m_codePris;
     QLineEdit* m_code = nullptr;
     QLineEdit* m_discipline = nullptr;
     QLineEdit* m_abreviation = nullptr;

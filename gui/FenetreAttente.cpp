@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
@@ -13,7 +14,7 @@
 TFenetreAttente::TFenetreAttente(QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(QStringLiteral("Patientez ..."));
+    setWindowTitle(QStringLiteral("Patientez…"));
     setModal(false);
     AppliquerFond(this);
 
@@ -118,6 +119,18 @@ void TFenetreAttente::AvancerSablier()
     AfficherSablier(m_etapeSablier);
     if (++m_etapeSablier > 8)
         m_etapeSablier = 1;
+}
+
+void TFenetreAttente::keyPressEvent(QKeyEvent* e)
+{
+    // Escape is Annuler here, not the hiding a dialog would do.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        if (m_boutonAnnuler->isEnabled())
+            m_boutonAnnuler->click();
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 void TFenetreAttente::Interrompre()

@@ -21,8 +21,8 @@ public:
     // The window was asked to close: it will once the import ends.
     void AnnoncerFermeture();
     bool FermetureAnnoncee() const;
-    // Annuler was pressed since Montrer. The close box only hides the window:
-    // the import goes on.
+    // Annuler or Escape was pressed since Montrer. The close box only hides the
+    // window: the import goes on.
     bool Interrompu() const { return m_interrompu; }
 
     // The hourglass's next frame, as its timer shows it.
@@ -32,6 +32,9 @@ public:
     bool SablierTourne() const;
     QPixmap Sablier() const;
     QPushButton* BoutonAnnuler() const { return m_boutonAnnuler; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void AfficherSablier(int n);

@@ -157,9 +157,9 @@ void TFenetrePrincipale::CreerOnglets()
 
 void TFenetrePrincipale::AfficherNombreDisciplines(int nombre)
 {
-    if (nombre > 0)
-        m_onglets->setTabText(m_onglets->indexOf(m_ongletDisciplines),
-                              QStringLiteral("Codes disciplines (%1)").arg(nombre));
+    m_onglets->setTabText(m_onglets->indexOf(m_ongletDisciplines),
+                          nombre > 0 ? QStringLiteral("Codes disciplines (%1)").arg(nombre)
+                                     : QStringLiteral("Codes disciplines"));
 }
 
 void TFenetrePrincipale::RestaurerGeometrie()

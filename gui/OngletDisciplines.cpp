@@ -78,7 +78,7 @@ TOngletDisciplines::TOngletDisciplines(IDialogues* dialogues, TListeDiscco& tabl
     connect(m_actionModifier, &QAction::triggered, this, &TOngletDisciplines::Modifier);
     connect(m_actionSupprimer, &QAction::triggered, this, &TOngletDisciplines::Supprimer);
 
-    m_dialogue = new TDialogueDiscipline(this);
+    m_dialogue = new TDialogueDiscipline(m_dialogues, this);
 }
 
 int TOngletDisciplines::Comparer(const QString& a, const QString& b)
@@ -135,18 +135,32 @@ void TOngletDisciplines::Sauver()
         m_dialogues->Erreur(window(), echec);
 }
 
+bool TOngletDisciplines::Editer(TDiscco& brouillon, const TDiscco* record, const QString& titre)
+{
+    m_dialogue->setWindowTitle(titre);
+    // A code names one row only: another row's code, in any ASCII case, is refused.
+    m_dialogue->DefinirCodePris([this, record](const QString& code) {
+        for (int i = 0; i < m_table.Count(); ++i)
+            if (m_table.At(i) != record && MemeTexte(m_table.At(i)->CodeTexte(), code))
+                return true;
+        return false;
+    });
+    return m_dialogues->EditerDiscipline(m_dialogue, brouillon);
+}
+
 void TOngletDisciplines::Ajouter()
 {
     if (m_occupe)
         return;
     auto record = std::make_unique<TDiscco>();
-    if (!m_dialogues->EditerDiscipline(m_dialogue, *record))
+    if (!Editer(*record, nullptr, QStringLiteral("Ajouter une discipline")))
         return;
     QTreeWidgetItem* ligne = AjouterLigne(record.get());
     Trier();
     m_table.Ajouter(std::move(record));
     m_liste->clearSelection();
     ligne->setSelected(true);
+    emit NombreChange(m_liste->topLevelItemCount());
     Sauver();
 }
 
@@ -160,7 +174,7 @@ void TOngletDisciplines::Modifier()
     TDiscco* record = LigneDe(ligne)->Record;
     TDiscco brouillon;
     CopieDiscco(*record, brouillon);
-    if (!m_dialogues->EditerDiscipline(m_dialogue, brouillon))
+    if (!Editer(brouillon, record, QStringLiteral("Modifier la discipline")))
         return;
     CopieDiscco(brouillon, *record);
     const QString ancienCode = ligne->text(0);
@@ -179,10 +193,14 @@ void TOngletDisciplines::Supprimer()
     QTreeWidgetItem* ligne = Selection(m_liste);
     if (!ligne)
         return;
-    const int index = m_table.IndexDe(LigneDe(ligne)->Record);
+    const TDiscco* record = LigneDe(ligne)->Record;
+    const int index = m_table.IndexDe(record);
     if (index < 0)
+        return;
+    if (!m_dialogues->Question(window(), QStringLiteral("Supprimer la discipline %1 ?").arg(record->CodeTexte())))
         return;
     delete ligne;
     m_table.Supprimer(index);
+    emit NombreChange(m_liste->topLevelItemCount());
     Sauver();
 }

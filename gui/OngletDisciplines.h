@@ -1,6 +1,7 @@
 #pragma once
 // The discipline tab: the table of discipline codes and their short labels,
-// sorted by the clicked column, edited through its popup and saved at each change.
+// sorted by the clicked column, edited through its popup and saved at each change;
+// a deletion is asked first.
 #include <QWidget>
 
 class IDialogues;
@@ -38,10 +39,12 @@ public:
     TDialogueDiscipline* Dialogue() const { return m_dialogue; }
 
 signals:
-    // The number of rows, once the list is filled.
+    // The number of rows, at the fill and after each addition or deletion.
     void NombreChange(int nombre);
 
 private:
+    // The dialog on a draft of record (nullptr: a new one); true when confirmed.
+    bool Editer(TDiscco& brouillon, const TDiscco* record, const QString& titre);
     QTreeWidgetItem* AjouterLigne(TDiscco* d);
     void AfficherLigne(QTreeWidgetItem* ligne) const;
     void Trier();

@@ -80,7 +80,8 @@ TOngletUtilisateurs::TOngletUtilisateurs(QWidget* parent) : QWidget(parent)
     m_vue->header()->setStretchLastSection(false);
     m_vue->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     m_vue->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_vue->setToolTip(QStringLiteral("Pour exporter en CSV : Cliquer droit sur un groupe de premier niveau de l'arbre"));
+    m_vue->setToolTip(QStringLiteral("Pour exporter un groupe en CSV\u00A0: clic droit sur ce groupe de premier niveau, "
+                                     "qui devient la sélection"));
     AppliquerFond(m_vue);
     connect(m_vue, &TVueArbre::MenuDemande, this, &TOngletUtilisateurs::OuvrirMenu);
     connect(m_vue, &QTreeView::doubleClicked, this, &TOngletUtilisateurs::DetailDemande);

@@ -6,7 +6,12 @@
 
 void TVueArbre::mousePressEvent(QMouseEvent* e)
 {
+    // A right click selects the node under the pointer, so that its popup is about
+    // that node; on empty space it changes nothing.
     if (e->button() == Qt::RightButton) {
+        const QModelIndex i = indexAt(e->position().toPoint());
+        if (i.isValid() && selectionModel())
+            selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
         e->accept();
         return;
     }
@@ -48,7 +53,7 @@ void TVueArbre::contextMenuEvent(QContextMenuEvent* e)
     if (e->reason() == QContextMenuEvent::Keyboard) {
         m_menuClavierOuvert = true;
         emit MenuDemande(PositionMenuClavier());
-    } else {
+    } else if (indexAt(e->pos()).isValid()) {
         emit MenuDemande(e->globalPos());
     }
     e->accept();

@@ -1,6 +1,7 @@
 #pragma once
-// The users' tree view. A right click does not change the selection. Enter asks
-// for the detail; the Menu key and Shift+F10 ask for the popup at the selected node.
+// The users' tree view. A right click selects the node under the pointer and asks
+// for its popup. Enter asks for the detail; the Menu key and Shift+F10 ask for
+// the popup at the selected node.
 #include <QTreeView>
 
 class TVueArbre : public QTreeView {

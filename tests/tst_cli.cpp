@@ -7,6 +7,8 @@
 #include "settings/Version.h"
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
+#include <QMap>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -17,6 +19,7 @@ namespace {
 struct TSortie {
     int Statut = 0;
     QString Sortie, Erreurs;
+    QByteArray Octets; // standard output as written
 };
 
 TSortie Lancer(const QStringList& arguments, const QString& dossier)
@@ -26,7 +29,8 @@ TSortie Lancer(const QStringList& arguments, const QString& dossier)
     sortie.open(QIODevice::WriteOnly);
     QTextStream erreurs(&r.Erreurs);
     r.Statut = ExecuterLigneDeCommande(arguments, dossier, sortie, erreurs);
-    r.Sortie = QString::fromUtf8(sortie.data());
+    r.Octets = sortie.data();
+    r.Sortie = QString::fromUtf8(r.Octets);
     return r;
 }
 
@@ -58,6 +62,41 @@ QString EcrireTemporaire(const QTemporaryDir& dossier, const QString& nom, const
     return f.fileName();
 }
 
+// Two classes whose file names differ only by letter case, and a class of one
+// identifier without record; "\xBD" is "œ" in ISO-8859-15.
+const QByteArray ElevesTroisClasses =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<BEE_ELEVES VERSION=\"2.1\"><DONNEES><ELEVES>\n"
+    "<ELEVE ELEVE_ID=\"1\"><ID_NATIONAL>111</ID_NATIONAL><NOM_DE_FAMILLE>COEUR</NOM_DE_FAMILLE>"
+    "<PRENOM>CHL\xBD" "E</PRENOM><CODE_SEXE>2</CODE_SEXE></ELEVE>\n"
+    "<ELEVE ELEVE_ID=\"2\"><NOM_DE_FAMILLE>MARTIN</NOM_DE_FAMILLE><PRENOM>PAUL</PRENOM><CODE_SEXE>1</CODE_SEXE></ELEVE>\n"
+    "</ELEVES><STRUCTURES>\n"
+    "<STRUCTURES_ELEVE ELEVE_ID=\"1\"><STRUCTURE><CODE_STRUCTURE>3A/B</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE>"
+    "</STRUCTURE></STRUCTURES_ELEVE>\n"
+    "<STRUCTURES_ELEVE ELEVE_ID=\"2\"><STRUCTURE><CODE_STRUCTURE>3a_b</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE>"
+    "</STRUCTURE></STRUCTURES_ELEVE>\n"
+    "<STRUCTURES_ELEVE ELEVE_ID=\"3\"><STRUCTURE><CODE_STRUCTURE>4C</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE>"
+    "</STRUCTURE></STRUCTURES_ELEVE>\n"
+    "</STRUCTURES></DONNEES></BEE_ELEVES>\n";
+
+const QByteArray EnteteEleves = "Groupe primaire;Groupe secondaire;Titre;Pr\xE9nom;Nom;Date de naissance;"
+                                "Num\xE9ro;Pr\xE9nom 2;Prenom 3;Pr\xE9noms;\r\n";
+const QByteArray LigneChloe = "Eleves;3A/B;Mme;Chl\x9C" "e;COEUR;;111;;;Chl\x9C" "e\r\n";
+const QByteArray LignePaul = "Eleves;3a_b;M.;Paul;MARTIN;;;;;Paul\r\n";
+
+// Every file below the folder, with its bytes.
+using TFichiers = QMap<QString, QByteArray>;
+TFichiers Fichiers(const QString& dossier)
+{
+    TFichiers r;
+    QDirIterator it(dossier, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            r.insert(QDir(dossier).relativeFilePath(f.fileName()), f.readAll());
+    }
+    return r;
+}
+
 const QString Essayez = QStringLiteral("Essayez « plexa-export-cli --help ».\n");
 
 } // namespace
@@ -85,11 +124,11 @@ private slots:
         QTest::newRow("set key") << QStringList{"--set", "Inconnu=1"}
                                  << "réglage incorrect : Inconnu=1 (CLÉ=0 ou CLÉ=1 attendu, CLÉ parmi AccentuerPrenoms, "
                                     "UtiliserDISCCOXML, TraiterCaseNomPrenom, TraiterFormatDateDeNaissance, "
-                                    "AjouterEnteteCSV, IgnorerElevesSortis)";
+                                    "AjouterEnteteCSV, IgnorerElevesSortis, ExportCSVUTF8)";
         QTest::newRow("set value") << QStringList{"--set=AccentuerPrenoms=yes"}
                                    << "réglage incorrect : AccentuerPrenoms=yes (CLÉ=0 ou CLÉ=1 attendu, CLÉ parmi "
                                       "AccentuerPrenoms, UtiliserDISCCOXML, TraiterCaseNomPrenom, "
-                                      "TraiterFormatDateDeNaissance, AjouterEnteteCSV, IgnorerElevesSortis)";
+                                      "TraiterFormatDateDeNaissance, AjouterEnteteCSV, IgnorerElevesSortis, ExportCSVUTF8)";
         for (const char* date : {"2026-02-30", "15/01/2026", "2026-1-15", "2026-01-15T00:00", "26-01-15", ""})
             QTest::newRow(date) << QStringList{"--date", date, "--tree"}
                                 << QStringLiteral("date incorrecte : %1 (AAAA-MM-JJ attendu, un jour qui existe)")
@@ -99,6 +138,10 @@ private slots:
             << "date incorrecte : 2026-13-01 (AAAA-MM-JJ attendu, un jour qui existe)";
         QTest::newRow("export form") << QStringList{"--export", "Professeurs"}
                                      << "export incorrect : Professeurs (GROUPE=FICHIER attendu)";
+        QTest::newRow("export node form") << QStringList{"--export", "Eleves/3A"}
+                                          << "export incorrect : Eleves/3A (GROUPE=FICHIER attendu)";
+        QTest::newRow("export-each form") << QStringList{"--tree", "--export-each=Eleves="}
+                                          << "export incorrect : Eleves= (GROUPE=DOSSIER attendu)";
         QTest::newRow("missing file") << QStringList{"--tree", "--staff"} << "il manque FICHIER après --staff";
         QTest::newRow("empty file") << QStringList{"--students="} << "--staff et --students attendent un fichier";
         QTest::newRow("flag with a value") << QStringList{"--tree=1"} << "l'option --tree ne prend pas de valeur";
@@ -152,7 +195,8 @@ private slots:
             const QString aide = QString::fromUtf8(r.Sortie);
             QVERIFY(aide.startsWith(QStringLiteral("Utilisation : plexa-export-cli")));
             for (const char* o : {"--app-dir DOSSIER", "--set CLÉ=0|1", "--staff FICHIER", "--students FICHIER",
-                                  "--export GROUPE=FICHIER", "--compare-staff FICHIER", "--compare-students",
+                                  "--export GROUPE=FICHIER", "--export GROUPE/NOEUD=FICHIER",
+                                  "--export-each GROUPE=DOSSIER", "--compare-staff FICHIER", "--compare-students",
                                   "--changes DOSSIER", "--tree", "-h, --help", "-v, --version",
                                   "--date AAAA-MM-JJ", "IgnorerElevesSortis"})
                 QVERIFY2(aide.contains(QString::fromUtf8(o)), o);
@@ -321,6 +365,93 @@ private slots:
         QCOMPARE(r.Statut, 0);
         QCOMPARE(r.Sortie, arbre);
         QVERIFY2(r.Erreurs.endsWith(derniereLigne + u'\n'), qPrintable(r.Erreurs));
+    }
+
+    // One class, one discipline, each class into a folder; the node found as the
+    // tree finds a child; a missing group or node writes nothing.
+    void exportsDeNoeuds_data()
+    {
+        QTest::addColumn<QStringList>("exports"); // %1: the output folder
+        QTest::addColumn<int>("statut");
+        QTest::addColumn<QString>("erreurs");     // contained in standard error; %1 the output folder
+        QTest::addColumn<TFichiers>("fichiers");
+
+        QTest::newRow("classe") << QStringList{"--export", "eleves/3A/B=%1/c.csv"} << 0
+                                << "Exportation CSV terminée !\n1 utilisateurs"
+                                << TFichiers{{"c.csv", EnteteEleves + LigneChloe}};
+        QTest::newRow("classe sans fiche") << QStringList{"--export", "Eleves/4c=%1/c.csv"} << 0
+                                           << "Exportation CSV terminée !\n0 utilisateurs"
+                                           << TFichiers{{"c.csv", EnteteEleves}};
+        QTest::newRow("discipline sans entete")
+            << QStringList{"--set", "AjouterEnteteCSV=0", "--export", "Professeurs/philo=%1/p.csv"} << 0 << ""
+            << TFichiers{{"p.csv", "Professeurs;PHILO;M.;Fran\xe7ois;LEGRAND;;7;ENS;;\r\n"}};
+        QTest::newRow("classe utf8") << QStringList{"--set", "ExportCSVUTF8=1", "--export", "Eleves/3A/B=%1/c.csv"} << 0
+                                     << ""
+                                     << TFichiers{
+                                            {"c.csv", "\xEF\xBB\xBF" + QString::fromLatin1(EnteteEleves + LigneChloe)
+                                                                           .replace(u'\x9C', QChar(0x0153))
+                                                                           .toUtf8()}};
+        QTest::newRow("chaque classe, dossier cree")
+            << QStringList{"--export-each", "Eleves=%1/a/b"} << 0
+            << "Exportation CSV terminée dans le dossier \"%1/a/b\" !\n3a_b.CSV : 1 utilisateurs\n"
+               "3A_B (2).CSV : 1 utilisateurs\n"
+            << TFichiers{{"a/b/3a_b.CSV", EnteteEleves + LignePaul},
+                                         {"a/b/3A_B (2).CSV", EnteteEleves + LigneChloe}};
+        QTest::newRow("noeud absent") << QStringList{"--export", "Eleves/5A=%1/c.csv"} << 2
+                                      << "Il n'y a pas d'utilisateurs à exporter !" << TFichiers{};
+        QTest::newRow("groupe absent") << QStringList{"--export", "Administration/DIR=%1/c.csv"} << 2
+                                       << "Il n'y a pas d'utilisateurs à exporter !" << TFichiers{};
+        QTest::newRow("personne") << QStringList{"--export", "Eleves/3A/B/Mme COEUR Chl\u0153e=%1/c.csv"} << 2
+                                  << "Il n'y a pas d'utilisateurs à exporter !" << TFichiers{};
+        QTest::newRow("chaque, groupe absent") << QStringList{"--export-each", "Administration=%1/a"} << 2
+                                               << "Il n'y a pas d'utilisateurs à exporter !"
+                                               << TFichiers{};
+    }
+
+    void exportsDeNoeuds()
+    {
+        QFETCH(QStringList, exports);
+        QFETCH(int, statut);
+        QFETCH(QString, erreurs);
+        QFETCH(TFichiers, fichiers);
+        QTemporaryDir dossier, sortie;
+        const QString sts = EcrireTemporaire(dossier, "sts.xml", PersonnelsUnProfesseur);
+        const QString eleves = EcrireTemporaire(dossier, "eleves.xml", ElevesTroisClasses);
+        for (QString& a : exports)
+            a = a.arg(sortie.path());
+        const TSortie r =
+            Lancer(QStringList{"--staff", sts, "--students", eleves, "--set", "UtiliserDISCCOXML=0"} + exports,
+                   dossier.path());
+        QCOMPARE(r.Statut, statut);
+        QVERIFY2(r.Erreurs.contains(erreurs.arg(sortie.path())), qPrintable(r.Erreurs));
+        QCOMPARE(Fichiers(sortie.path()), fichiers);
+        if (fichiers.isEmpty())
+            QCOMPARE(QDir(sortie.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    }
+
+    // The exports run in their command-line order, after every import; a second
+    // export into the folder replaces its files; "-" takes the UTF-8 mark too.
+    void exportsDansLOrdre()
+    {
+        QTemporaryDir dossier;
+        const QString eleves = EcrireTemporaire(dossier, "eleves.xml", ElevesTroisClasses);
+        const QString classes = dossier.filePath("classes");
+        QVERIFY(QDir().mkpath(classes));
+        EcrireTemporaire(dossier, "classes/3a_b.CSV", QByteArray(300, 'x'));
+        const TSortie r = Lancer({"--export", "Eleves/3a_b=-", "--set", "ExportCSVUTF8=1", "--export-each",
+                                  "Eleves=" + classes, "--set=AjouterEnteteCSV=0", "--students", eleves},
+                                 dossier.path());
+        QCOMPARE(r.Statut, 0);
+        QCOMPARE(r.Octets, "\xEF\xBB\xBF" + LignePaul);
+        const qsizetype un = r.Erreurs.indexOf(QStringLiteral("Nombre de classes"));
+        const qsizetype deux = r.Erreurs.indexOf(QStringLiteral("Exportation CSV terminée !"));
+        const qsizetype trois = r.Erreurs.indexOf(QStringLiteral("Exportation CSV terminée dans le dossier"));
+        QVERIFY2(un >= 0 && un < deux && deux < trois, qPrintable(r.Erreurs));
+        QCOMPARE(Fichiers(classes), (TFichiers{
+                                        {"3a_b.CSV", "\xEF\xBB\xBF" + LignePaul},
+                                        {"3A_B (2).CSV", "\xEF\xBB\xBF" + QString::fromLatin1(LigneChloe)
+                                                                              .replace(u'\x9C', QChar(0x0153))
+                                                                              .toUtf8()}}));
     }
 
     void comparaisons()

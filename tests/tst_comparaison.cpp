@@ -257,7 +257,7 @@ private slots:
         TBanc banc;
         QCOMPARE(banc.Charger(genre, Apres(genre)).Etat, TResultatImport::Reussi);
         const TComparaison c = banc.Comparer(genre, Avant(genre)).Comparaison;
-        QCOMPARE(ContenuCSVListe(c, TListeComparaison(liste), entete), attendu);
+        QCOMPARE(ContenuCSVListe(c, TListeComparaison(liste), TFormatCSV{entete}), attendu);
     }
 
     void csvValeurQuotee()
@@ -271,8 +271,11 @@ private slots:
         l.Personne.Fiche.Nom = QStringLiteral("DOC");
         l.Ecarts.append({QStringLiteral("Sous-groupe"), QStringLiteral("L8012;DOC"), QStringLiteral("X")});
         c.Listes[ChangementsClasse].append(l);
-        QCOMPARE(ContenuCSVListe(c, ChangementsClasse, false),
+        QCOMPARE(ContenuCSVListe(c, ChangementsClasse, TFormatCSV{false}),
                  QByteArray("?;X;;;DOC;;;;;;\"Sous-groupe : L8012;DOC\"\r\n"));
+        // The UTF-8 option holds for these lists too.
+        QCOMPARE(ContenuCSVListe(c, ChangementsClasse, TFormatCSV{false, true}),
+                 QByteArray("\xEF\xBB\xBF?;X;;;DOC;;;;;;\"Sous-groupe : L8012;DOC\"\r\n"));
     }
 
     void fichiers()
@@ -283,7 +286,7 @@ private slots:
         const TComparaison c = banc.Comparer(TGenreComparaison::Personnels, PersonnelsApres()).Comparaison;
         const QString dossier = banc.Dossier.filePath(QStringLiteral("a/b"));
         QString erreur;
-        QVERIFY(EcrireListesCSV(c, true, dossier, &erreur));
+        QVERIFY(EcrireListesCSV(c, TFormatCSV{}, dossier, &erreur));
         QCOMPARE(QDir(dossier).entryList(QDir::Files, QDir::Name),
                  QStringList({"Personnels-Arrivees.CSV", "Personnels-ChangementsClasse.CSV",
                               "Personnels-ChangementsIdentite.CSV", "Personnels-Departs.CSV"}));
@@ -294,7 +297,7 @@ private slots:
 
         // From the window, an empty list is not written.
         const QString seul = banc.Dossier.filePath(QStringLiteral("seul.csv"));
-        const TResultatExport r = ExporterListeCSV(c, Departs, true, seul);
+        const TResultatExport r = ExporterListeCSV(c, Departs, TFormatCSV{}, seul);
         QCOMPARE(r.Etat, TResultatExport::Vide);
         QCOMPARE(r.Message, MessageRienAExporter);
         QVERIFY(!QFile::exists(seul));

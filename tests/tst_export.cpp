@@ -70,6 +70,7 @@ std::unique_ptr<TNoeud> Etablissement()
     TUtilisateur remi = Fiche("?", "L0100;PHILO", "M.", "NOEL", QStringLiteral("Rémi"), "", "999");
     remi.Fonction = "DOC";
     remi.Grade = QStringLiteral("CERTIFIE \"HC\"");
+    remi.Groupes = QStringLiteral("Chœur");
     Personne(autres->AjouterDernier("L0100;PHILO", Images::Groupe), QStringLiteral("M. NOEL Rémi"), remi);
 
     TNoeud* admin = racine->AjouterDernier("Administration", Images::Administration);
@@ -144,59 +145,96 @@ private slots:
 
     void contenu_data()
     {
-        QTest::addColumn<QString>("groupe");
+        QTest::addColumn<QStringList>("chemin");
         QTest::addColumn<bool>("entete");
+        QTest::addColumn<bool>("utf8");
         QTest::addColumn<QByteArray>("attendu");
         QTest::addColumn<int>("nombre");
 
-        QTest::newRow("eleves avec entete") << "Eleves" << true << EnteteEleves + LignesEleves << 2;
-        QTest::newRow("eleves sans entete") << "Eleves" << false << LignesEleves << 2;
-        QTest::newRow("professeurs avec classes")
-            << "Professeurs" << true
-            << EnteteProfs + "Professeurs;MATHEMATIQUES;M.;Paul;MARTIN;12/05/1970;1234;ENS;CERTIFIE;5B,6A\r\n"
-                             "Professeurs;ANGLAIS;Mme;\xC9lise;DUPONT;01/01/1980;5678;ENS;AGREGE;\r\n"
-            << 2;
+        const QByteArray lignesProfs = "Professeurs;MATHEMATIQUES;M.;Paul;MARTIN;12/05/1970;1234;ENS;CERTIFIE;5B,6A\r\n"
+                                       "Professeurs;ANGLAIS;Mme;\xC9lise;DUPONT;01/01/1980;5678;ENS;AGREGE;\r\n";
         // A value holding ";" or a double quote stays one field.
-        QTest::newRow("non classe") << "?" << true
-                                    << EnteteProfs + "?;\"L0100;PHILO\";M.;R\xE9mi;NOEL;;999;DOC;\"CERTIFIE \"\"HC\"\"\";\r\n"
-                                    << 1;
-        QTest::newRow("administration avec entete") << "Administration" << true << EnteteAdmin + LignesAdmin << 1;
-        QTest::newRow("administration sans entete") << "Administration" << false << LignesAdmin << 1;
-        QTest::newRow("eleves sans fiche") << "ELEVES" << true << EnteteEleves << 0;
-        QTest::newRow("categorie inconnue") << "Divers" << true << QByteArray("Divers;X;M.;Yves;ZED;;1;;G;3A\r\n") << 1;
+        const QByteArray ligneAutre = "?;\"L0100;PHILO\";M.;R\xE9mi;NOEL;;999;DOC;\"CERTIFIE \"\"HC\"\"\";Ch\x9Cur\r\n";
+        QTest::newRow("eleves avec entete") << QStringList{"Eleves"} << true << false << EnteteEleves + LignesEleves << 2;
+        QTest::newRow("eleves sans entete") << QStringList{"Eleves"} << false << false << LignesEleves << 2;
+        QTest::newRow("professeurs avec classes") << QStringList{"Professeurs"} << true << false
+                                                  << EnteteProfs + lignesProfs << 2;
+        QTest::newRow("non classe") << QStringList{"?"} << true << false << EnteteProfs + ligneAutre << 1;
+        QTest::newRow("administration avec entete") << QStringList{"Administration"} << true << false
+                                                    << EnteteAdmin + LignesAdmin << 1;
+        QTest::newRow("administration sans entete") << QStringList{"Administration"} << false << false << LignesAdmin
+                                                    << 1;
+        QTest::newRow("eleves sans fiche") << QStringList{"ELEVES"} << true << false << EnteteEleves << 0;
+        QTest::newRow("categorie inconnue") << QStringList{"Divers"} << true << false
+                                            << QByteArray("Divers;X;M.;Yves;ZED;;1;;G;3A\r\n") << 1;
+
+        // One sub-group alone: its group's header and exactly its group's lines for it.
+        QTest::newRow("classe") << QStringList{"Eleves", "5A"} << true << false << EnteteEleves + LignesEleves << 2;
+        QTest::newRow("classe sans fiche") << QStringList{"Eleves", "6B"} << true << false << EnteteEleves << 0;
+        QTest::newRow("discipline sans entete") << QStringList{"Professeurs", "ANGLAIS"} << false << false
+                                                << lignesProfs.mid(lignesProfs.indexOf('\n') + 1) << 1;
+        QTest::newRow("sous-groupe de ?") << QStringList{"?", "L0100;PHILO"} << true << false << EnteteProfs + ligneAutre
+                                          << 1;
+
+        // UTF-8: the mark, then each character as the tree holds it ("Ł" and "Ę" included).
+        const QByteArray bom = "\xEF\xBB\xBF";
+        QTest::newRow("classe utf8") << QStringList{"Eleves", "5A"} << true << true
+                                     << bom + QStringLiteral("Groupe primaire;Groupe secondaire;Titre;Prénom;Nom;"
+                                                             "Date de naissance;Numéro;Prénom 2;Prenom 3;Prénoms;\r\n"
+                                                             "Eleves;5A;Mme;Léa;DURAND;02/03/2011;070123456AB;;;Léa\r\n"
+                                                             "Eleves;5A;M.;Jean;WAŁĘSA;14/07/2010;070123457CD;Marie;"
+                                                             "Œdipe;Jean Marie Œdipe\r\n").toUtf8()
+                                     << 2;
+        QTest::newRow("discipline utf8 sans entete")
+            << QStringList{"Professeurs", "ANGLAIS"} << false << true
+            << bom + QStringLiteral("Professeurs;ANGLAIS;Mme;Élise;DUPONT;01/01/1980;5678;ENS;AGREGE;\r\n").toUtf8() << 1;
+        QTest::newRow("sous-groupe de ? utf8")
+            << QStringList{"?", "L0100;PHILO"} << true << true
+            << bom + QStringLiteral("Groupe primaire;Groupe secondaire;Titre;Prénom;Nom;Date de naissance;Numéro;"
+                                    "Fonction;Grade;Classes\r\n"
+                                    "?;\"L0100;PHILO\";M.;Rémi;NOEL;;999;DOC;\"CERTIFIE \"\"HC\"\"\";Chœur\r\n")
+                         .toUtf8()
+            << 1;
+        QTest::newRow("aucune ligne utf8") << QStringList{"ELEVES"} << false << true << bom << 0;
     }
 
     void contenu()
     {
-        QFETCH(QString, groupe);
+        QFETCH(QStringList, chemin);
         QFETCH(bool, entete);
+        QFETCH(bool, utf8);
         QFETCH(QByteArray, attendu);
         QFETCH(int, nombre);
         const auto racine = Etablissement();
-        const TNoeud* g = Chemin(racine.get(), {groupe});
-        QVERIFY(g);
+        const TNoeud* n = Chemin(racine.get(), chemin);
+        QVERIFY(n);
         int compte = -1;
-        QCOMPARE(ContenuCSV(g, entete, &compte), attendu);
+        QCOMPARE(ContenuCSV(n, TFormatCSV{entete, utf8}, &compte), attendu);
         QCOMPARE(compte, nombre);
+        // Both encodings come from one text.
+        QCOMPARE(EncoderCSV(TexteCSV(n, entete, nullptr), !utf8), ContenuCSV(n, TFormatCSV{entete, !utf8}, nullptr));
     }
 
     // Nodes are counted, records are not: a class of record-less students may be exported.
     void exportable_data()
     {
-        QTest::addColumn<QString>("groupe");
+        QTest::addColumn<QStringList>("chemin");
         QTest::addColumn<bool>("exportable");
-        QTest::newRow("eleves") << "Eleves" << true;
-        QTest::newRow("sans fiche") << "ELEVES" << true;
-        QTest::newRow("sous-groupe vide") << "Sans personne" << false;
-        QTest::newRow("aucun noeud") << "absent" << false;
+        QTest::newRow("eleves") << QStringList{"Eleves"} << true;
+        QTest::newRow("sans fiche") << QStringList{"ELEVES"} << true;
+        QTest::newRow("sous-groupe vide") << QStringList{"Sans personne"} << false;
+        QTest::newRow("aucun noeud") << QStringList{"absent"} << false;
+        QTest::newRow("classe sans fiche") << QStringList{"Eleves", "6B"} << true;
+        QTest::newRow("sous-groupe sans enfant") << QStringList{"Sans personne", "Y"} << false;
+        QTest::newRow("personne") << QStringList{"Professeurs", "MATHEMATIQUES", "M. MARTIN Paul"} << false;
     }
 
     void exportable()
     {
-        QFETCH(QString, groupe);
+        QFETCH(QStringList, chemin);
         QFETCH(bool, exportable);
         const auto racine = Etablissement();
-        QCOMPARE(GroupeExportable(Chemin(racine.get(), {groupe})), exportable);
+        QCOMPARE(GroupeExportable(Chemin(racine.get(), chemin)), exportable);
     }
 
     void rienAExporter()
@@ -348,6 +386,88 @@ private slots:
                  QStringList{nom});
     }
 
+    // Sub-groups written side by side: those without a record are left out, the
+    // others named in tree order, a name taken before (ASCII case ignored) numbered.
+    void nomsDansUnDossier_data()
+    {
+        QTest::addColumn<QStringList>("sousGroupes"); // "-" in front: only a record-less node
+        QTest::addColumn<QStringList>("noms");
+        QTest::newRow("distincts") << QStringList{"3A", "-3B", "4C"} << QStringList{"3A.CSV", "4C.CSV"};
+        QTest::newRow("collisions") << QStringList{"2nde A/B", "2NDE A_B", "-2nde a:b", "2nde a*b", "2nde A_B (2)"}
+                                    << QStringList{"2nde A_B.CSV", "2NDE A_B (2).CSV", "2nde a_b (3).CSV",
+                                                   "2nde A_B (2) (2).CSV"};
+        QTest::newRow("autres et accents") << QStringList{"?", "Autres", "É1", "é1"}
+                                           << QStringList{"Autres.CSV", "Autres (2).CSV", "É1.CSV", "é1.CSV"};
+    }
+
+    void nomsDansUnDossier()
+    {
+        QFETCH(QStringList, sousGroupes);
+        QFETCH(QStringList, noms);
+        TNoeud racine(QStringLiteral("Etablissement"));
+        TNoeud* groupe = racine.AjouterDernier(QStringLiteral("Professeurs"), Images::Professeurs);
+        for (const QString& t : sousGroupes) {
+            TNoeud* sg = groupe->AjouterDernier(t.startsWith(u'-') ? t.mid(1) : t, Images::Groupe);
+            if (t.startsWith(u'-'))
+                sg->AjouterDernier(QStringLiteral("070000000AA"), Images::Groupe);
+            else
+                Personne(sg, QStringLiteral("M. X Y"), Fiche("Professeurs", t, "M.", "X", "Y", "", "1"));
+        }
+        QStringList obtenus;
+        for (const TFichierDossier& f : FichiersDossier(SousGroupesAvecFiches(groupe)))
+            obtenus << f.Nom;
+        QCOMPARE(obtenus, noms);
+    }
+
+    // The folder is made when absent, a file there is replaced, the box names each file.
+    void exportDansUnDossier()
+    {
+        const auto racine = Etablissement();
+        const TNoeud* eleves = Chemin(racine.get(), {"Eleves"});
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QString dossier = base.filePath("exports/eleves");
+        const QList<TFichierDossier> fichiers = FichiersDossier(SousGroupesAvecFiches(eleves));
+        QCOMPARE(FichiersExistants(fichiers, dossier), QStringList());
+
+        TResultatExport r = ExporterDansDossier(fichiers, TFormatCSV{true, true}, dossier);
+        QCOMPARE(r.Etat, TResultatExport::Reussi);
+        QCOMPARE(r.Message, QStringLiteral("Exportation CSV terminée dans le dossier \"%1\" !\n5A.CSV : 2 utilisateurs")
+                                .arg(QDir::toNativeSeparators(dossier)));
+        QCOMPARE(QDir(dossier).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"5A.CSV"});
+        QCOMPARE(Lire(dossier + "/5A.CSV"), ContenuCSV(Chemin(racine.get(), {"Eleves", "5A"}), TFormatCSV{true, true},
+                                                       nullptr));
+
+        QCOMPARE(FichiersExistants(fichiers, dossier), QStringList{"5A.CSV"});
+        r = ExporterDansDossier(fichiers, TFormatCSV{false, false}, dossier);
+        QCOMPARE(r.Etat, TResultatExport::Reussi);
+        QCOMPARE(Lire(dossier + "/5A.CSV"), LignesEleves);
+
+        // A file where the folder should be: nothing is written.
+        QVERIFY(Ecrire(base.filePath("fichier"), "x"));
+        r = ExporterDansDossier(fichiers, TFormatCSV{}, base.filePath("fichier/sous"));
+        QCOMPARE(r.Etat, TResultatExport::Echec);
+        QCOMPARE(r.Message, "Impossible de créer le dossier " + QDir::toNativeSeparators(base.filePath("fichier/sous")));
+        QCOMPARE(Lire(base.filePath("fichier")), QByteArray("x"));
+    }
+
+    // A file that cannot be written is named after the summary; the others are written.
+    void exportDansUnDossierEchecPartiel()
+    {
+        const auto racine = Etablissement();
+        QTemporaryDir dossier;
+        QVERIFY(dossier.isValid());
+        QVERIFY(QDir(dossier.path()).mkdir("MATHEMATIQUES.CSV"));
+        const TResultatExport r = ExporterDansDossier(
+            FichiersDossier(SousGroupesAvecFiches(Chemin(racine.get(), {"Professeurs"}))), TFormatCSV{}, dossier.path());
+        QCOMPARE(r.Etat, TResultatExport::Echec);
+        QCOMPARE(r.Message, QStringLiteral("Exportation CSV terminée dans le dossier \"%1\" !\nANGLAIS.CSV : 1 utilisateurs"
+                                           "\n\nImpossible d'écrire %2")
+                                .arg(QDir::toNativeSeparators(dossier.path()),
+                                     QDir::toNativeSeparators(dossier.filePath("MATHEMATIQUES.CSV"))));
+        QCOMPARE(Lire(dossier.filePath("ANGLAIS.CSV")), EnteteProfs + "Professeurs;ANGLAIS;Mme;\xC9lise;DUPONT;01/01/1980;5678;ENS;AGREGE;\r\n");
+    }
+
     void detail_data()
     {
         QTest::addColumn<QStringList>("chemin");
@@ -366,7 +486,7 @@ private slots:
             << QStringList{"?", "L0100;PHILO", QStringLiteral("M. NOEL Rémi")}
             << QStringLiteral("Titre : M.\nNom : NOEL\nPrénom : Rémi\nDate de naissance : \n"
                               "Fonction :  DOC\nGrade : CERTIFIE \"HC\"\nIdentifiant : 999\n"
-                              "Catégorie/Discipline : ?/L0100;PHILO\nClasses en responsabilité : ");
+                              "Catégorie/Discipline : ?/L0100;PHILO\nClasses en responsabilité : Chœur");
         QTest::newRow("administration")
             << QStringList{"Administration", "DIR", "Mme BERNARD Anne"}
             << QStringLiteral("Titre : Mme\nNom : BERNARD\nPrénom : Anne\nDate de naissance : 03/04/1965\n"

@@ -280,14 +280,22 @@ private slots:
             QCOMPARE(f.OngletUtilisateurs()->ActionExporterGroupe()->isVisible(), c.visible);
         }
 
-        // A right click on another node leaves the selection where it was.
+        // A right click selects the node under the pointer; on empty space it changes nothing.
         f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        TVueArbre* vue = f.OngletUtilisateurs()->Vue();
+        const TNoeud* administration = f.Session().GroupeRacine("Administration");
         Selectionner(f, profs);
-        const QModelIndex autre = f.OngletUtilisateurs()->IndexDe(f.Session().GroupeRacine("Administration"));
-        QTest::mouseClick(f.OngletUtilisateurs()->Vue()->viewport(), Qt::RightButton, {}, f.OngletUtilisateurs()->Vue()->visualRect(autre).center());
+        QTest::mouseClick(vue->viewport(), Qt::RightButton, {},
+                          vue->visualRect(f.OngletUtilisateurs()->IndexDe(administration)).center());
+        QCOMPARE(f.OngletUtilisateurs()->NoeudSelectionne(), administration);
+        const QPoint vide(vue->viewport()->width() / 2, vue->viewport()->height() - 2);
+        QVERIFY(!vue->indexAt(vide).isValid());
+        QTest::mouseClick(vue->viewport(), Qt::RightButton, {}, vide);
+        QCOMPARE(f.OngletUtilisateurs()->NoeudSelectionne(), administration);
+        QTest::mouseClick(vue->viewport(), Qt::RightButton, {},
+                          vue->visualRect(f.OngletUtilisateurs()->IndexDe(profs)).center());
         QCOMPARE(f.OngletUtilisateurs()->NoeudSelectionne(), profs);
-        f.OngletUtilisateurs()->PreparerMenu();
-        QVERIFY(f.OngletUtilisateurs()->ActionExporterGroupe()->isVisible());
 
         // Export of the selected group.
         const QString csv = dossier.filePath("Professeurs.CSV");
@@ -434,7 +442,8 @@ private slots:
         TListeDiscco relue;
         QCOMPARE(ChargerDISCCO(relue, fichier), 4);
         QCOMPARE(relue.At(3)->CodeTexte(), QStringLiteral("L1900"));
-        QCOMPARE(f.Onglets()->tabText(2), QStringLiteral("Codes disciplines (3)"));
+        QCOMPARE(f.Onglets()->tabText(2), QStringLiteral("Codes disciplines (4)"));
+        QCOMPARE(f.OngletDisciplines()->Dialogue()->windowTitle(), QStringLiteral("Ajouter une discipline"));
 
         // A cancelled edit changes nothing.
         d.Editions.push_back([](TDiscco& r) {
@@ -442,6 +451,7 @@ private slots:
             return false;
         });
         f.OngletDisciplines()->Modifier();
+        QCOMPARE(f.OngletDisciplines()->Dialogue()->windowTitle(), QStringLiteral("Modifier la discipline"));
         QCOMPARE(f.OngletDisciplines()->Liste()->selectedItems().value(0)->text(0), QStringLiteral("L1900"));
         QCOMPARE(f.Session().ListeDiscco.At(3)->CodeTexte(), QStringLiteral("L1900"));
 
@@ -460,12 +470,18 @@ private slots:
         QCOMPARE(f.Session().ListeDiscco.At(1)->CodeTexte(), QStringLiteral("Z0100"));
         QCOMPARE(AbreviationDiscipline(f.Session().ListeDiscco, "z0100"), QStringLiteral("Philosophie"));
 
-        // Deleted at once, without a question, and saved.
+        // Deleted once the question is answered Oui, and saved; Non keeps it.
+        d.Reponse = false;
+        f.OngletDisciplines()->Supprimer();
+        QCOMPARE(d.Questions.last(), QStringLiteral("Supprimer la discipline Z0100 ?"));
+        QCOMPARE(f.Session().ListeDiscco.Count(), 4);
+        d.Reponse = true;
         f.OngletDisciplines()->Supprimer();
         QCOMPARE(TextesLignes(f.OngletDisciplines()->Liste(), 0), (QStringList{"L0422", "L1300", "L1900"}));
         TListeDiscco apres;
         QCOMPARE(ChargerDISCCO(apres, fichier), 3);
         QCOMPARE(f.Session().ListeDiscco.Count(), 3);
+        QCOMPARE(f.Onglets()->tabText(2), QStringLiteral("Codes disciplines (3)"));
 
         // Nothing selected: nothing happens.
         f.OngletDisciplines()->Liste()->clearSelection();
@@ -476,33 +492,60 @@ private slots:
 
     void dialogueDiscipline()
     {
-        TDialogueDiscipline fiche;
+        TDialoguesTest d;
+        TDialogueDiscipline fiche(&d);
+        QPushButton* ok = fiche.Boutons()->button(QDialogButtonBox::Ok);
         TDiscco r;
         fiche.Charger(r);
-        fiche.ChampCode()->setText("AB<C>DEFG");
-        fiche.ChampDiscipline()->setText("Arts & <b>lettres</b>");
         fiche.show();
+        // OK needs a code other than blanks; each box takes what the table stores.
+        QVERIFY(!ok->isEnabled());
+        QTest::keyClicks(fiche.ChampCode(), "  ");
+        QVERIFY(!ok->isEnabled());
+        QTest::keyClick(fiche.ChampCode(), Qt::Key_Return);
+        QVERIFY(fiche.isVisible());
+        fiche.ChampCode()->clear();
+        QTest::keyClicks(fiche.ChampCode(), "AB<C>DEFG");
+        QVERIFY(ok->isEnabled());
+        QTest::keyClicks(fiche.ChampDiscipline(), QString(100, u'x'));
+        QCOMPARE(fiche.ChampDiscipline()->text().size(), TDiscco::CapaciteDiscipline);
+        fiche.ChampDiscipline()->setText("Arts & <b>lettres</b>");
         QTest::keyClick(fiche.ChampDiscipline(), Qt::Key_Return); // Enter acts as OK
         QCOMPARE(fiche.result(), QDialog::Accepted);
         QVERIFY(!fiche.isVisible());
         fiche.Restituer(r);
-        QCOMPARE(r.CodeTexte(), QStringLiteral("ABCDE"));
+        QCOMPARE(r.CodeTexte(), QStringLiteral("ABC"));
         QCOMPARE(r.DisciplineTexte(), QStringLiteral("Arts & blettres/b"));
 
-        // Enter on a focused Annuler cancels.
+        // A code another row has is refused with a message; the dialog stays open.
+        fiche.DefinirCodePris([](const QString& code) { return code == QLatin1String("L13"); });
         fiche.Charger(r);
         fiche.show();
-        QPushButton* annuler = fiche.Boutons()->button(QDialogButtonBox::Cancel);
-        annuler->setFocus();
-        QTest::keyClick(annuler, Qt::Key_Return);
-        QCOMPARE(fiche.result(), QDialog::Rejected);
+        fiche.ChampCode()->setText(" L13");
+        QTest::keyClick(fiche.ChampCode(), Qt::Key_Return);
+        QVERIFY(fiche.isVisible());
+        QCOMPARE(d.Erreurs.value(0), QStringLiteral("Le code \"L13\" est déjà dans la table des disciplines."));
+        fiche.ChampCode()->setText("L1400");
+        QTest::keyClick(fiche.ChampCode(), Qt::Key_Return);
         QVERIFY(!fiche.isVisible());
 
-        // The close box after an earlier OK still cancels.
-        fiche.Charger(r);
-        fiche.show();
-        fiche.close();
-        QCOMPARE(fiche.result(), QDialog::Rejected);
+        // Escape, Enter on a focused Annuler, the close box after an earlier OK: each cancels.
+        const std::function<void()> annulations[] = {
+            [&] { QTest::keyClick(fiche.ChampDiscipline(), Qt::Key_Escape); },
+            [&] {
+                QPushButton* annuler = fiche.Boutons()->button(QDialogButtonBox::Cancel);
+                annuler->setFocus();
+                QTest::keyClick(annuler, Qt::Key_Return);
+            },
+            [&] { fiche.close(); },
+        };
+        for (const auto& annuler : annulations) {
+            fiche.Charger(r);
+            fiche.show();
+            annuler();
+            QCOMPARE(fiche.result(), QDialog::Rejected);
+            QVERIFY(!fiche.isVisible());
+        }
     }
 
     void vueGardeeAuFilDesImports()
@@ -586,22 +629,29 @@ private slots:
         const QString avant = Vidage(f.Session().NoeudEtablissement), titre = f.windowTitle();
         const int infos = d.Informations.size();
 
-        // Annuler once the new pupils show in the tree.
-        int lignes = 0;
-        auto c = connect(f.OngletUtilisateurs()->Modele(), &QAbstractItemModel::rowsInserted, &f, [&] {
-            if (++lignes == 30) {
-                QVERIFY(!f.menuBar()->isEnabled());
-                QTest::mouseClick(f.FenetreAttente()->BoutonAnnuler(), Qt::LeftButton);
-            }
-        });
-        f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
-        disconnect(c);
-        QVERIFY(lignes >= 30);
-        QCOMPARE(Vidage(f.Session().NoeudEtablissement), avant);
-        QCOMPARE(f.windowTitle(), titre);
-        QCOMPARE(d.Informations.size(), infos);
-        QVERIFY(!f.FenetreAttente()->isVisible());
-        QVERIFY(f.menuBar()->isEnabled());
+        // Annuler, or Escape in the wait window, once the new pupils show in the tree.
+        TFenetreAttente* attente = f.FenetreAttente();
+        const std::function<void()> arrets[] = {
+            [&] { QTest::mouseClick(attente->BoutonAnnuler(), Qt::LeftButton); },
+            [&] { QTest::keyClick(attente, Qt::Key_Escape); },
+        };
+        for (const auto& arreter : arrets) {
+            int lignes = 0;
+            auto c = connect(f.OngletUtilisateurs()->Modele(), &QAbstractItemModel::rowsInserted, &f, [&] {
+                if (++lignes == 30) {
+                    QVERIFY(!f.menuBar()->isEnabled());
+                    arreter();
+                }
+            });
+            f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
+            disconnect(c);
+            QVERIFY(lignes >= 30);
+            QCOMPARE(Vidage(f.Session().NoeudEtablissement), avant);
+            QCOMPARE(f.windowTitle(), titre);
+            QCOMPARE(d.Informations.size(), infos);
+            QVERIFY(!attente->isVisible());
+            QVERIFY(f.menuBar()->isEnabled());
+        }
     }
 
     void fermetureDemandeePendantImport()
@@ -721,7 +771,7 @@ private slots:
         QVERIFY(g.windowState() & Qt::WindowMaximized);
 
         // The options file keeps its own lines: nothing of this goes there.
-        QCOMPARE(Lire(dossier.filePath("PLEXAExport.xml")).count('\n'), 15);
+        QCOMPARE(Lire(dossier.filePath("PLEXAExport.xml")).count('\n'), 9 + qsizetype(std::size(TOptions::Cles)));
     }
 
     void exporterTousLesGroupes()

@@ -1,5 +1,6 @@
-# CTest: builds the Debian package, then checks its dependencies and runs lintian on it.
-#   cmake -DCONSTRUCTION=<build dir> -DPREFIXE=<scratch dir> -DCPACK=<cpack> -DLINTIAN=<lintian> -P TestPaquet.cmake
+# CTest: builds the Debian package, then checks its dependencies, its version and runs lintian on it.
+#   cmake -DCONSTRUCTION=<build dir> -DPREFIXE=<scratch dir> -DCPACK=<cpack> -DLINTIAN=<lintian> -DVERSION=<version>
+#         -P TestPaquet.cmake
 cmake_minimum_required(VERSION 3.21)
 
 file(REMOVE_RECURSE "${PREFIXE}")
@@ -15,6 +16,38 @@ message(STATUS "Depends: ${dependances}")
 foreach(d libqt6core6 libqt6gui6 libqt6widgets6 libzip4 libexpat1 qt6-qpa-plugins)
   if(NOT dependances MATCHES "(^|[ ,])${d}[ ,(\n]")
     message(FATAL_ERROR "dépendance absente : ${d}")
+  endif()
+endforeach()
+
+# One version everywhere: the package, both programs, the metadata, the manual pages and the changelog.
+execute_process(COMMAND dpkg-deb --field "${paquet}" Version OUTPUT_VARIABLE v OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(NOT v STREQUAL VERSION)
+  message(FATAL_ERROR "version du paquet : « ${v} », attendu « ${VERSION} »")
+endif()
+set(contenu "${PREFIXE}/contenu")
+execute_process(COMMAND dpkg-deb -x "${paquet}" "${contenu}" RESULT_VARIABLE r)
+if(r)
+  message(FATAL_ERROR "dpkg-deb -x a échoué")
+endif()
+string(REPLACE "." "\\." motif "${VERSION}")
+execute_process(COMMAND "${contenu}/usr/bin/plexa-export-cli" --version OUTPUT_VARIABLE v)
+if(NOT v STREQUAL "plexa-export-cli ${VERSION}\n")
+  message(FATAL_ERROR "plexa-export-cli --version : « ${v} »")
+endif()
+# The window shows it in its title and About box: a UTF-16 literal of the program.
+file(STRINGS "${contenu}/usr/bin/plexa-export" v ENCODING UTF-16LE REGEX "(^|[^0-9.])${motif}$")
+if(NOT v)
+  message(FATAL_ERROR "version absente de plexa-export")
+endif()
+file(READ "${contenu}/usr/share/metainfo/fr.orvik.PlexaExport.metainfo.xml" v)
+if(NOT v MATCHES "<release version=\"${motif}\"")
+  message(FATAL_ERROR "version absente des métadonnées")
+endif()
+file(GLOB_RECURSE pages "${contenu}/usr/share/man/*.1.gz")
+foreach(doc ${pages} "${contenu}/usr/share/doc/plexa-export/changelog.gz")
+  execute_process(COMMAND gzip -dc "${doc}" OUTPUT_VARIABLE v)
+  if(NOT v MATCHES "PLEXA Export ${motif}\"|^plexa-export \\(${motif}\\)")
+    message(FATAL_ERROR "version absente de ${doc}")
   endif()
 endforeach()
 

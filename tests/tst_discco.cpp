@@ -45,7 +45,7 @@ bool Ecrire(const QString& fichier, const QByteArray& contenu)
 const QByteArray kEntete = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\r\n"
                            "<Orvik_DISCCO>\r\n"
                            "<Info>\r\n"
-                           "<Version>1.7.0.0</Version>\r\n"
+                           "<Version>" + VersionTexte.toLatin1() + "</Version>\r\n"
                            "<Copyright>" + CodePage::VersWindows1252(NoticeProduit) + "</Copyright>\r\n"
                            "</Info>\r\n"
                            "\r\n"

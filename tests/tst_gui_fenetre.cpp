@@ -1,12 +1,15 @@
 // The main window driven as a user would, with every box and dialog answered by a fake.
+#include "ExportsCompares.h"
 #include "OutilsArbre.h"
 #include "app/Traductions.h"
 #include "discco/Discco.h"
 #include "export/ExportCSV.h"
+#include "export/ExportComparaison.h"
 #include "gui/BoiteAPropos.h"
 #include "gui/DialogueDiscipline.h"
 #include "gui/Dialogues.h"
 #include "gui/FenetreAttente.h"
+#include "gui/FenetreComparaison.h"
 #include "gui/FenetrePrincipale.h"
 #include "gui/ModeleArbre.h"
 #include "gui/OngletDisciplines.h"
@@ -15,6 +18,7 @@
 #include "gui/VueArbre.h"
 #include "platform/CodePage.h"
 #include "settings/Configuration.h"
+#include "settings/Version.h"
 #include <QAction>
 #include <QDialogButtonBox>
 #include <QFile>
@@ -191,7 +195,7 @@ private slots:
         QVERIFY(d.Erreurs[0].startsWith(QStringLiteral("Le fichier \"")));
         QVERIFY(d.Erreurs[0].contains(QDir::toNativeSeparators(dossier.path() + "/DISCCO.XML")));
         QVERIFY(d.Erreurs[0].endsWith(QStringLiteral("\"discipline\" ne pourront pas être traduits !")));
-        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V1.7.0.0 :: 0 utilisateur(s)"));
+        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V") + VersionTexte + QStringLiteral(" :: 0 utilisateur(s)"));
         QCOMPARE(f.Onglets()->currentIndex(), 0);
         QCOMPARE(f.Onglets()->count(), 3);
         QCOMPARE(f.Onglets()->tabText(0), QStringLiteral("Utilisateurs"));
@@ -262,7 +266,7 @@ private slots:
         QCOMPARE(d.Informations.last(),
                  QStringLiteral("1 Secteurs administratifs\n1 Administratifs\n1 Disciplines de professeurs\n1 Professeurs"));
         QVERIFY(!f.FenetreAttente()->isVisible());
-        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V1.7.0.0 :: 2 utilisateur(s)"));
+        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V") + VersionTexte + QStringLiteral(" :: 2 utilisateur(s)"));
         QCOMPARE(TexteVu(f, {0}), QStringLiteral("LYCEE DES TILLEULS (0990001X) / 99000 VILLENEUVE"));
         QCOMPARE(TexteVu(f, {0, 0}), QStringLiteral("Administration"));
         QCOMPARE(TexteVu(f, {0, 1}), QStringLiteral("Professeurs"));
@@ -832,6 +836,63 @@ private slots:
         QCOMPARE(NomFichierGroupe("2nde A/B"), QStringLiteral("2nde A_B.CSV"));
     }
 
+    void comparerAvecUnExportPrecedent()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.ImporterFichier(TGenreImport::Eleves, EcrireFichier(dossier.filePath("eleves.xml"), ElevesApres()));
+        const QString arbre = Vidage(f.Session().NoeudEtablissement);
+        QCOMPARE(f.ActionComparer()->text(), QStringLiteral("Comparer avec un export précédent…"));
+        QVERIFY(f.menuBar()->actions().first()->menu()->actions().contains(f.ActionComparer()));
+
+        // A file of neither kind, then one refused by its import: an error box each, no window.
+        d.Erreurs.clear(); // DISCCO.XML missing at start-up
+        d.Fichiers = {EcrireFichier(dossier.filePath("autre.xml"), "<AUTRE/>"),
+                      EcrireFichier(dossier.filePath("coupe.xml"), ElevesAvant().left(200))};
+        f.ComparerAvecExportPrecedent();
+        f.ComparerAvecExportPrecedent();
+        QCOMPARE(d.Erreurs.size(), 2);
+        QCOMPARE(d.Erreurs[0], MessageFichierNonReconnu(dossier.filePath("autre.xml")));
+        QVERIFY2(d.Erreurs[1].contains(QStringLiteral("n'est pas un fichier XML valide")), qPrintable(d.Erreurs[1]));
+        QVERIFY(!f.FenetreComparaison());
+
+        // The students' file recognised by its root: four tabs with their counts.
+        d.Fichiers = {EcrireFichier(dossier.filePath("eleves-2025.xml"), ElevesAvant())};
+        f.ComparerAvecExportPrecedent();
+        TFenetreComparaison* c = f.FenetreComparaison();
+        QVERIFY(c && c->isVisible());
+        QCOMPARE(d.Filtres.last(), QStringLiteral("Export des élèves ou des personnels|*.ZIP;*.XML|Tous les fichiers|*.*"));
+        QStringList onglets;
+        for (int i = 0; i < c->Onglets()->count(); ++i)
+            onglets << c->Onglets()->tabText(i);
+        QCOMPARE(onglets, QStringList({"Arrivées (5)", "Départs (3)", "Changements de classe (2)",
+                                       "Changements d'identité (1)"}));
+        QTreeWidget* classes = c->Liste(ChangementsClasse);
+        QCOMPARE(classes->topLevelItemCount(), 2);
+        QCOMPARE((QStringList{classes->topLevelItem(1)->text(0), classes->topLevelItem(1)->text(1),
+                              classes->topLevelItem(1)->text(2), classes->topLevelItem(1)->text(3),
+                              classes->topLevelItem(1)->text(4)}),
+                 QStringList({"M. PETIT Hugo", "5B", "ELEVE_ID 3", "5A", "5B"}));
+        QCOMPARE(Vidage(f.Session().NoeudEtablissement), arbre);
+
+        // A list to CSV: the file the command line writes for it.
+        const QString csv = dossier.filePath("departs.csv");
+        d.Fichiers = {csv};
+        c->BoutonExporter(Departs)->click();
+        QCOMPARE(d.NomsProposes.last(), QStringLiteral("Eleves-Departs.CSV"));
+        QCOMPARE(Lire(csv), ContenuCSVListe(c->Comparaison(), Departs, TFormatCSV{}));
+        QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée !\n3 utilisateurs"));
+
+        // The staff's file, once staff are loaded: the students' window gives way.
+        f.ImporterFichier(TGenreImport::Personnels, EcrireFichier(dossier.filePath("sts.xml"), PersonnelsApres()));
+        d.Fichiers = {EcrireFichier(dossier.filePath("sts-2025.xml"), PersonnelsAvant())};
+        f.ComparerAvecExportPrecedent();
+        QTRY_VERIFY(f.FenetreComparaison() && f.FenetreComparaison() != c);
+        QCOMPARE(f.FenetreComparaison()->Comparaison().Genre, TGenreComparaison::Personnels);
+        QCOMPARE(f.FenetreComparaison()->Onglets()->tabText(1), QStringLiteral("Départs (1)"));
+    }
+
     void clavierDansLArbre()
     {
         QTemporaryDir dossier;
@@ -905,7 +966,7 @@ private slots:
         QStringList textes;
         for (const QLabel* l : f.BoiteAPropos()->findChildren<QLabel*>())
             textes << l->text();
-        QVERIFY2(textes.contains(QStringLiteral("V1.7.0.0")), qPrintable(textes.join(u'|')));
+        QVERIFY2(textes.contains(QStringLiteral("V") + VersionTexte), qPrintable(textes.join(u'|')));
         QVERIFY2(textes.contains(QStringLiteral("Orvik PLEXA Export")), qPrintable(textes.join(u'|')));
         QCOMPARE(f.BoiteAPropos()->windowTitle(), QStringLiteral("A propos de ..."));
     }

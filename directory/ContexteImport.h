@@ -2,6 +2,7 @@
 #include "directory/Arbre.h"
 #include "discco/Discco.h"
 #include "settings/Options.h"
+#include <QDate>
 #include <QStringList>
 #include <functional>
 
@@ -25,6 +26,8 @@ struct TContexteImport {
     // the largest establishment: a file that asks for more is refused.
     int NoeudsMax = NoeudsMaxParDefaut;
     static constexpr int NoeudsMaxParDefaut = 1'000'000;
+    // The day against which DATE_SORTIE is compared; invalid: today, local time.
+    QDate DateReference;
 
     // Pumps; true when the import must stop.
     bool Pomper(int personnesLues) const

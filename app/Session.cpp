@@ -63,6 +63,28 @@ QString TSession::Demarrer(const TDossiersDonnees& dossiers)
     return message;
 }
 
+bool TSession::VerrouillerDonnees()
+{
+    Verrou = std::make_unique<QLockFile>(Dossiers.Donnees + QStringLiteral(".plexa-export.lock"));
+    // Held as long as the window lives, however long: only a dead holder frees it.
+    Verrou->setStaleLockTime(0);
+    if (Verrou->tryLock(0))
+        return true;
+    // A folder where no lock can be made refuses the data files too; their
+    // writes say so. Only a live holder makes this session read-only.
+    const bool occupe = Verrou->error() == QLockFile::LockFailedError;
+    Verrou.reset();
+    return !occupe;
+}
+
+QString TSession::MessageDonneesOccupees() const
+{
+    return QStringLiteral("Une autre fenêtre de PLEXA Export utilise déjà le dossier %1.\n"
+                          "Ici, la table des disciplines, la liste des prénoms et les options sont en lecture seule : "
+                          "rien n'y sera enregistré.")
+        .arg(QDir::toNativeSeparators(Dossiers.Donnees));
+}
+
 QString TSession::Caption() const
 {
     return QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V%1 :: %2 utilisateur(s)")

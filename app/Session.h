@@ -8,6 +8,7 @@
 #include "settings/DossiersDonnees.h"
 #include "settings/Options.h"
 #include <QDate>
+#include <QLockFile>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -21,6 +22,13 @@ public:
     // The window's start-up from the executable's folder: chooses the data
     // folders, seeds the user's folder at the first start, then starts.
     QString Demarrer(const QString& dossierExecutable);
+
+    // Takes the data folder for this session alone, so that a second window
+    // cannot overwrite what this one saves. False when another live session
+    // holds it: this one must then leave the data files as they are.
+    bool VerrouillerDonnees();
+    // Why a session that could not take the folder writes nothing.
+    QString MessageDonneesOccupees() const;
 
     // ":: Orvik PLEXA (ex TRAMEL) Export V%s :: %d utilisateur(s)"
     QString Caption() const;
@@ -47,6 +55,8 @@ public:
     bool PrenomsDuFichier = false;
     std::unique_ptr<TNoeud> Arbre;
     TNoeud* NoeudEtablissement = nullptr;
+
+    std::unique_ptr<QLockFile> Verrou;
 
     TEtablissement Etablissement;
     TCompteursPersonnels CompteursPersonnels;

@@ -31,6 +31,20 @@ TDialogueDiscipline::TDialogueDiscipline(IDialogues* dialogues, QWidget* parent)
     formulaire->addRow(QStringLiteral("&Code\u00A0:"), m_code);
     formulaire->addRow(QStringLiteral("&Discipline\u00A0:"), m_discipline);
     formulaire->addRow(QStringLiteral("A&bréviation\u00A0:"), m_abreviation);
+    // A control character typed or pasted (a word processor's line break is a
+    // vertical tab) becomes a blank at once: the table's file cannot hold it.
+    for (QLineEdit* champ : {m_code, m_discipline, m_abreviation})
+        connect(champ, &QLineEdit::textEdited, champ, [champ](const QString& texte) {
+            QString propre = texte;
+            for (QChar& c : propre)
+                if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+                    c = u' ';
+            if (propre == texte)
+                return;
+            const int curseur = champ->cursorPosition();
+            champ->setText(propre);
+            champ->setCursorPosition(curseur);
+        });
 
     // Enter in a box presses OK, the default button; on a focused button, that button.
     m_boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPlainTextEdit>
 #include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
@@ -57,9 +58,17 @@ TFenetrePrincipale::TFenetrePrincipale(IDialogues* dialogues, const QString& dos
     // Shown before the window appears.
     if (!manqueDiscco.isEmpty())
         m_dialogues->Erreur(nullptr, manqueDiscco);
+    m_lectureSeule = !m_session.VerrouillerDonnees();
 
     CreerMenus();
     CreerOnglets();
+    if (m_lectureSeule) {
+        for (QAction* a : m_menuOptions->actions())
+            a->setEnabled(false);
+        m_ongletPrenoms->Editeur()->setReadOnly(true);
+        m_ongletDisciplines->DefinirLectureSeule(true);
+        m_dialogues->Information(nullptr, m_session.MessageDonneesOccupees());
+    }
     m_fenetreAttente = new TFenetreAttente(this);
     m_boiteAPropos = new TBoiteAPropos(this);
     AfficherTitre();
@@ -194,6 +203,8 @@ void TFenetrePrincipale::EnregistrerReglages()
 {
     m_preferences.Geometrie = saveGeometry();
     EcrirePreferences(m_preferences);
+    if (m_lectureSeule)
+        return;
     const QString echec = EcrireConfiguration(m_session.FichierConfiguration, m_session.Options);
     if (!echec.isEmpty())
         m_dialogues->Erreur(this, echec);

@@ -95,6 +95,8 @@ private:
 
     IDialogues* m_dialogues;
     TSession m_session;
+    // Another window holds the data folder: its files are only read here.
+    bool m_lectureSeule = false;
     TPreferences m_preferences;
     bool m_importEnCours = false;
     bool m_fermerApresImport = false;

@@ -88,6 +88,13 @@ int TOngletDisciplines::Comparer(const QString& a, const QString& b)
 
 void TOngletDisciplines::DefinirOccupe(bool occupe) { m_occupe = occupe; }
 
+void TOngletDisciplines::DefinirLectureSeule(bool lectureSeule)
+{
+    m_lectureSeule = lectureSeule;
+    for (QAction* a : {m_actionAjouter, m_actionModifier, m_actionSupprimer})
+        a->setEnabled(!lectureSeule);
+}
+
 void TOngletDisciplines::OuvrirMenu(const QPoint& global)
 {
     if (!m_occupe)
@@ -150,7 +157,7 @@ bool TOngletDisciplines::Editer(TDiscco& brouillon, const TDiscco* record, const
 
 void TOngletDisciplines::Ajouter()
 {
-    if (m_occupe)
+    if (m_occupe || m_lectureSeule)
         return;
     auto record = std::make_unique<TDiscco>();
     if (!Editer(*record, nullptr, QStringLiteral("Ajouter une discipline")))
@@ -166,7 +173,7 @@ void TOngletDisciplines::Ajouter()
 
 void TOngletDisciplines::Modifier()
 {
-    if (m_occupe)
+    if (m_occupe || m_lectureSeule)
         return;
     QTreeWidgetItem* ligne = Selection(m_liste);
     if (!ligne)
@@ -188,7 +195,7 @@ void TOngletDisciplines::Modifier()
 
 void TOngletDisciplines::Supprimer()
 {
-    if (m_occupe)
+    if (m_occupe || m_lectureSeule)
         return;
     QTreeWidgetItem* ligne = Selection(m_liste);
     if (!ligne)

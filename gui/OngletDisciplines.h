@@ -23,6 +23,8 @@ public:
     void Remplir();
     // While an import runs, the commands do nothing.
     void DefinirOccupe(bool occupe);
+    // The table is shown only: another window saves it.
+    void DefinirLectureSeule(bool lectureSeule);
     void OuvrirMenu(const QPoint& global);
 
     // The popup's commands.
@@ -61,4 +63,5 @@ private:
     TDialogueDiscipline* m_dialogue = nullptr;
     int m_colonneTri = 0;
     bool m_occupe = false;
+    bool m_lectureSeule = false;
 };

@@ -2,6 +2,7 @@
 #include "platform/EcritureFichier.h"
 #include "platform/LectureFichier.h"
 #include <QFile>
+#include <QSet>
 #include <zip.h>
 
 namespace {
@@ -133,9 +134,28 @@ bool TArchiveZip::Ouvrir(const QString& chemin)
             return false;
     }
     int code = 0;
-    m_zip = zip_open(NomPourLibzip(chemin).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    // Without the strict check of the local headers against the central
+    // directory: an archive written with data descriptors (Info-ZIP's -fd, any
+    // streaming writer) states its sizes and CRC after the data, and is read
+    // as other tools read it. Each entry's size and CRC are still checked as it is read.
+    m_zip = zip_open(NomPourLibzip(chemin).constData(), ZIP_RDONLY, &code);
     if (!m_zip) {
         m_erreur = TexteErreurCode(code);
+        return false;
+    }
+    // Two entries of one name: which one is meant cannot be told.
+    QSet<QByteArray> noms;
+    const zip_int64_t n = zip_get_num_entries(m_zip, 0);
+    for (zip_int64_t i = 0; i < n; ++i) {
+        const char* nom = zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_RAW);
+        if (nom && !noms.contains(QByteArray(nom))) {
+            noms.insert(QByteArray(nom));
+            continue;
+        }
+        const char* texte = nom ? zip_get_name(m_zip, zip_uint64_t(i), ZIP_FL_ENC_GUESS) : nullptr;
+        m_erreur = QStringLiteral("L'archive contient deux fois le fichier « %1 » : impossible de savoir lequel lire.")
+                       .arg(texte ? QString::fromUtf8(texte) : QString());
+        Fermer();
         return false;
     }
     return true;

@@ -22,6 +22,7 @@
 #include "settings/Configuration.h"
 #include "settings/Version.h"
 #include <QAction>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
@@ -663,6 +664,83 @@ private slots:
             QVERIFY(!attente->isVisible());
             QVERIFY(f.menuBar()->isEnabled());
         }
+    }
+
+    // Two windows on one data folder: the second shows the tables and options
+    // read-only and says why; nothing the first saves is lost.
+    void deuxFenetresSurUnDossier()
+    {
+        QTemporaryDir dossier;
+        const QString discco = dossier.filePath("DISCCO.XML"), config = dossier.filePath("PLEXAExport.xml");
+        TListeDiscco vide;
+        QVERIFY(SauverDISCCO(vide, discco).isEmpty());
+        TDialoguesTest d1, d2;
+        TFenetrePrincipale premiere(&d1, dossier.path());
+        QVERIFY(d1.Informations.isEmpty());
+        {
+            TFenetrePrincipale seconde(&d2, dossier.path());
+            QCOMPARE(d2.Informations.size(), 1);
+            QVERIFY2(d2.Informations[0].startsWith(QStringLiteral("Une autre fenêtre de PLEXA Export utilise déjà le dossier")),
+                     qPrintable(d2.Informations[0]));
+            QVERIFY(!seconde.ActionOption("AjouterEnteteCSV")->isEnabled());
+            QVERIFY(seconde.OngletPrenoms()->Editeur()->isReadOnly());
+            QVERIFY(premiere.ActionOption("AjouterEnteteCSV")->isEnabled());
+
+            d1.Editions.push_back([](TDiscco& r) {
+                r.DefinirCode(QStringLiteral("L0100"));
+                return true;
+            });
+            premiere.OngletDisciplines()->Ajouter();
+            d2.Editions.push_back([](TDiscco& r) {
+                r.DefinirCode(QStringLiteral("L9999"));
+                return true;
+            });
+            seconde.OngletDisciplines()->Ajouter();
+            QCOMPARE(d2.Editions.size(), size_t(1));
+            seconde.close();
+        }
+        QVERIFY(!QFile::exists(config));
+        TListeDiscco lue;
+        QCOMPARE(ChargerDISCCO(lue, discco), 1);
+        QCOMPARE(lue.At(0)->CodeTexte(), QStringLiteral("L0100"));
+    }
+
+    // Annuler is heard while the reader is inside comments, with no person read yet.
+    void annulerPendantUnLongCommentaire()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.show();
+        const QString sts = EcrireFichier(dossier.filePath("sts.xml"),
+                                          "<STS_EDT>" + ("<!--" + QByteArray(8 << 20, 'x') + "-->").repeated(8)
+                                              + "<DONNEES><INDIVIDUS></INDIVIDUS></DONNEES></STS_EDT>");
+        const QString avant = Vidage(f.Session().NoeudEtablissement);
+        const int infos = d.Informations.size();
+        bool clique = false;
+        QTimer::singleShot(0, &f, [&] {
+            clique = f.FenetreAttente()->isVisible();
+            QTest::mouseClick(f.FenetreAttente()->BoutonAnnuler(), Qt::LeftButton);
+        });
+        f.ImporterFichier(TGenreImport::Personnels, sts);
+        QVERIFY(clique);
+        QCOMPARE(d.Informations.size(), infos);
+        QCOMPARE(Vidage(f.Session().NoeudEtablissement), avant);
+        QVERIFY(f.menuBar()->isEnabled());
+    }
+
+    // A control character pasted or typed into the discipline dialog becomes a blank at once.
+    void caracteresDeControleDansLeDialogue()
+    {
+        TDialoguesTest d;
+        TDialogueDiscipline dialogue(&d);
+        QLineEdit* champ = dialogue.ChampDiscipline();
+        QApplication::clipboard()->setText(QStringLiteral("MATH\u000BEMATIQUES\u0001"));
+        champ->paste();
+        QCOMPARE(champ->text(), QStringLiteral("MATH EMATIQUES "));
+        champ->insert(QStringLiteral("\u001F!"));
+        QCOMPARE(champ->text(), QStringLiteral("MATH EMATIQUES  !"));
+        QCOMPARE(champ->cursorPosition(), champ->text().size());
     }
 
     void fermetureDemandeePendantImport()

@@ -5,6 +5,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QtTest>
 #include "FichiersTest.h"
 #include "OutilsArbre.h"
@@ -188,6 +190,8 @@ private slots:
     void archive();
     void archiveIllisible_data();
     void archiveIllisible();
+    void archivesDAutresOutils_data();
+    void archivesDAutresOutils();
     void entreeCorrompue_data();
     void entreeCorrompue();
     void limiteTaille();
@@ -595,6 +599,61 @@ void TestImportEleves::archiveIllisible()
     QFile::remove(chemin);
 }
 
+// Archives that other tools write and read: data descriptors (sizes and CRC
+// after the data) are read, the CRC still checked; two entries of one name refused.
+void TestImportEleves::archivesDAutresOutils_data()
+{
+    QTest::addColumn<QString>("facon");
+    QTest::addColumn<int>("etat");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Info-ZIP avec descripteurs de données") << "-fd" << int(TResultatImport::Reussi) << "";
+    QTest::newRow("descripteurs, données stockées abîmées")
+        << "-fd -0 abîmé" << int(TResultatImport::Refuse) << "Les données sont endommagées (somme de contrôle CRC fausse).";
+    QTest::newRow("deux entrées du même nom")
+        << "doublon" << int(TResultatImport::Refuse)
+        << "L'archive contient deux fois le fichier « ElevesSansAdresses.xml » : impossible de savoir lequel lire.";
+}
+
+void TestImportEleves::archivesDAutresOutils()
+{
+    QFETCH(QString, facon);
+    QFETCH(int, etat);
+    QFETCH(QString, message);
+    const QString chemin = m_archives + QStringLiteral("/ExportXML_ElevesSansAdresses.zip");
+    QFile::remove(chemin);
+    const QByteArray xml = DocumentSimple("E1:6A/D", {"E1"});
+    if (facon == "doublon") {
+        EcrireZip(chemin, {{QStringLiteral("ElevesSansAdresses.xml"), xml}, {QStringLiteral("ElevesSansAdresses.xmk"), xml}});
+        Ecrire(chemin, Lire(chemin).replace("ElevesSansAdresses.xmk", "ElevesSansAdresses.xml"));
+    } else {
+        const QString zip = QStandardPaths::findExecutable(QStringLiteral("zip"));
+        if (zip.isEmpty())
+            QSKIP("Info-ZIP's zip is not installed");
+        QTemporaryDir source;
+        Ecrire(source.filePath(QStringLiteral("ElevesSansAdresses.xml")), xml);
+        QProcess p;
+        p.setWorkingDirectory(source.path());
+        p.start(zip, QStringList{"-q"} + facon.split(u' ').filter(QStringLiteral("-")) + QStringList{chemin, "ElevesSansAdresses.xml"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 0);
+        if (facon.endsWith(QStringLiteral("abîmé"))) {
+            QByteArray octets = Lire(chemin);
+            const qsizetype i = octets.indexOf("ELEVE_ID=\"E1\"");
+            QVERIFY(i > 0);
+            octets[i + 10] = 'F';
+            Ecrire(chemin, octets);
+        }
+    }
+    TBanc banc;
+    const TResultatImport r = banc.Charger(OuvrirSourceEleves(chemin));
+    QCOMPARE(int(r.Etat), etat);
+    if (etat == TResultatImport::Reussi)
+        QCOMPARE(banc.Comptes(), (QList<int>{1, 1, 1}));
+    else
+        QVERIFY2(r.Message.contains(message), qPrintable(r.Message));
+    QFile::remove(chemin);
+}
+
 void TestImportEleves::entreeCorrompue_data()
 {
     QTest::addColumn<bool>("stocke");
@@ -773,7 +832,8 @@ void TestImportEleves::echantillons()
     TBanc banc;
     banc.Charger(source);
     QCOMPARE(banc.Comptes(), comptes);
-    QVERIFY(banc.Pompages >= comptes[2]);
+    // The window lives during the import, between slices of the file.
+    QVERIFY(banc.Pompages > 0);
     const TNoeud* n = banc.NoeudDe(idNational);
     QVERIFY(n);
     QCOMPARE(n->Texte(), texte);

@@ -48,11 +48,12 @@ QString TSession::Demarrer(const TDossiersDonnees& dossiers)
 
     Prenoms = PrenomsIntegres();
     PrenomsDuFichier = false;
+    EncodagePrenoms = TEncodagePrenoms();
     const QString fichierPrenoms = Dossiers.Lecture(QStringLiteral("PrenomsAccentues.TXT"));
     if (QFileInfo::exists(fichierPrenoms)) {
         QStringList lignes;
         // A file that cannot be read leaves the built-in list.
-        if (ChargerFichierPrenoms(fichierPrenoms, &lignes)) {
+        if (ChargerFichierPrenoms(fichierPrenoms, &lignes, &EncodagePrenoms)) {
             Prenoms = lignes;
             PrenomsDuFichier = true;
         }
@@ -108,12 +109,18 @@ TContexteImport TSession::Contexte(std::function<QStringList()> prenoms, std::fu
 
 TResultatImport TSession::ImporterFichierPersonnels(const TContexteImport& ctx, const QString& fichier)
 {
-    return ImporterPersonnels(ctx, fichier, Etablissement, CompteursPersonnels);
+    TResultatImport r = ImporterPersonnels(ctx, fichier, Etablissement, CompteursPersonnels);
+    if (r.Etat == TResultatImport::Reussi)
+        r.Points += ControlerEtablissement(CompteursEleves.UAJ, Etablissement.EtabUAJ);
+    return r;
 }
 
 TResultatImport TSession::ImporterFichierEleves(const TContexteImport& ctx, const QString& fichier)
 {
-    return ::ImporterFichierEleves(ctx, fichier, CompteursEleves);
+    TResultatImport r = ::ImporterFichierEleves(ctx, fichier, CompteursEleves);
+    if (r.Etat == TResultatImport::Reussi)
+        r.Points += ControlerEtablissement(CompteursEleves.UAJ, Etablissement.EtabUAJ);
+    return r;
 }
 
 TNoeud* TSession::GroupeRacine(const QString& texte) const

@@ -46,6 +46,9 @@ struct TResultatExport {
 bool GroupeExportable(const TNoeud* noeud);
 extern const QString MessageRienAExporter;
 
+// "Impossible d'écrire %s", then the system's reason on a second line when there is one.
+QString MessageImpossibleEcrire(const QString& cible, const QString& raison);
+
 // Name of a node's file when several are written into one folder: its text and
 // ".CSV"; "?" is "Autres.CSV", and characters no file name may hold become "_".
 QString NomFichierGroupe(const QString& texte);

@@ -82,6 +82,8 @@ void TFenetrePrincipale::CreerMenus()
         IconeMenu(0), QStringLiteral("Charger le fichier XML STS Web (sts_emp_NumEtab_Année.XML)"));
     m_actionImporterPersonnels->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(m_actionImporterPersonnels, &QAction::triggered, this, &TFenetrePrincipale::ImporterPersonnels);
+    m_actionComparer = m_menuGeneral->addAction(IconeMenu(0), QStringLiteral("Comparer avec un export précédent…"));
+    connect(m_actionComparer, &QAction::triggered, this, &TFenetrePrincipale::ComparerAvecExportPrecedent);
     m_menuGeneral->addSeparator();
     m_actionExporterTousLesGroupes = m_menuGeneral->addAction(
         IconeArbre(Images::ExportCSV), QStringLiteral("Exporter tous les groupes au format CSV…"));

@@ -3,8 +3,10 @@
 // program-wide state they share.
 #include "app/Lancement.h"
 #include "app/Session.h"
+#include "gui/FenetreComparaison.h"
 #include "settings/Preferences.h"
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 class IDialogues;
@@ -45,6 +47,9 @@ public:
     QAction* ActionOption(const QString& cle) const;
     QAction* ActionImporterPersonnels() const { return m_actionImporterPersonnels; }
     QAction* ActionImporterEleves() const { return m_actionImporterEleves; }
+    QAction* ActionComparer() const { return m_actionComparer; }
+    // The window of the last comparison while it is open.
+    TFenetreComparaison* FenetreComparaison() const { return m_fenetreComparaison; }
     QAction* ActionQuitter() const { return m_actionQuitter; }
 
 public slots:
@@ -55,6 +60,9 @@ public slots:
     void ExporterGroupe();
     // Every top-level group, each to its file in a chosen folder.
     void ExporterTousLesGroupes();
+    // The loaded persons against an earlier export chosen by the user, read
+    // into a tree of its own; the lists in a window of their own.
+    void ComparerAvecExportPrecedent();
     // The box of the selected person.
     void AfficherDetail();
     void AfficherAPropos();
@@ -98,6 +106,8 @@ private:
     QAction* m_actionImporterEleves = nullptr;
     QAction* m_actionImporterPersonnels = nullptr;
     QAction* m_actionExporterTousLesGroupes = nullptr;
+    QAction* m_actionComparer = nullptr;
+    QPointer<TFenetreComparaison> m_fenetreComparaison;
     QAction* m_actionQuitter = nullptr;
     QMenu* m_menuOptions = nullptr;
     QMenu* m_menuAide = nullptr;

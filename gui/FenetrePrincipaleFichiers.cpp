@@ -1,7 +1,9 @@
 // The main window's commands on files: the imports (menu, drop, start-up) and the CSV exports.
+#include "directory/Comparaison.h"
 #include "export/ExportCSV.h"
 #include "gui/Dialogues.h"
 #include "gui/FenetreAttente.h"
+#include "gui/FenetreComparaison.h"
 #include "gui/FenetrePrincipale.h"
 #include "gui/OngletDisciplines.h"
 #include "gui/OngletPrenoms.h"
@@ -117,6 +119,46 @@ void TFenetrePrincipale::ImporterEleves()
         QStringLiteral("ExportXML_ElevesSansAdresses.zip"), DossierDe(TGenreImport::Eleves));
     if (!fichier.isEmpty())
         ImporterFichier(TGenreImport::Eleves, fichier);
+}
+
+void TFenetrePrincipale::ComparerAvecExportPrecedent()
+{
+    if (m_importEnCours)
+        return;
+    const QString fichier = m_dialogues->FichierAOuvrir(
+        this, QStringLiteral("Comparer avec un export précédent"),
+        QStringLiteral("Export des élèves ou des personnels|*.ZIP;*.XML|Tous les fichiers|*.*"), QString(),
+        DossierDe(TGenreImport::Eleves));
+    if (fichier.isEmpty())
+        return;
+    // Its kind told by its content, as for a dropped file.
+    const TGenreImport genre = GenreFichier(fichier);
+    if (genre == TGenreImport::Inconnu) {
+        m_dialogues->Erreur(this, MessageFichierNonReconnu(fichier));
+        return;
+    }
+    RetenirDossier(DossierDe(genre), fichier);
+    DebutImport();
+    m_fenetreAttente->Montrer();
+    const TResultatComparaison r = ComparerAvecFichier(
+        Contexte(), genre == TGenreImport::Personnels ? TGenreComparaison::Personnels : TGenreComparaison::Eleves,
+        fichier);
+    m_fenetreAttente->Fermer();
+    FinImport();
+    if (m_fermerApresImport) {
+        close();
+        return;
+    }
+    if (r.Import.Etat == TResultatImport::Refuse)
+        m_dialogues->Erreur(this, r.Import.Message);
+    if (r.Import.Etat != TResultatImport::Reussi)
+        return;
+    if (m_fenetreComparaison)
+        m_fenetreComparaison->close();
+    m_fenetreComparaison = new TFenetreComparaison(r.Comparaison, fichier, m_dialogues, &m_session.Options,
+                                                   &m_preferences.DossierCSV, this);
+    m_fenetreComparaison->setAttribute(Qt::WA_DeleteOnClose);
+    m_fenetreComparaison->show();
 }
 
 // ---- Exports ---------------------------------------------------------------

@@ -1,13 +1,17 @@
 // The main window driven as a user would, with every box and dialog answered by a fake.
+#include "ExportsCompares.h"
 #include "OutilsArbre.h"
 #include "app/Traductions.h"
 #include "discco/Discco.h"
 #include "export/ExportCSV.h"
+#include "export/ExportComparaison.h"
 #include "gui/BoiteAPropos.h"
 #include "gui/DialogueDiscipline.h"
 #include "gui/Dialogues.h"
 #include "gui/FenetreAttente.h"
+#include "gui/FenetreComparaison.h"
 #include "gui/FenetrePrincipale.h"
+#include "gui/LigneDeCommande.h"
 #include "gui/ModeleArbre.h"
 #include "gui/OngletDisciplines.h"
 #include "gui/OngletPrenoms.h"
@@ -25,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -731,6 +736,43 @@ private slots:
         QVERIFY(!pris);
     }
 
+    void ligneDeCommande_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("statut");
+        QTest::addColumn<QString>("sortie");  // its start
+        QTest::addColumn<QString>("erreurs"); // its start
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Utilisation : plexa-export [FICHIER]...\n" << "";
+        QTest::newRow("-h") << QStringList{"-h", "sts.xml"} << 0 << "Utilisation : plexa-export" << "";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "plexa-export 1.7.0.0\n" << "";
+        QTest::newRow("unknown option") << QStringList{"--aide"} << 1 << ""
+                                        << "plexa-export : option inconnue : --aide\nEssayez « plexa-export --help ».\n";
+    }
+    void ligneDeCommande()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, statut);
+        QFETCH(QString, sortie);
+        QFETCH(QString, erreurs);
+        // The program itself: none of these opens the window.
+        QTemporaryDir execution; // a private run-time folder keeps Qt from warning about it
+        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        environnement.insert("XDG_RUNTIME_DIR", execution.path());
+        QProcess p;
+        p.setProcessEnvironment(environnement);
+        p.start(QStringLiteral(PLEXA_FENETRE), arguments);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), statut);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput()), err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(sortie.isEmpty() ? out.isEmpty() : out.startsWith(sortie), qPrintable(out));
+        QVERIFY2(erreurs.isEmpty() ? err.isEmpty() : err.startsWith(erreurs), qPrintable(err));
+
+        // Files, "--" included, are what the window loads.
+        QCOMPARE(AnalyserLigneDeCommande({"plexa-export", "a.xml", "--", "-b.zip"}).Fichiers,
+                 (QStringList{"a.xml", "-b.zip"}));
+    }
+
     void reglagesRetenus()
     {
         QTemporaryDir dossier, autre;
@@ -831,6 +873,63 @@ private slots:
 
         QCOMPARE(NomFichierGroupe("?"), QStringLiteral("Autres.CSV"));
         QCOMPARE(NomFichierGroupe("2nde A/B"), QStringLiteral("2nde A_B.CSV"));
+    }
+
+    void comparerAvecUnExportPrecedent()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.ImporterFichier(TGenreImport::Eleves, EcrireFichier(dossier.filePath("eleves.xml"), ElevesApres()));
+        const QString arbre = Vidage(f.Session().NoeudEtablissement);
+        QCOMPARE(f.ActionComparer()->text(), QStringLiteral("Comparer avec un export précédent…"));
+        QVERIFY(f.menuBar()->actions().first()->menu()->actions().contains(f.ActionComparer()));
+
+        // A file of neither kind, then one refused by its import: an error box each, no window.
+        d.Erreurs.clear(); // DISCCO.XML missing at start-up
+        d.Fichiers = {EcrireFichier(dossier.filePath("autre.xml"), "<AUTRE/>"),
+                      EcrireFichier(dossier.filePath("coupe.xml"), ElevesAvant().left(200))};
+        f.ComparerAvecExportPrecedent();
+        f.ComparerAvecExportPrecedent();
+        QCOMPARE(d.Erreurs.size(), 2);
+        QCOMPARE(d.Erreurs[0], MessageFichierNonReconnu(dossier.filePath("autre.xml")));
+        QVERIFY2(d.Erreurs[1].contains(QStringLiteral("n'est pas un fichier XML valide")), qPrintable(d.Erreurs[1]));
+        QVERIFY(!f.FenetreComparaison());
+
+        // The students' file recognised by its root: four tabs with their counts.
+        d.Fichiers = {EcrireFichier(dossier.filePath("eleves-2025.xml"), ElevesAvant())};
+        f.ComparerAvecExportPrecedent();
+        TFenetreComparaison* c = f.FenetreComparaison();
+        QVERIFY(c && c->isVisible());
+        QCOMPARE(d.Filtres.last(), QStringLiteral("Export des élèves ou des personnels|*.ZIP;*.XML|Tous les fichiers|*.*"));
+        QStringList onglets;
+        for (int i = 0; i < c->Onglets()->count(); ++i)
+            onglets << c->Onglets()->tabText(i);
+        QCOMPARE(onglets, QStringList({"Arrivées (5)", "Départs (3)", "Changements de classe (2)",
+                                       "Changements d'identité (1)"}));
+        QTreeWidget* classes = c->Liste(ChangementsClasse);
+        QCOMPARE(classes->topLevelItemCount(), 2);
+        QCOMPARE((QStringList{classes->topLevelItem(1)->text(0), classes->topLevelItem(1)->text(1),
+                              classes->topLevelItem(1)->text(2), classes->topLevelItem(1)->text(3),
+                              classes->topLevelItem(1)->text(4)}),
+                 QStringList({"M. PETIT Hugo", "5B", "ELEVE_ID 3", "5A", "5B"}));
+        QCOMPARE(Vidage(f.Session().NoeudEtablissement), arbre);
+
+        // A list to CSV: the file the command line writes for it.
+        const QString csv = dossier.filePath("departs.csv");
+        d.Fichiers = {csv};
+        c->BoutonExporter(Departs)->click();
+        QCOMPARE(d.NomsProposes.last(), QStringLiteral("Eleves-Departs.CSV"));
+        QCOMPARE(Lire(csv), ContenuCSVListe(c->Comparaison(), Departs, TFormatCSV{}));
+        QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée !\n3 utilisateurs"));
+
+        // The staff's file, once staff are loaded: the students' window gives way.
+        f.ImporterFichier(TGenreImport::Personnels, EcrireFichier(dossier.filePath("sts.xml"), PersonnelsApres()));
+        d.Fichiers = {EcrireFichier(dossier.filePath("sts-2025.xml"), PersonnelsAvant())};
+        f.ComparerAvecExportPrecedent();
+        QTRY_VERIFY(f.FenetreComparaison() && f.FenetreComparaison() != c);
+        QCOMPARE(f.FenetreComparaison()->Comparaison().Genre, TGenreComparaison::Personnels);
+        QCOMPARE(f.FenetreComparaison()->Onglets()->tabText(1), QStringLiteral("Départs (1)"));
     }
 
     void clavierDansLArbre()

@@ -24,7 +24,7 @@ const char* const Synopsis =
     "                               [--export GROUPE[/NOEUD]=FICHIER]...\n"
     "                               [--export-each GROUPE=DOSSIER]...\n"
     "                               [--compare-staff FICHIER] [--compare-students FICHIER]\n"
-    "                               [--changes DOSSIER] [--tree] [--quiet]\n";
+    "                               [--changes DOSSIER] [--tree] [--strict] [--quiet]\n";
 
 const char* const Aide =
     "Fait sans fenêtre ce que fait plexa-export : démarrage, réglages, imports dans l'ordre de la\n"
@@ -60,6 +60,8 @@ const char* const Aide =
     "                           Eleves-ChangementsClasse.CSV, Eleves-ChangementsIdentite.CSV, et\n"
     "                           les quatre mêmes en Personnels-\n"
     "  --tree                   écrit tout l'arbre (UTF-8) sur la sortie standard, à la fin\n"
+    "  --strict                 code de retour 3 quand un import trouve des points à vérifier\n"
+    "                           (lignes « Attention : » après son résumé)\n"
     "  -q, --quiet              n'écrit que les avertissements et les erreurs, chacun précédé du nom\n"
     "                           du programme et du fichier concerné\n"
     "  -h, --help               affiche cette aide\n"
@@ -67,7 +69,8 @@ const char* const Aide =
     "\n"
     "« --option=valeur » vaut « --option valeur » ; après « -- », plus rien n'est une option.\n"
     "Code de retour : 0 succès, 1 erreur d'utilisation, 2 échec d'un import, d'un export ou d'une\n"
-    "comparaison (fichier précédent refusé, liste impossible à écrire).\n";
+    "comparaison (fichier précédent refusé, liste impossible à écrire), 3 points à vérifier avec\n"
+    "--strict (2 l'emporte).\n";
 
 struct TEtape {
     enum { Personnels, Eleves } Type;
@@ -94,6 +97,7 @@ struct TCommande {
     bool Arbre = false;
     bool Calme = false; // --quiet
     QDate DateReference; // invalid: today
+    bool Strict = false; // points to check make the run fail
 };
 
 // Messages on standard error. Quiet: only warnings and errors, each naming the program and its file,
@@ -193,10 +197,11 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
     const QCommandLineOption comparerEleves(QStringLiteral("compare-students"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption changements(QStringLiteral("changes"), QString(), QStringLiteral("DOSSIER"));
     const QCommandLineOption date(QStringLiteral("date"), QString(), QStringLiteral("AAAA-MM-JJ"));
+    const QCommandLineOption strict(QStringLiteral("strict"), QString());
     const QCommandLineOption calme({QStringLiteral("q"), QStringLiteral("quiet")}, QString());
     const QList<QCommandLineOption> options{aide,     version, arbre,  dossier,           reglage,        personnels,
                                             eleves,   exporter, chaque, comparerPersonnels, comparerEleves, changements,
-                                            date,     calme};
+                                            date,     strict,   calme};
 
     if (arguments.isEmpty()) {
         erreurs << Synopsis << "Essayez « " << Programme << " --help ».\n";
@@ -216,6 +221,7 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
         return EcrireSortie(sortie, (Programme + u' ' + VersionTexte + u'\n').toUtf8(), messages) ? 0 : 2;
 
     c.Arbre = analyseur.isSet(arbre);
+    c.Strict = analyseur.isSet(strict);
     c.Calme = analyseur.isSet(calme);
     if (analyseur.isSet(dossier)) {
         c.Dossier = analyseur.values(dossier).last();
@@ -304,6 +310,7 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
 
     int statut = 0;
     TMessages messages{erreurs, commande.Calme};
+    bool aVerifier = false;
     TSession session;
     // The window's lookup order without --app-dir; read only either way.
     const QString messageDemarrage =
@@ -327,6 +334,9 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
         } else {
             messages.Information(r.Message);
         }
+        for (const TPointAVerifier& p : r.Points)
+            messages.Probleme(e.Fichier, QStringLiteral("Attention : ") + LignePoint(p));
+        aVerifier = aVerifier || !r.Points.isEmpty();
     }
 
     const TFormatCSV format = FormatCSV(session.Options);
@@ -399,5 +409,8 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
         if (!EcrireSortie(sortie, texte, messages))
             statut = 2;
     }
+    // A failure says more than points to check.
+    if (statut == 0 && commande.Strict && aVerifier)
+        statut = 3;
     return statut;
 }

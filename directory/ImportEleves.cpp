@@ -111,6 +111,11 @@ void AjouteDivisionEtEleveID(TNoeud* racine, const QString& Division, const QStr
     }
 }
 
+QString TexteEleve(const TUtilisateur& U)
+{
+    return QStringLiteral("%1 %2 %3").arg(U.Titre, U.Nom, U.Prenom123);
+}
+
 // The two outer levels of both passes: a start tag DONNEES enters the data level,
 // where a start tag of the section's name enters the section; their end tags go
 // back up. Levels count no nesting. Parts inside the section go to the pass,
@@ -234,6 +239,8 @@ public:
     }
 
     std::vector<std::unique_ptr<TUtilisateur>> Lus;
+    // What the checks need of each record in Lus, at the same index.
+    std::vector<TEleveControle> Controles;
     // ELEVE_ID of the departed pupils left out, upper-cased.
     QSet<QString> Sortis;
 
@@ -285,7 +292,16 @@ private:
             }
         } else if (xml.Partie() == TLecteurXML::BaliseFin && xml.NomEst(QStringLiteral("ELEVE"))) {
             U.Nom = m_noms.Choisi();
+            TEleveControle c;
+            c.EleveId = m_id;
+            c.IdNational = U.ID;
+            c.DateNaissance = U.DateNaissance;
+            c.CodeSexe = U.Titre;
+            c.DateSortie = Rogne(m_dateSortie);
             Terminer(U);
+            c.Nom = U.Nom;
+            c.Prenom = U.Prenom;
+            c.Texte = TexteEleve(U);
             ++m_compteurs.NbElevesBase;
             U.Groupes = m_id;
             if (Sorti()) {
@@ -294,6 +310,7 @@ private:
                 m_courant.reset();
             } else {
                 Lus.push_back(std::move(m_courant));
+                Controles.push_back(std::move(c));
             }
         }
         return true;
@@ -332,21 +349,35 @@ private:
 };
 
 // Places the record on the first node that carries its identifier; a record
-// that finds none is dropped.
-void AjouteEleve(TIndexPlaces& places, std::unique_ptr<TUtilisateur> U)
+// that finds none is dropped. Returns the class that took it, or none.
+TNoeud* AjouteEleve(TIndexPlaces& places, std::unique_ptr<TUtilisateur> U)
 {
     if (!places.Eleves())
-        return;
+        return nullptr;
     TNoeud* noeud = places.Premier(U->Groupes);
     if (!noeud)
-        return;
-    places.ChangerTexte(noeud, QStringLiteral("%1 %2 %3").arg(U->Titre, U->Nom, U->Prenom123));
+        return nullptr;
+    places.ChangerTexte(noeud, TexteEleve(*U));
     noeud->DefinirImage(MemeTexte(U->Titre, QStringLiteral("M.")) ? Images::Garcon : Images::Fille);
     U->EleveID = U->Groupes;
     U->Groupes.clear();
     U->GroupePrimaire = places.Eleves()->Texte();
     U->GroupeSecondaire = noeud->Parent()->Texte();
     noeud->AttacherUtilisateur(std::move(U));
+    return noeud->Parent();
+}
+
+// Every class listing each ELEVE_ID (upper-cased), in tree order, while the
+// classes hold only places.
+QHash<QString, QStringList> ClassesParEleve(const TNoeud* eleves)
+{
+    QHash<QString, QStringList> r;
+    for (int c = 0; eleves && c < eleves->NombreEnfants(); ++c) {
+        const TNoeud* classe = eleves->Enfant(c);
+        for (int e = 0; e < classe->NombreEnfants(); ++e)
+            r[MajusculesASCII(classe->Enfant(e)->Texte())].append(classe->Texte());
+    }
+    return r;
 }
 
 // Takes out the places of departed pupils that no record took, then the
@@ -360,6 +391,49 @@ void RetirerSortis(TNoeud* eleves, const QSet<QString>& sortis, TCompteursEleves
             return !n->Utilisateur() && sortis.contains(MajusculesASCII(n->Texte()));
         });
     compteurs.NbClasses -= eleves->SupprimerEnfantsSi([](const TNoeud* n) { return n->NombreEnfants() == 0; });
+}
+
+// Whether an entry may hold the students XML when none has the expected name:
+// a file ending in ".xml", not a Mac resource copy nor a hidden file.
+bool CandidatXML(const QString& entree)
+{
+    if (entree.endsWith(QLatin1Char('/')) || entree.startsWith(QLatin1String("__MACOSX/")))
+        return false;
+    const QString nom = entree.mid(entree.lastIndexOf(QLatin1Char('/')) + 1);
+    return !nom.startsWith(QLatin1Char('.')) && nom.size() > 4 && MemeTexte(nom.right(4), QStringLiteral(".xml"));
+}
+
+// The top-level entry of the expected name (case ignored), else the only
+// candidate; -1 when there is none or several.
+int ChoisirEntreeXML(const QStringList& entrees, const QString& nomAttendu)
+{
+    for (int i = 0; i < entrees.size(); ++i)
+        if (!entrees[i].contains(QLatin1Char('/')) && MemeTexte(entrees[i], nomAttendu))
+            return i;
+    int unique = -1;
+    for (int i = 0; i < entrees.size(); ++i) {
+        if (!CandidatXML(entrees[i]))
+            continue;
+        if (unique >= 0)
+            return -1;
+        unique = i;
+    }
+    return unique;
+}
+
+// "L'archive ne contient pas le fichier XML !" and what was looked for.
+QString MessageXMLAbsent(const QStringList& entrees, const QString& nomAttendu)
+{
+    QStringList candidats;
+    for (const QString& e : entrees)
+        if (CandidatXML(e))
+            candidats << QStringLiteral("« %1 »").arg(e);
+    QString r = QStringLiteral("L'archive ne contient pas le fichier XML !\n"
+                               "Entrée attendue : « %1 », ou un seul fichier .xml ; ")
+                    .arg(nomAttendu);
+    return r + (candidats.isEmpty() ? QStringLiteral("l'archive n'en contient aucun.")
+                                    : QStringLiteral("l'archive en contient plusieurs : %1.")
+                                          .arg(candidats.join(QStringLiteral(", "))));
 }
 
 // "Erreur lors de l'ouverture de : %s" and why.
@@ -452,18 +526,16 @@ TSourceEleves OuvrirSourceEleves(const QString& chemin)
 
     // The name is formed as a path in the temporary folder, as it would be once
     // extracted; only its file name is looked for, among the top-level entries.
-    const QString attendu = RetirePremier(DossierTemporaire() + NomSansExtension(chemin) + QStringLiteral(".XML"),
-                                          QStringLiteral("ExportXML_"));
-    const QString nomEntree = NomDeFichier(attendu);
+    const QString nomEntree = NomDeFichier(RetirePremier(
+        DossierTemporaire() + NomSansExtension(chemin) + QStringLiteral(".XML"), QStringLiteral("ExportXML_")));
     const QStringList entrees = archive.Entrees();
-    const auto it = std::find_if(entrees.cbegin(), entrees.cend(), [&](const QString& e) {
-        return !e.contains(QLatin1Char('/')) && MemeTexte(e, nomEntree);
-    });
-    if (it == entrees.cend()) {
+    const int choisie = ChoisirEntreeXML(entrees, nomEntree);
+    if (choisie < 0) {
         source.Etat = TSourceEleves::XMLAbsent;
-        source.Message = QStringLiteral("L'archive ne contient pas le fichier XML !\n(%1)").arg(attendu);
+        source.Message = MessageXMLAbsent(entrees, nomEntree);
         return source;
     }
+    const auto it = entrees.cbegin() + choisie;
     source.Fichier = QStringLiteral("%1 (%2)").arg(chemin, *it);
     entree->Flux = archive.OuvrirEntree(int(it - entrees.cbegin()));
     if (!entree->Flux) {
@@ -506,6 +578,8 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
             racineDocument = xml.Nom();
         classes.Traiter(xml);
         eleves.Traiter(xml);
+        if (nouveaux.UAJ.isEmpty() && xml.Partie() == TLecteurXML::ContenuTexte && xml.NomEst(QLatin1StringView("UAJ")))
+            nouveaux.UAJ = Rogne(xml.Texte());
         const int maintenant = std::max(nouveaux.NbElevesBase, nouveaux.NbElevesClasses);
         if (maintenant != lus) {
             lus = maintenant;
@@ -527,8 +601,12 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
         return r;
     }
     TIndexPlaces places(racine->ChercheFils(TexteEleves));
-    for (auto& U : eleves.Lus) {
-        AjouteEleve(places, std::move(U));
+    const QHash<QString, QStringList> classesParEleve = ClassesParEleve(places.Eleves());
+    for (size_t i = 0; i < eleves.Lus.size(); ++i) {
+        TEleveControle& c = eleves.Controles[i];
+        c.Classes = classesParEleve.value(MajusculesASCII(c.EleveId));
+        if (const TNoeud* classe = AjouteEleve(places, std::move(eleves.Lus[i])))
+            c.Classe = classe->Texte();
         if (ctx.Pomper(lus)) {
             r.Etat = TResultatImport::Annule;
             return r;
@@ -539,6 +617,7 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
     compteurs = nouveaux;
     racine->TrierRecursif();
     r.Message = compteurs.Resume();
+    r.Points = ControlerEleves(eleves.Controles);
     return r;
 }
 

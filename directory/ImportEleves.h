@@ -12,6 +12,8 @@ struct TCompteursEleves {
     // Departed pupils left out, when the option was on for this load.
     bool SortisIgnores = false;
     int NbElevesSortis = 0;
+    // The establishment code the file names (PARAMETRES/UAJ); empty when none.
+    QString UAJ;
     // "Nombre de classes : %d\nNombre d'élèves dans la base : %d\nNombdre d'élèves dans les classes : %d",
     // then "Élèves sortis de l'établissement, non repris : %d" when departed pupils were left out.
     QString Resume() const;
@@ -24,7 +26,7 @@ struct TSourceEleves {
         Pret,             // the document is open in Entree, read while parsed (or, for tests, in Contenu)
         FichierIllisible, // "Impossible d'ouvrir le fichier : %s\n%s"
         ArchiveIllisible, // not an archive, truncated, missing
-        XMLAbsent,        // "L'archive ne contient pas le fichier XML !\n(%s)"
+        XMLAbsent,        // "L'archive ne contient pas le fichier XML !\n" and the entry looked for
         ErreurLecture     // "Erreur lors de l'ouverture de : %s\n<raison>": entry encrypted, damaged or too large
     };
     struct TEntree;

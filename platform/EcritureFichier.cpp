@@ -333,13 +333,6 @@ QString RapportEchecEcriture(const QString& fichier, int code)
     return RapportEchecEcriture(fichier, TResultatEcriture{false, code, QString()});
 }
 
-QString MessageImpossibleEcrire(const QString& fichier, const TResultatEcriture& r)
-{
-    const QString raison = RaisonEchecEcriture(r);
-    return QStringLiteral("Impossible d'écrire ") + QDir::toNativeSeparators(fichier)
-           + (raison.isEmpty() ? QString() : QLatin1Char('\n') + raison);
-}
-
 void SimulerDisquePlein(bool actif)
 {
     g_disquePlein = actif;

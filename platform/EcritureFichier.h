@@ -29,8 +29,6 @@ QString RaisonEchecEcriture(const TResultatEcriture& r);
 QString RapportEchecEcriture(const QString& fichier, const TResultatEcriture& r);
 QString RapportEchecEcriture(const QString& fichier, int code);
 
-// "Impossible d'écrire %s", then why on a second line.
-QString MessageImpossibleEcrire(const QString& fichier, const TResultatEcriture& r);
 
 // Tests only: makes the next writes fail after the file was opened, like a full disk.
 void SimulerDisquePlein(bool actif);

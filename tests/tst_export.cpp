@@ -279,9 +279,10 @@ private slots:
     void echecEcriture_data()
     {
         QTest::addColumn<QString>("cas");
-        QTest::newRow("lecture seule") << "lecture seule";
-        QTest::newRow("dossier absent") << "dossier absent";
-        QTest::newRow("disque plein") << "disque plein";
+        QTest::addColumn<int>("code");
+        QTest::newRow("lecture seule") << "lecture seule" << EACCES;
+        QTest::newRow("dossier absent") << "dossier absent" << ENOENT;
+        QTest::newRow("disque plein") << "disque plein" << ENOSPC;
     }
 
     // The old file stays whole, the box names the file, no completion is reported.
@@ -305,10 +306,9 @@ private slots:
         SimulerDisquePlein(false);
         QCOMPARE(r.Etat, TResultatExport::Echec);
         // The system's reason on a second line.
-        const QStringList lignes = r.Message.split(u'\n');
-        QCOMPARE(lignes.size(), 2);
-        QCOMPARE(lignes[0], QStringLiteral("Impossible d'écrire ") + QDir::toNativeSeparators(fichier));
-        QVERIFY(!lignes[1].isEmpty());
+        QFETCH(int, code);
+        QCOMPARE(r.Message, QStringLiteral("Impossible d'écrire ") + QDir::toNativeSeparators(fichier) + u'\n'
+                                + MessageErreurSysteme(code));
         QCOMPARE(Lire(dossier.filePath("Professeurs.CSV")), ancien);
         QVERIFY(!QFile::exists(dossier.filePath("absent")));
         QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -469,7 +469,8 @@ private slots:
         QCOMPARE(r.Message, QStringLiteral("Exportation CSV terminée dans le dossier \"%1\" !\nANGLAIS.CSV : 1 utilisateurs"
                                            "\n\nImpossible d'écrire %2\n%3")
                                 .arg(QDir::toNativeSeparators(dossier.path()),
-                                     QDir::toNativeSeparators(dossier.filePath("MATHEMATIQUES.CSV")), MessageErreurSysteme(EISDIR)));
+                                     QDir::toNativeSeparators(dossier.filePath("MATHEMATIQUES.CSV")),
+                                     MessageErreurSysteme(EISDIR)));
         QCOMPARE(Lire(dossier.filePath("ANGLAIS.CSV")), EnteteProfs + "Professeurs;ANGLAIS;Mme;\xC9lise;DUPONT;01/01/1980;5678;ENS;AGREGE;\r\n");
     }
 

@@ -15,11 +15,11 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <cerrno>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
 #endif
+#include <cerrno>
 
 namespace {
 
@@ -253,25 +253,6 @@ private slots:
         QVERIFY(!QFile::exists(dossier.filePath("e.csv")));
     }
 
-    // Targets that are not a new file of the export's own: the standard output
-    // under another name, one of the files read (itself or through a link),
-    // a device. Run by a shell, as a user types them.
-    void ciblesParticulieres_data()
-    {
-        QTest::addColumn<QString>("cible");
-        QTest::addColumn<QString>("redirection");
-        QTest::addColumn<int>("statut");
-        QTest::addColumn<QByteArray>("sortie");
-        const QByteArray csv = "Professeurs;PHILO;M.;Fran\xe7ois;LEGRAND;;7;ENS;;\r\n";
-        const QByteArray arbre = "Etablissement\n  Professeurs\n    PHILO\n      M. LEGRAND Fran\xc3\xa7ois\n";
-        QTest::newRow("/dev/stdout et --tree vers un fichier") << "/dev/stdout" << "> sortie.txt" << 0 << csv + arbre;
-        QTest::newRow("/dev/stdout et --tree vers un tube") << "/dev/stdout" << "| cat > sortie.txt" << 0 << csv + arbre;
-        QTest::newRow("le fichier lu") << "sts.xml" << "> sortie.txt" << 2 << arbre;
-        QTest::newRow("un lien vers le fichier lu") << "lien.xml" << "> sortie.txt" << 2 << arbre;
-        QTest::newRow("/dev/null") << "/dev/null" << "> sortie.txt" << 0 << arbre;
-    }
-
-    void ciblesParticulieres()
     // Quiet: the summaries go, each warning and error names the program and its file.
     void silencieux()
     {
@@ -333,77 +314,6 @@ private slots:
         const QString fin = QString::fromUtf8(tube.readAllStandardError());
         QVERIFY2(fin.contains(QStringLiteral("Impossible d'écrire sur la sortie standard\n")), qPrintable(fin));
         QVERIFY2(fin.endsWith(QStringLiteral("statut 2\n")), qPrintable(fin));
-#endif
-    }
-
-    // A folder the user may not write in, around a file they may: the export
-    // rewrites the file where it stands, shorter or longer than before; a new
-    // file there is still refused and nothing appears.
-    void dossierProtegeFichierModifiable()
-    {
-#ifndef Q_OS_UNIX
-        QSKIP("POSIX shell and devices");
-#else
-        QFETCH(QString, cible);
-        QFETCH(QString, redirection);
-        QFETCH(int, statut);
-        QFETCH(QByteArray, sortie);
-        QTemporaryDir dossier;
-        const QString sts = EcrireTemporaire(dossier, "sts.xml", PersonnelsUnProfesseur);
-        QVERIFY(QFile::link(sts, dossier.filePath("lien.xml")));
-        struct stat avant;
-        QCOMPARE(::stat("/dev/null", &avant), 0);
-        QProcess p;
-        p.setWorkingDirectory(dossier.path());
-        p.start("sh", {"-c", QStringLiteral("\"$0\" --app-dir . --staff sts.xml --set AjouterEnteteCSV=0 --set "
-                                            "UtiliserDISCCOXML=0 --export Professeurs=%1 --tree %2")
-                                 .arg(cible, redirection),
-                       QStringLiteral(PLEXA_CLI)});
-        QVERIFY(p.waitForFinished(60000));
-        const QString erreurs = QString::fromUtf8(p.readAllStandardError());
-        QCOMPARE(p.exitCode(), statut);
-        QFile lu(dossier.filePath("sortie.txt"));
-        QVERIFY(lu.open(QIODevice::ReadOnly));
-        QCOMPARE(lu.readAll(), sortie);
-        QFile entree(sts);
-        QVERIFY(entree.open(QIODevice::ReadOnly));
-        QCOMPARE(entree.readAll(), QByteArray(PersonnelsUnProfesseur));
-        QVERIFY(QFileInfo(dossier.filePath("lien.xml")).isSymLink());
-        if (statut == 2)
-            QVERIFY2(erreurs.contains(QStringLiteral("Le fichier %1 est lu par cette commande : l'export ne le remplace pas.")
-                                          .arg(cible)),
-                     qPrintable(erreurs));
-        struct stat apres;
-        QCOMPARE(::stat("/dev/null", &apres), 0);
-        QVERIFY(S_ISCHR(apres.st_mode) && apres.st_ino == avant.st_ino && apres.st_mode == avant.st_mode);
-#endif
-    }
-
-    // A name that is not valid in the system's encoding (Latin-1 bytes on a
-    // UTF-8 system) is refused; neither it nor the name it would turn into is written.
-    void nomHorsEncodage()
-    {
-#ifndef Q_OS_UNIX
-        QSKIP("names as bytes");
-#else
-        QTemporaryDir dossier;
-        EcrireTemporaire(dossier, "sts.xml", PersonnelsUnProfesseur);
-        const QString remplace = EcrireTemporaire(dossier, QStringLiteral("x\uFFFD.csv"), "autre");
-        for (const char* option : {"--export Professeurs=", "--staff "}) {
-            QProcess p;
-            p.setWorkingDirectory(dossier.path());
-            p.start("sh", {"-c", QStringLiteral("\"$0\" --app-dir . --staff sts.xml %1\"$(printf 'x\\351.csv')\"")
-                                     .arg(QLatin1String(option)),
-                           QStringLiteral(PLEXA_CLI)});
-            QVERIFY(p.waitForFinished(60000));
-            const QString erreurs = QString::fromUtf8(p.readAllStandardError());
-            QCOMPARE(p.exitCode(), 2);
-            QVERIFY2(erreurs.contains(QStringLiteral("n'est pas valide dans l'encodage du système")), qPrintable(erreurs));
-            QFile f(remplace);
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            QCOMPARE(f.readAll(), QByteArray("autre"));
-            QCOMPARE(QDir(dossier.path()).entryList(QDir::Files), (QStringList{"sts.xml", QStringLiteral("x\uFFFD.csv")}));
-        }
 #endif
     }
 
@@ -640,7 +550,7 @@ private slots:
         // the loaded tree and exports as without comparison.
         QTemporaryDir dossier;
         const QString changements = dossier.filePath("changements/2026");
-        const TSortie r = Lancer({"--set", "UtiliserDISCCOXML=0", "--students",
+        const TSortie r = Lancer({"--date", "2026-09-01", "--set", "UtiliserDISCCOXML=0", "--students",
                                   EcrireTemporaire(dossier, "eleves.xml", ElevesApres()), "--staff",
                                   EcrireTemporaire(dossier, "sts.xml", PersonnelsApres()), "--compare-students",
                                   EcrireTemporaire(dossier, "eleves-2025.xml", ElevesAvant()), "--compare-staff",
@@ -688,6 +598,92 @@ private slots:
         QVERIFY(r.Sortie.contains(QStringLiteral("\n    6A\n      M. ANDRE Noé\n")));
         QVERIFY(!QFile::exists(QDir(changements).filePath("Eleves-Arrivees.CSV")));
         QVERIFY(QFile::exists(QDir(changements).filePath("Personnels-Departs.CSV")));
+    }
+
+    // Targets that are not a new file of the export's own: the standard output
+    // under another name, one of the files read (itself or through a link),
+    // a device. Run by a shell, as a user types them.
+    void ciblesParticulieres_data()
+    {
+        QTest::addColumn<QString>("cible");
+        QTest::addColumn<QString>("redirection");
+        QTest::addColumn<int>("statut");
+        QTest::addColumn<QByteArray>("sortie");
+        const QByteArray csv = "Professeurs;PHILO;M.;Fran\xe7ois;LEGRAND;;7;ENS;;\r\n";
+        const QByteArray arbre = "Etablissement\n  Professeurs\n    PHILO\n      M. LEGRAND Fran\xc3\xa7ois\n";
+        QTest::newRow("/dev/stdout et --tree vers un fichier") << "/dev/stdout" << "> sortie.txt" << 0 << csv + arbre;
+        QTest::newRow("/dev/stdout et --tree vers un tube") << "/dev/stdout" << "| cat > sortie.txt" << 0 << csv + arbre;
+        QTest::newRow("le fichier lu") << "sts.xml" << "> sortie.txt" << 2 << arbre;
+        QTest::newRow("un lien vers le fichier lu") << "lien.xml" << "> sortie.txt" << 2 << arbre;
+        QTest::newRow("/dev/null") << "/dev/null" << "> sortie.txt" << 0 << arbre;
+    }
+
+    void ciblesParticulieres()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("POSIX shell and devices");
+#else
+        QFETCH(QString, cible);
+        QFETCH(QString, redirection);
+        QFETCH(int, statut);
+        QFETCH(QByteArray, sortie);
+        QTemporaryDir dossier;
+        const QString sts = EcrireTemporaire(dossier, "sts.xml", PersonnelsUnProfesseur);
+        QVERIFY(QFile::link(sts, dossier.filePath("lien.xml")));
+        struct stat avant;
+        QCOMPARE(::stat("/dev/null", &avant), 0);
+        QProcess p;
+        p.setWorkingDirectory(dossier.path());
+        p.start("sh", {"-c", QStringLiteral("\"$0\" --app-dir . --staff sts.xml --set AjouterEnteteCSV=0 --set "
+                                            "UtiliserDISCCOXML=0 --export Professeurs=%1 --tree %2")
+                                 .arg(cible, redirection),
+                       QStringLiteral(PLEXA_CLI)});
+        QVERIFY(p.waitForFinished(60000));
+        const QString erreurs = QString::fromUtf8(p.readAllStandardError());
+        QCOMPARE(p.exitCode(), statut);
+        QFile lu(dossier.filePath("sortie.txt"));
+        QVERIFY(lu.open(QIODevice::ReadOnly));
+        QCOMPARE(lu.readAll(), sortie);
+        QFile entree(sts);
+        QVERIFY(entree.open(QIODevice::ReadOnly));
+        QCOMPARE(entree.readAll(), QByteArray(PersonnelsUnProfesseur));
+        QVERIFY(QFileInfo(dossier.filePath("lien.xml")).isSymLink());
+        if (statut == 2)
+            QVERIFY2(erreurs.contains(QStringLiteral("Le fichier %1 est lu par cette commande : l'export ne le remplace pas.")
+                                          .arg(cible)),
+                     qPrintable(erreurs));
+        struct stat apres;
+        QCOMPARE(::stat("/dev/null", &apres), 0);
+        QVERIFY(S_ISCHR(apres.st_mode) && apres.st_ino == avant.st_ino && apres.st_mode == avant.st_mode);
+#endif
+    }
+
+    // A name that is not valid in the system's encoding (Latin-1 bytes on a
+    // UTF-8 system) is refused; neither it nor the name it would turn into is written.
+    void nomHorsEncodage()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("names as bytes");
+#else
+        QTemporaryDir dossier;
+        EcrireTemporaire(dossier, "sts.xml", PersonnelsUnProfesseur);
+        const QString remplace = EcrireTemporaire(dossier, QStringLiteral("x\uFFFD.csv"), "autre");
+        for (const char* option : {"--export Professeurs=", "--staff "}) {
+            QProcess p;
+            p.setWorkingDirectory(dossier.path());
+            p.start("sh", {"-c", QStringLiteral("\"$0\" --app-dir . --staff sts.xml %1\"$(printf 'x\\351.csv')\"")
+                                     .arg(QLatin1String(option)),
+                           QStringLiteral(PLEXA_CLI)});
+            QVERIFY(p.waitForFinished(60000));
+            const QString erreurs = QString::fromUtf8(p.readAllStandardError());
+            QCOMPARE(p.exitCode(), 2);
+            QVERIFY2(erreurs.contains(QStringLiteral("n'est pas valide dans l'encodage du système")), qPrintable(erreurs));
+            QFile f(remplace);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("autre"));
+            QCOMPARE(QDir(dossier.path()).entryList(QDir::Files), (QStringList{"sts.xml", QStringLiteral("x\uFFFD.csv")}));
+        }
+#endif
     }
 
     void echantillons()

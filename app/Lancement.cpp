@@ -29,11 +29,6 @@ TGenreImport GenreFichier(const QString& fichier)
     return TGenreImport::Inconnu;
 }
 
-TGenreImport GenreImport(const QString& fichier)
-{
-    return GenreFichier(fichier) == TGenreImport::Personnels ? TGenreImport::Personnels : TGenreImport::Eleves;
-}
-
 QString MessageFichierNonReconnu(const QString& fichier)
 {
     return QStringLiteral("Le fichier \"%1\" n'est ni un export STS Web des personnels (STS_EDT), ni un export "

@@ -1,6 +1,6 @@
 #pragma once
 // Files handed to the window from outside: given at start-up (the desktop's
-// "Open with") or dropped on it.
+// "Open with") or dropped on it; both are taken the same way.
 #include <QString>
 
 enum class TGenreImport { Personnels, Eleves, Inconnu };
@@ -9,10 +9,6 @@ enum class TGenreImport { Personnels, Eleves, Inconnu };
 // export, BEE_ELEVES the students' XML, a ZIP archive the students' export;
 // anything else, or a file that cannot be read, is Inconnu.
 TGenreImport GenreFichier(const QString& fichier);
-
-// For start-up: the staff export when recognised as such; anything else goes
-// to the students' import, which reports what is wrong with it.
-TGenreImport GenreImport(const QString& fichier);
 
 // The error box of a dropped file that is none of the three.
 QString MessageFichierNonReconnu(const QString& fichier);

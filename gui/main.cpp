@@ -1,10 +1,12 @@
-#include "app/Lancement.h"
 #include "app/Traductions.h"
 #include "gui/Dialogues.h"
 #include "gui/FenetrePrincipale.h"
+#include "gui/LigneDeCommande.h"
+#include "platform/Console.h"
 #include "settings/DossiersDonnees.h"
 #include <QApplication>
 #include <QTimer>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -12,16 +14,21 @@ int main(int argc, char** argv)
     NommerApplication();
     QGuiApplication::setDesktopFileName(QStringLiteral("fr.orvik.PlexaExport"));
     ChargerTraductionsQt();
+    const TLigneDeCommande ligne = AnalyserLigneDeCommande(app.arguments());
+    if (!ligne.OuvrirFenetre) {
+        PreparerConsole();
+        std::fwrite(ligne.Sortie.constData(), 1, size_t(ligne.Sortie.size()), stdout);
+        const QByteArray erreurs = ligne.Erreurs.toUtf8();
+        std::fwrite(erreurs.constData(), 1, size_t(erreurs.size()), stderr);
+        return ligne.Statut;
+    }
     TDialoguesStandard dialogues;
     // The window chooses the data folders from the executable's one, and its place.
     TFenetrePrincipale fenetre(&dialogues, QCoreApplication::applicationDirPath());
     fenetre.show();
 
-    // Files opened from the desktop load once the window is up, as if chosen in its menu.
-    const QStringList fichiers = app.arguments().mid(1);
-    QTimer::singleShot(0, &fenetre, [&fenetre, fichiers] {
-        for (const QString& fichier : fichiers)
-            fenetre.ImporterFichier(GenreImport(fichier), fichier);
-    });
+    // Files opened from the desktop load once the window is up, as if dropped on it.
+    const QStringList fichiers = ligne.Fichiers;
+    QTimer::singleShot(0, &fenetre, [&fenetre, fichiers] { fenetre.ImporterFichiersDeposes(fichiers); });
     return app.exec();
 }

@@ -11,6 +11,7 @@
 #include "gui/FenetreAttente.h"
 #include "gui/FenetreComparaison.h"
 #include "gui/FenetrePrincipale.h"
+#include "gui/LigneDeCommande.h"
 #include "gui/ModeleArbre.h"
 #include "gui/OngletDisciplines.h"
 #include "gui/OngletPrenoms.h"
@@ -28,6 +29,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -732,6 +734,43 @@ private slots:
         f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
         disconnect(c);
         QVERIFY(!pris);
+    }
+
+    void ligneDeCommande_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("statut");
+        QTest::addColumn<QString>("sortie");  // its start
+        QTest::addColumn<QString>("erreurs"); // its start
+        QTest::newRow("--help") << QStringList{"--help"} << 0 << "Utilisation : plexa-export [FICHIER]...\n" << "";
+        QTest::newRow("-h") << QStringList{"-h", "sts.xml"} << 0 << "Utilisation : plexa-export" << "";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "plexa-export 1.7.0.0\n" << "";
+        QTest::newRow("unknown option") << QStringList{"--aide"} << 1 << ""
+                                        << "plexa-export : option inconnue : --aide\nEssayez « plexa-export --help ».\n";
+    }
+    void ligneDeCommande()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, statut);
+        QFETCH(QString, sortie);
+        QFETCH(QString, erreurs);
+        // The program itself: none of these opens the window.
+        QTemporaryDir execution; // a private run-time folder keeps Qt from warning about it
+        QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
+        environnement.insert("XDG_RUNTIME_DIR", execution.path());
+        QProcess p;
+        p.setProcessEnvironment(environnement);
+        p.start(QStringLiteral(PLEXA_FENETRE), arguments);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), statut);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput()), err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(sortie.isEmpty() ? out.isEmpty() : out.startsWith(sortie), qPrintable(out));
+        QVERIFY2(erreurs.isEmpty() ? err.isEmpty() : err.startsWith(erreurs), qPrintable(err));
+
+        // Files, "--" included, are what the window loads.
+        QCOMPARE(AnalyserLigneDeCommande({"plexa-export", "a.xml", "--", "-b.zip"}).Fichiers,
+                 (QStringList{"a.xml", "-b.zip"}));
     }
 
     void reglagesRetenus()

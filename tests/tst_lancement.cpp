@@ -49,7 +49,6 @@ private slots:
             f.write(contenu);
         }
         QCOMPARE(int(GenreFichier(fichier)), genre);
-        QCOMPARE(GenreImport(fichier) == TGenreImport::Personnels, genre == int(TGenreImport::Personnels));
     }
 };
 

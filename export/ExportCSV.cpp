@@ -143,15 +143,20 @@ QByteArray EncoderCSV(const QString& texte, bool utf8)
     return utf8 ? QByteArray("\xEF\xBB\xBF") + texte.toUtf8() : CodePage::VersWindows1252(texte);
 }
 
-QString NomFichierGroupe(const QString& texte)
+QString NomFichierValide(const QString& texte)
 {
     if (texte == QLatin1String("?"))
-        return QStringLiteral("Autres.CSV");
+        return QStringLiteral("Autres");
     QString nom = texte;
     for (QChar& c : nom)
         if (QStringLiteral("\\/:*?\"<>|").contains(c) || c < u' ')
             c = u'_';
-    return nom + QStringLiteral(".CSV");
+    return nom;
+}
+
+QString NomFichierGroupe(const QString& texte)
+{
+    return NomFichierValide(texte) + QStringLiteral(".CSV");
 }
 
 bool GroupeExportable(const TNoeud* noeud)
@@ -193,9 +198,8 @@ QList<TFichierDossier> FichiersDossier(const QList<const TNoeud*>& noeuds)
     QList<TFichierDossier> fichiers;
     QSet<QString> pris;
     for (const TNoeud* n : noeuds) {
-        const QString nom = NomFichierGroupe(n->Texte());
-        const QString base = nom.chopped(4); // without ".CSV"
-        QString candidat = nom;
+        const QString base = NomFichierValide(n->Texte());
+        QString candidat = base + QStringLiteral(".CSV");
         for (int rang = 2; pris.contains(MajusculesASCII(candidat)); ++rang)
             candidat = QStringLiteral("%1 (%2).CSV").arg(base).arg(rang);
         pris.insert(MajusculesASCII(candidat));

@@ -18,10 +18,6 @@ TFormatCSV FormatCSV(const TOptions& options);
 // group's header, then one line per person with a record, in tree order.
 QString TexteCSV(const TNoeud* noeud, bool entete, int* nombre);
 QByteArray ContenuCSV(const TNoeud* noeud, const TFormatCSV& format, int* nombre);
-inline QByteArray ContenuCSV(const TNoeud* noeud, bool entete, int* nombre)
-{
-    return ContenuCSV(noeud, TFormatCSV{entete, false}, nombre);
-}
 
 // The pieces of that file, for other lists of persons. The layout is the
 // category named by modele ("Eleves", "Professeurs", "?", "Administration");
@@ -46,16 +42,13 @@ struct TResultatExport {
 bool GroupeExportable(const TNoeud* noeud);
 extern const QString MessageRienAExporter;
 
-// Name of a node's file when several are written into one folder: its text and
-// ".CSV"; "?" is "Autres.CSV", and characters no file name may hold become "_".
+// A node's text made a file name: "?" is "Autres", and characters no file name may hold become "_".
+QString NomFichierValide(const QString& texte);
+// Name of a node's file when several are written into one folder: NomFichierValide and ".CSV".
 QString NomFichierGroupe(const QString& texte);
 
 // Writes the file atomically and gives the box to show.
 TResultatExport ExporterCSV(const TNoeud* noeud, const TFormatCSV& format, const QString& fichier);
-inline TResultatExport ExporterGroupeCSV(const TNoeud* groupe, bool entete, const QString& fichier)
-{
-    return ExporterCSV(groupe, TFormatCSV{entete, false}, fichier);
-}
 // Writes a file of nombre persons atomically and gives the box to show.
 TResultatExport EcrireCSV(const QString& fichier, const QByteArray& contenu, int nombre);
 

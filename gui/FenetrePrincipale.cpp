@@ -32,6 +32,7 @@ const TEntreeOption EntreesOptions[] = {
     {"TraiterFormatDateDeNaissance", "Traiter les dates de naissance au format JJ/MM/AAAA (inversé dans STS Web)"},
     {nullptr, nullptr},
     {"AjouterEnteteCSV", "Ajouter une ligne d'entête au fichier CSV"},
+    {"ExportCSVUTF8", "Exporter les fichiers CSV en UTF-8 (pour les ENT et les tableurs récents)"},
 };
 
 QStringList FichiersLocaux(const QMimeData* donnees)
@@ -137,6 +138,8 @@ void TFenetrePrincipale::CreerOnglets()
     m_ongletUtilisateurs = new TOngletUtilisateurs;
     m_onglets->addTab(m_ongletUtilisateurs, IconeArbre(Images::Groupe), QStringLiteral("Utilisateurs"));
     connect(m_ongletUtilisateurs, &TOngletUtilisateurs::ExportDemande, this, &TFenetrePrincipale::ExporterGroupe);
+    connect(m_ongletUtilisateurs, &TOngletUtilisateurs::ExportChaqueDemande, this,
+            &TFenetrePrincipale::ExporterChaqueSousGroupe);
     connect(m_ongletUtilisateurs, &TOngletUtilisateurs::DetailDemande, this, &TFenetrePrincipale::AfficherDetail);
 
     m_ongletPrenoms = new TOngletPrenoms;

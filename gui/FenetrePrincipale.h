@@ -56,8 +56,10 @@ public slots:
     // The menu commands; each does nothing while an import runs.
     void ImporterPersonnels();
     void ImporterEleves();
-    // The selected top-level group, to a CSV file.
+    // The selected top-level group, class or sub-group, to a CSV file.
     void ExporterGroupe();
+    // Each class or sub-group of the selected top-level group, to its file in a chosen folder.
+    void ExporterChaqueSousGroupe();
     // Every top-level group, each to its file in a chosen folder.
     void ExporterTousLesGroupes();
     // The loaded persons against an earlier export chosen by the user, read
@@ -88,6 +90,8 @@ private:
     // Where a file of this kind was last taken from, remembered for the next dialog.
     QString& DossierDe(TGenreImport genre);
     void RetenirDossier(QString& dossier, const QString& fichier);
+    // Asks for a folder, asks once before replacing files there, writes them, shows the summary.
+    void ExporterDansUnDossier(const QList<const TNoeud*>& noeuds, const QString& titre);
 
     IDialogues* m_dialogues;
     TSession m_session;

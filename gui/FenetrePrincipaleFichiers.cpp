@@ -167,23 +167,34 @@ void TFenetrePrincipale::ExporterGroupe()
 {
     if (m_importEnCours)
         return;
-    const TNoeud* groupe = m_ongletUtilisateurs->NoeudSelectionne();
-    if (!GroupeExportable(groupe)) {
+    const TNoeud* noeud = m_ongletUtilisateurs->NoeudSelectionne();
+    if (!GroupeExportable(noeud)) {
         m_dialogues->Erreur(this, MessageRienAExporter);
         return;
     }
     const QString fichier = m_dialogues->FichierAEnregistrer(
         this, QStringLiteral("Exporter le groupe au format CSV"),
-        QStringLiteral("Fichier CSV|*.CSV|Fichier texte|*.TXT|Tous les fichiers|*.*"), groupe->Texte(),
+        QStringLiteral("Fichier CSV|*.CSV|Fichier texte|*.TXT|Tous les fichiers|*.*"), NomFichierValide(noeud->Texte()),
         QStringLiteral("CSV"), m_preferences.DossierCSV);
     if (fichier.isEmpty())
         return;
     RetenirDossier(m_preferences.DossierCSV, fichier);
-    const TResultatExport r = ExporterGroupeCSV(groupe, m_session.Options.AjouterEnteteCSV, fichier);
+    const TResultatExport r = ExporterCSV(noeud, FormatCSV(m_session.Options), fichier);
     if (r.Etat == TResultatExport::Reussi)
         m_dialogues->Information(this, r.Message);
     else
         m_dialogues->Erreur(this, r.Message);
+}
+
+void TFenetrePrincipale::ExporterChaqueSousGroupe()
+{
+    if (m_importEnCours)
+        return;
+    const TNoeud* groupe = m_ongletUtilisateurs->NoeudSelectionne();
+    if (!groupe || groupe->Niveau() != 1)
+        return;
+    ExporterDansUnDossier(SousGroupesAvecFiches(groupe),
+                          QStringLiteral("Exporter chaque classe / sous-groupe dans un fichier"));
 }
 
 void TFenetrePrincipale::ExporterTousLesGroupes()
@@ -195,41 +206,31 @@ void TFenetrePrincipale::ExporterTousLesGroupes()
     for (int i = 0; i < racine->NombreEnfants(); ++i)
         if (GroupeExportable(racine->Enfant(i)))
             groupes << racine->Enfant(i);
-    if (groupes.isEmpty()) {
+    ExporterDansUnDossier(groupes, QStringLiteral("Exporter tous les groupes au format CSV"));
+}
+
+void TFenetrePrincipale::ExporterDansUnDossier(const QList<const TNoeud*>& noeuds, const QString& titre)
+{
+    if (noeuds.isEmpty()) {
         m_dialogues->Erreur(this, MessageRienAExporter);
         return;
     }
-    const QString dossier = m_dialogues->Dossier(this, QStringLiteral("Exporter tous les groupes au format CSV"),
-                                                 m_preferences.DossierCSV);
+    const QString dossier = m_dialogues->Dossier(this, titre, m_preferences.DossierCSV);
     if (dossier.isEmpty())
         return;
     m_preferences.DossierCSV = QDir(dossier).absolutePath();
 
-    QStringList noms, existants;
-    for (const TNoeud* g : groupes) {
-        noms << NomFichierGroupe(g->Texte());
-        if (QFileInfo::exists(QDir(dossier).filePath(noms.last())))
-            existants << noms.last();
-    }
+    const QList<TFichierDossier> fichiers = FichiersDossier(noeuds);
+    const QStringList existants = FichiersExistants(fichiers, dossier);
     if (!existants.isEmpty()
         && !m_dialogues->Question(
             this, QStringLiteral("Ces fichiers existent déjà dans le dossier \"%1\" :\n%2\n\nVoulez-vous les remplacer ?")
                       .arg(QDir::toNativeSeparators(dossier), existants.join(u'\n'))))
         return;
 
-    QStringList lignes, echecs;
-    for (int i = 0; i < groupes.size(); ++i) {
-        const TResultatExport r =
-            ExporterGroupeCSV(groupes[i], m_session.Options.AjouterEnteteCSV, QDir(dossier).filePath(noms[i]));
-        if (r.Etat == TResultatExport::Reussi)
-            lignes << QStringLiteral("%1 : %2 utilisateurs").arg(noms[i]).arg(r.Nombre);
-        else
-            echecs << r.Message;
-    }
-    const QString bilan = QStringLiteral("Exportation CSV terminée dans le dossier \"%1\" !\n%2")
-                              .arg(QDir::toNativeSeparators(dossier), lignes.join(u'\n'));
-    if (echecs.isEmpty())
-        m_dialogues->Information(this, bilan);
+    const TResultatExport r = ExporterDansDossier(fichiers, FormatCSV(m_session.Options), dossier);
+    if (r.Etat == TResultatExport::Reussi)
+        m_dialogues->Information(this, r.Message);
     else
-        m_dialogues->Erreur(this, bilan + QStringLiteral("\n\n") + echecs.join(QStringLiteral("\n\n")));
+        m_dialogues->Erreur(this, r.Message);
 }

@@ -1,5 +1,6 @@
 #include "gui/OngletUtilisateurs.h"
 #include "directory/Arbre.h"
+#include "export/ExportCSV.h"
 #include "gui/Apparence.h"
 #include "gui/ModeleArbre.h"
 #include "gui/VueArbre.h"
@@ -100,6 +101,9 @@ TOngletUtilisateurs::TOngletUtilisateurs(QWidget* parent) : QWidget(parent)
     m_actionExporterGroupe =
         m_menu->addAction(IconeArbre(Images::ExportCSV), QStringLiteral("&Exporter le groupe au format CSV"));
     connect(m_actionExporterGroupe, &QAction::triggered, this, &TOngletUtilisateurs::ExportDemande);
+    m_actionExporterChaque = m_menu->addAction(IconeArbre(Images::ExportCSV),
+                                               QStringLiteral("Exporter chaque classe / sous-groupe dans un fichier…"));
+    connect(m_actionExporterChaque, &QAction::triggered, this, &TOngletUtilisateurs::ExportChaqueDemande);
 }
 
 TOngletUtilisateurs::~TOngletUtilisateurs() = default;
@@ -134,13 +138,16 @@ void TOngletUtilisateurs::DefinirOccupe(bool occupe) { m_occupe = occupe; }
 void TOngletUtilisateurs::PreparerMenu()
 {
     const TNoeud* n = NoeudSelectionne();
-    m_actionExporterGroupe->setVisible(!m_occupe && n && n->Niveau() == 1);
+    const int niveau = n ? n->Niveau() : -1;
+    // A top-level group as it always was; below it, a class or sub-group with persons.
+    m_actionExporterGroupe->setVisible(!m_occupe && (niveau == 1 || (niveau == 2 && GroupeExportable(n))));
+    m_actionExporterChaque->setVisible(!m_occupe && niveau == 1);
 }
 
 void TOngletUtilisateurs::OuvrirMenu(const QPoint& global)
 {
     PreparerMenu();
-    if (m_actionExporterGroupe->isVisible())
+    if (m_actionExporterGroupe->isVisible() || m_actionExporterChaque->isVisible())
         m_menu->exec(global);
 }
 

@@ -41,10 +41,13 @@ public:
     TModeleArbre* Modele() const { return m_modele; }
     QMenu* MenuContextuel() const { return m_menu; }
     QAction* ActionExporterGroupe() const { return m_actionExporterGroupe; }
+    QAction* ActionExporterChaque() const { return m_actionExporterChaque; }
 
 signals:
-    // The export of the selected group, asked for from the popup.
+    // The export of the selected node, asked for from the popup.
     void ExportDemande();
+    // The export of each sub-group of the selected top-level group into a folder.
+    void ExportChaqueDemande();
     // A double click or Enter on a node.
     void DetailDemande();
 
@@ -55,6 +58,7 @@ private:
     TVueArbre* m_vue = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_actionExporterGroupe = nullptr;
+    QAction* m_actionExporterChaque = nullptr;
     bool m_occupe = false;
     std::unique_ptr<TEtatVue> m_etat;
 };

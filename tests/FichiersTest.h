@@ -10,6 +10,22 @@ inline const char* const PersonnelsUnProfesseur = R"(<?xml version="1.0" encodin
 </INDIVIDUS></DONNEES></STS_EDT>
 )";
 
+// Two classes whose file names differ only by letter case, and a class of one
+// identifier without record; "\xBD" is "œ" in ISO-8859-15.
+inline const char* const ElevesTroisClasses =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<BEE_ELEVES VERSION=\"2.1\"><DONNEES><ELEVES>\n"
+    "<ELEVE ELEVE_ID=\"1\"><ID_NATIONAL>111</ID_NATIONAL><NOM_DE_FAMILLE>COEUR</NOM_DE_FAMILLE>"
+    "<PRENOM>CHL\xBD" "E</PRENOM><CODE_SEXE>2</CODE_SEXE></ELEVE>\n"
+    "<ELEVE ELEVE_ID=\"2\"><NOM_DE_FAMILLE>MARTIN</NOM_DE_FAMILLE><PRENOM>PAUL</PRENOM><CODE_SEXE>1</CODE_SEXE></ELEVE>\n"
+    "</ELEVES><STRUCTURES>\n"
+    "<STRUCTURES_ELEVE ELEVE_ID=\"1\"><STRUCTURE><CODE_STRUCTURE>3A/B</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE>"
+    "</STRUCTURE></STRUCTURES_ELEVE>\n"
+    "<STRUCTURES_ELEVE ELEVE_ID=\"2\"><STRUCTURE><CODE_STRUCTURE>3a_b</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE>"
+    "</STRUCTURE></STRUCTURES_ELEVE>\n"
+    "<STRUCTURES_ELEVE ELEVE_ID=\"3\"><STRUCTURE><CODE_STRUCTURE>4C</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE>"
+    "</STRUCTURE></STRUCTURES_ELEVE>\n"
+    "</STRUCTURES></DONNEES></BEE_ELEVES>\n";
+
 // The refusals every import shares, as rows of a table with the columns nom
 // ("-" for no file), contenu ("/" for a folder), etat and message (%1 the path).
 inline void LignesRefusCommunes(int refuse)

@@ -62,22 +62,6 @@ QString EcrireTemporaire(const QTemporaryDir& dossier, const QString& nom, const
     return f.fileName();
 }
 
-// Two classes whose file names differ only by letter case, and a class of one
-// identifier without record; "\xBD" is "œ" in ISO-8859-15.
-const QByteArray ElevesTroisClasses =
-    "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<BEE_ELEVES VERSION=\"2.1\"><DONNEES><ELEVES>\n"
-    "<ELEVE ELEVE_ID=\"1\"><ID_NATIONAL>111</ID_NATIONAL><NOM_DE_FAMILLE>COEUR</NOM_DE_FAMILLE>"
-    "<PRENOM>CHL\xBD" "E</PRENOM><CODE_SEXE>2</CODE_SEXE></ELEVE>\n"
-    "<ELEVE ELEVE_ID=\"2\"><NOM_DE_FAMILLE>MARTIN</NOM_DE_FAMILLE><PRENOM>PAUL</PRENOM><CODE_SEXE>1</CODE_SEXE></ELEVE>\n"
-    "</ELEVES><STRUCTURES>\n"
-    "<STRUCTURES_ELEVE ELEVE_ID=\"1\"><STRUCTURE><CODE_STRUCTURE>3A/B</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE>"
-    "</STRUCTURE></STRUCTURES_ELEVE>\n"
-    "<STRUCTURES_ELEVE ELEVE_ID=\"2\"><STRUCTURE><CODE_STRUCTURE>3a_b</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE>"
-    "</STRUCTURE></STRUCTURES_ELEVE>\n"
-    "<STRUCTURES_ELEVE ELEVE_ID=\"3\"><STRUCTURE><CODE_STRUCTURE>4C</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE>"
-    "</STRUCTURE></STRUCTURES_ELEVE>\n"
-    "</STRUCTURES></DONNEES></BEE_ELEVES>\n";
-
 const QByteArray EnteteEleves = "Groupe primaire;Groupe secondaire;Titre;Pr\xE9nom;Nom;Date de naissance;"
                                 "Num\xE9ro;Pr\xE9nom 2;Prenom 3;Pr\xE9noms;\r\n";
 const QByteArray LigneChloe = "Eleves;3A/B;Mme;Chl\x9C" "e;COEUR;;111;;;Chl\x9C" "e\r\n";

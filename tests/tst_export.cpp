@@ -243,11 +243,11 @@ private slots:
         QTemporaryDir dossier;
         QVERIFY(dossier.isValid());
         const QString fichier = dossier.filePath("vide.csv");
-        const TResultatExport r = ExporterGroupeCSV(Chemin(racine.get(), {"Sans personne"}), true, fichier);
+        const TResultatExport r = ExporterCSV(Chemin(racine.get(), {"Sans personne"}), TFormatCSV{true}, fichier);
         QCOMPARE(r.Etat, TResultatExport::Vide);
         QCOMPARE(r.Message, QStringLiteral("Il n'y a pas d'utilisateurs à exporter !"));
         QVERIFY(!QFile::exists(fichier));
-        QCOMPARE(ExporterGroupeCSV(nullptr, true, fichier).Etat, TResultatExport::Vide);
+        QCOMPARE(ExporterCSV(nullptr, TFormatCSV{true}, fichier).Etat, TResultatExport::Vide);
     }
 
     // A second export to the same name replaces the file, even with a shorter content.
@@ -259,17 +259,17 @@ private slots:
         QVERIFY(dossier.isValid());
         const QString fichier = dossier.filePath("Eleves.CSV");
 
-        TResultatExport r = ExporterGroupeCSV(eleves, true, fichier);
+        TResultatExport r = ExporterCSV(eleves, TFormatCSV{true}, fichier);
         QCOMPARE(r.Etat, TResultatExport::Reussi);
         QCOMPARE(r.Nombre, 2);
         QCOMPARE(r.Message, QStringLiteral("Exportation CSV terminée !\n2 utilisateurs"));
         QCOMPARE(Lire(fichier), EnteteEleves + LignesEleves);
 
-        r = ExporterGroupeCSV(eleves, false, fichier);
+        r = ExporterCSV(eleves, TFormatCSV{false}, fichier);
         QCOMPARE(r.Etat, TResultatExport::Reussi);
         QCOMPARE(Lire(fichier), LignesEleves);
 
-        r = ExporterGroupeCSV(Chemin(racine.get(), {"ELEVES"}), true, fichier);
+        r = ExporterCSV(Chemin(racine.get(), {"ELEVES"}), TFormatCSV{true}, fichier);
         QCOMPARE(r.Etat, TResultatExport::Reussi);
         QCOMPARE(r.Message, QStringLiteral("Exportation CSV terminée !\n0 utilisateurs"));
         QCOMPARE(Lire(fichier), EnteteEleves);
@@ -300,7 +300,7 @@ private slots:
         else
             SimulerDisquePlein(true);
 
-        const TResultatExport r = ExporterGroupeCSV(Chemin(racine.get(), {"Professeurs"}), true, fichier);
+        const TResultatExport r = ExporterCSV(Chemin(racine.get(), {"Professeurs"}), TFormatCSV{true}, fichier);
         SimulerDisquePlein(false);
         QCOMPARE(r.Etat, TResultatExport::Echec);
         QCOMPARE(r.Message, QStringLiteral("Impossible d'écrire ") + QDir::toNativeSeparators(fichier));
@@ -325,7 +325,7 @@ private slots:
         QVERIFY(dossier.isValid());
         QVERIFY(QDir(dossier.path()).mkpath("reel"));
         const QString reference = dossier.filePath("reference.CSV");
-        QCOMPARE(ExporterGroupeCSV(profs, true, reference).Etat, TResultatExport::Reussi);
+        QCOMPARE(ExporterCSV(profs, TFormatCSV{true}, reference).Etat, TResultatExport::Reussi);
 
         const QString reel = dossier.filePath("reel/Professeurs.CSV");
         QVERIFY(Ecrire(reel, "ancien\r\n"));
@@ -335,7 +335,7 @@ private slots:
         QVERIFY(QFile::link(milieu, debut));
         const QByteArray cibleMilieu = QFile::encodeName(QFile(milieu).symLinkTarget());
 
-        QCOMPARE(ExporterGroupeCSV(profs, true, debut).Etat, TResultatExport::Reussi);
+        QCOMPARE(ExporterCSV(profs, TFormatCSV{true}, debut).Etat, TResultatExport::Reussi);
         QCOMPARE(Lire(reel), Lire(reference));
         QVERIFY(QFileInfo(debut).isSymLink());
         QVERIFY(QFileInfo(milieu).isSymLink());
@@ -348,14 +348,14 @@ private slots:
 
         const QString pendant = dossier.filePath("pendant.CSV");
         QVERIFY(QFile::link(dossier.filePath("reel/nouveau.CSV"), pendant));
-        QCOMPARE(ExporterGroupeCSV(profs, true, pendant).Etat, TResultatExport::Reussi);
+        QCOMPARE(ExporterCSV(profs, TFormatCSV{true}, pendant).Etat, TResultatExport::Reussi);
         QVERIFY(QFileInfo(pendant).isSymLink());
         QCOMPARE(Lire(dossier.filePath("reel/nouveau.CSV")), Lire(reference));
 
         const QString boucle1 = dossier.filePath("boucle1.CSV"), boucle2 = dossier.filePath("boucle2.CSV");
         QVERIFY(QFile::link(boucle2, boucle1));
         QVERIFY(QFile::link(boucle1, boucle2));
-        QCOMPARE(ExporterGroupeCSV(profs, true, boucle1).Etat, TResultatExport::Echec);
+        QCOMPARE(ExporterCSV(profs, TFormatCSV{true}, boucle1).Etat, TResultatExport::Echec);
         QCOMPARE(QFileInfo(boucle1).symLinkTarget(), boucle2);
         QCOMPARE(QFileInfo(boucle2).symLinkTarget(), boucle1);
 #endif
@@ -380,7 +380,7 @@ private slots:
         const QString nom = QString(longueur - 4, u'P') + ".CSV";
         const QString fichier = dossier.filePath(nom);
         QVERIFY(Ecrire(fichier, "ancien\r\n"));   // the system takes the name
-        QCOMPARE(ExporterGroupeCSV(Chemin(racine.get(), {"Professeurs"}), true, fichier).Etat, TResultatExport::Reussi);
+        QCOMPARE(ExporterCSV(Chemin(racine.get(), {"Professeurs"}), TFormatCSV{true}, fichier).Etat, TResultatExport::Reussi);
         QVERIFY(Lire(fichier).startsWith(EnteteProfs));
         QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{nom});

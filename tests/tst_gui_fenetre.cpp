@@ -1,5 +1,6 @@
 // The main window driven as a user would, with every box and dialog answered by a fake.
 #include "ExportsCompares.h"
+#include "FichiersTest.h"
 #include "OutilsArbre.h"
 #include "app/Traductions.h"
 #include "discco/Discco.h"
@@ -210,8 +211,9 @@ private slots:
                                     f.ActionOption("UtiliserDISCCOXML")->isChecked(),
                                     f.ActionOption("TraiterCaseNomPrenom")->isChecked(),
                                     f.ActionOption("TraiterFormatDateDeNaissance")->isChecked(),
-                                    f.ActionOption("AjouterEnteteCSV")->isChecked()};
-        QCOMPARE(coches, (QList<bool>{true, true, true, false, true}));
+                                    f.ActionOption("AjouterEnteteCSV")->isChecked(),
+                                    f.ActionOption("ExportCSVUTF8")->isChecked()};
+        QCOMPARE(coches, (QList<bool>{true, true, true, false, true, false}));
         QCOMPARE(f.OngletPrenoms()->Prenoms().size(), 221);
         QCOMPARE(f.OngletPrenoms()->Prenoms().first(), QStringLiteral("Abélard"));
     }
@@ -277,13 +279,16 @@ private slots:
         TNoeud* prof = profs->Enfant(0)->Enfant(0);
         QCOMPARE(prof->Texte(), QStringLiteral("Mme MARTIN Chloé"));
 
-        // The export item follows the selection: only a top-level group shows it.
-        struct { const TNoeud* n; bool visible; } cas[] = {
-            {nullptr, false}, {f.Session().NoeudEtablissement, false}, {profs, true}, {profs->Enfant(0), false}, {prof, false}};
+        // The export items follow the selection: a top-level group shows both, a
+        // discipline the export of its own persons, a person neither.
+        struct { const TNoeud* n; bool exporter, chaque; } cas[] = {
+            {nullptr, false, false}, {f.Session().NoeudEtablissement, false, false}, {profs, true, true},
+            {profs->Enfant(0), true, false}, {prof, false, false}};
         for (const auto& c : cas) {
             Selectionner(f, c.n);
             f.OngletUtilisateurs()->PreparerMenu();
-            QCOMPARE(f.OngletUtilisateurs()->ActionExporterGroupe()->isVisible(), c.visible);
+            QCOMPARE(f.OngletUtilisateurs()->ActionExporterGroupe()->isVisible(), c.exporter);
+            QCOMPARE(f.OngletUtilisateurs()->ActionExporterChaque()->isVisible(), c.chaque);
         }
 
         // A right click selects the node under the pointer; on empty space it changes nothing.
@@ -831,7 +836,7 @@ private slots:
         QStringList lignes;
         for (int i = 0; i < racine->NombreEnfants(); ++i) {
             int nombre = 0;
-            const QByteArray contenu = ContenuCSV(racine->Enfant(i), true, &nombre);
+            const QByteArray contenu = ContenuCSV(racine->Enfant(i), TFormatCSV{}, &nombre);
             if (nombre == 0)
                 continue;
             const QString nom = racine->Enfant(i)->Texte() == "?" ? "Autres.CSV" : racine->Enfant(i)->Texte() + ".CSV";
@@ -873,6 +878,69 @@ private slots:
 
         QCOMPARE(NomFichierGroupe("?"), QStringLiteral("Autres.CSV"));
         QCOMPARE(NomFichierGroupe("2nde A/B"), QStringLiteral("2nde A_B.CSV"));
+    }
+
+    // A class on its own, then each class into a folder: two classes give one
+    // file name but for letter case, a class of identifiers only gives no file.
+    void exporterUneClasseEtChaqueClasse()
+    {
+        QTemporaryDir dossier, sortie;
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        QAction* utf8 = f.ActionOption("ExportCSVUTF8");
+        QCOMPARE(utf8->text(), QStringLiteral("Exporter les fichiers CSV en UTF-8 (pour les ENT et les tableurs récents)"));
+        f.ImporterFichier(TGenreImport::Eleves, EcrireFichier(dossier.filePath("eleves.xml"), ElevesTroisClasses));
+        const TNoeud* eleves = f.Session().GroupeRacine("Eleves");
+        QVERIFY(eleves);
+        const QByteArray entete = "Groupe primaire;Groupe secondaire;Titre;Pr\xE9nom;Nom;Date de naissance;"
+                                  "Num\xE9ro;Pr\xE9nom 2;Prenom 3;Pr\xE9noms;\r\n";
+        const QByteArray chloe = "Eleves;3A/B;Mme;Chl\x9C" "e;COEUR;;111;;;Chl\x9C" "e\r\n";
+        const QByteArray paul = "Eleves;3a_b;M.;Paul;MARTIN;;;;;Paul\r\n";
+
+        // One class: the name proposed is its text made a file name.
+        Selectionner(f, eleves->ChercheFils("3A/B"));
+        f.OngletUtilisateurs()->PreparerMenu();
+        QVERIFY(f.OngletUtilisateurs()->ActionExporterGroupe()->isVisible());
+        QVERIFY(!f.OngletUtilisateurs()->ActionExporterChaque()->isVisible());
+        d.Fichiers.push_back(dossier.filePath("classe.csv"));
+        f.OngletUtilisateurs()->ActionExporterGroupe()->trigger();
+        QCOMPARE(d.NomsProposes.last(), QStringLiteral("3A_B"));
+        QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée !\n1 utilisateurs"));
+        QCOMPARE(Lire(dossier.filePath("classe.csv")), entete + chloe);
+
+        // The same in UTF-8, once the option is ticked.
+        utf8->trigger();
+        QVERIFY(f.Session().Options.ExportCSVUTF8);
+        d.Fichiers.push_back(dossier.filePath("classe.csv"));
+        f.OngletUtilisateurs()->ActionExporterGroupe()->trigger();
+        QCOMPARE(Lire(dossier.filePath("classe.csv")),
+                 "\xEF\xBB\xBF" + CodePage::DepuisWindows1252(entete + chloe).toUtf8());
+        utf8->trigger();
+
+        // Each class: one file per class holding a record, the later name numbered.
+        Selectionner(f, eleves);
+        f.OngletUtilisateurs()->PreparerMenu();
+        QVERIFY(f.OngletUtilisateurs()->ActionExporterChaque()->isVisible());
+        d.DossierChoisi = sortie.path();
+        f.OngletUtilisateurs()->ActionExporterChaque()->trigger();
+        QVERIFY(d.Questions.isEmpty());
+        QCOMPARE(QDir(sortie.path()).entryList(QDir::Files, QDir::Name), (QStringList{"3A_B (2).CSV", "3a_b.CSV"}));
+        QCOMPARE(Lire(sortie.filePath("3a_b.CSV")), entete + paul);
+        QCOMPARE(Lire(sortie.filePath("3A_B (2).CSV")), entete + chloe);
+        QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée dans le dossier \"%1\" !\n"
+                                                       "3a_b.CSV : 1 utilisateurs\n3A_B (2).CSV : 1 utilisateurs")
+                                            .arg(QDir::toNativeSeparators(sortie.path())));
+
+        // Files already there: one question naming them all; Non writes nothing.
+        QVERIFY(EcrireFichier(sortie.filePath("3a_b.CSV"), "ancien").size());
+        const int infos = d.Informations.size();
+        d.Reponse = false;
+        f.ExporterChaqueSousGroupe();
+        QCOMPARE(d.Questions, QStringList{QStringLiteral("Ces fichiers existent déjà dans le dossier \"%1\" :\n"
+                                                         "3a_b.CSV\n3A_B (2).CSV\n\nVoulez-vous les remplacer ?")
+                                              .arg(QDir::toNativeSeparators(sortie.path()))});
+        QCOMPARE(Lire(sortie.filePath("3a_b.CSV")), QByteArray("ancien"));
+        QCOMPARE(d.Informations.size(), infos);
     }
 
     void comparerAvecUnExportPrecedent()

@@ -1,4 +1,5 @@
 #include "app/Lancement.h"
+#include "directory/RacineExport.h"
 #include "platform/LecteurXML.h"
 #include <QDir>
 #include <QFile>
@@ -20,11 +21,14 @@ TGenreImport GenreFichier(const QString& fichier)
     while (xml.Suivant()) {
         if (xml.Partie() != TLecteurXML::BaliseDebut)
             continue;
-        if (xml.NomEst(QLatin1StringView("STS_EDT")))
+        switch (GenreRacine(xml.Nom())) {
+        case TGenreExport::Personnels:
             return TGenreImport::Personnels;
-        if (xml.NomEst(QLatin1StringView("BEE_ELEVES")))
+        case TGenreExport::Eleves:
             return TGenreImport::Eleves;
-        break;
+        default:
+            return TGenreImport::Inconnu;
+        }
     }
     return TGenreImport::Inconnu;
 }

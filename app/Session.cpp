@@ -70,6 +70,7 @@ TContexteImport TSession::Contexte(std::function<QStringList()> prenoms, std::fu
     c.ListePrenoms = std::move(prenoms);
     c.Pompe = std::move(pompe);
     c.Interrompu = std::move(interrompu);
+    c.DateReference = DateReference;
     return c;
 }
 

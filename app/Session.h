@@ -7,6 +7,7 @@
 #include "discco/Discco.h"
 #include "settings/DossiersDonnees.h"
 #include "settings/Options.h"
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -39,6 +40,8 @@ public:
     QString FichierConfiguration;
     bool ConfigurationLue = false;
     TOptions Options;
+    // The day departed pupils are judged against; invalid: the day of each import.
+    QDate DateReference;
     TListeDiscco ListeDiscco;
     QStringList Prenoms;   // the list at start-up: built in, or the file's lines
     bool PrenomsDuFichier = false;

@@ -6,7 +6,9 @@
 #include "export/ExportCSV.h"
 #include "export/ExportComparaison.h"
 #include "settings/Version.h"
+#include "text/Normalisation.h"
 #include <QCommandLineParser>
+#include <QDate>
 #include <QDir>
 #include <QIODevice>
 #include <iterator>
@@ -17,8 +19,9 @@ namespace {
 const QString Programme = QStringLiteral("plexa-export-cli");
 
 const char* const Synopsis =
-    "Utilisation : plexa-export-cli [--app-dir DOSSIER] [--set CLÉ=0|1]... [--staff FICHIER]...\n"
-    "                               [--students FICHIER]... [--export GROUPE[/NOEUD]=FICHIER]...\n"
+    "Utilisation : plexa-export-cli [--app-dir DOSSIER] [--set CLÉ=0|1]... [--date AAAA-MM-JJ]\n"
+    "                               [--staff FICHIER]... [--students FICHIER]...\n"
+    "                               [--export GROUPE[/NOEUD]=FICHIER]...\n"
     "                               [--export-each GROUPE=DOSSIER]...\n"
     "                               [--compare-staff FICHIER] [--compare-students FICHIER]\n"
     "                               [--changes DOSSIER] [--tree]\n";
@@ -33,7 +36,10 @@ const char* const Aide =
     "                           et jamais écrits (par défaut : ceux de la fenêtre)\n"
     "  --set CLÉ=0|1            change une option pour cette exécution ; CLÉ : AccentuerPrenoms,\n"
     "                           UtiliserDISCCOXML, TraiterCaseNomPrenom,\n"
-    "                           TraiterFormatDateDeNaissance, AjouterEnteteCSV, ExportCSVUTF8\n"
+    "                           TraiterFormatDateDeNaissance, AjouterEnteteCSV,\n"
+    "                           IgnorerElevesSortis, ExportCSVUTF8\n"
+    "  --date AAAA-MM-JJ        jour auquel les DATE_SORTIE des élèves sont comparées (par défaut :\n"
+    "                           aujourd'hui)\n"
     "  --staff FICHIER          charge l'export des personnels STS Web (XML)\n"
     "  --students FICHIER       charge l'export des élèves (ZIP ou XML)\n"
     "  --export GROUPE=FICHIER  écrit le groupe GROUPE (Professeurs, Administration, ?, Eleves) en\n"
@@ -84,6 +90,7 @@ struct TCommande {
     QString ComparerEleves, ComparerPersonnels;
     QString DossierChangements; // empty: the counts only
     bool Arbre = false;
+    QDate DateReference; // invalid: today
 };
 
 void ImprimerArbre(const TNoeud* n, int niveau, QByteArray& sortie)
@@ -153,8 +160,10 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
     const QCommandLineOption comparerPersonnels(QStringLiteral("compare-staff"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption comparerEleves(QStringLiteral("compare-students"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption changements(QStringLiteral("changes"), QString(), QStringLiteral("DOSSIER"));
+    const QCommandLineOption date(QStringLiteral("date"), QString(), QStringLiteral("AAAA-MM-JJ"));
     const QList<QCommandLineOption> options{aide,     version, arbre,  dossier,           reglage,        personnels,
-                                            eleves,   exporter, chaque, comparerPersonnels, comparerEleves, changements};
+                                            eleves,   exporter, chaque, comparerPersonnels, comparerEleves, changements,
+                                            date};
 
     if (arguments.isEmpty()) {
         erreurs << Synopsis << "Essayez « " << Programme << " --help ».\n";
@@ -191,6 +200,12 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
                                             .arg(v, QStringList(std::begin(TOptions::Cles), std::end(TOptions::Cles))
                                                         .join(QStringLiteral(", "))));
         c.Reglages.emplace_back(cle, val == QLatin1String("1"));
+    }
+    // Each one must be a day; the last one counts.
+    for (const QString& v : analyseur.values(date)) {
+        c.DateReference = DateISOStricte(v);
+        if (!c.DateReference.isValid())
+            return ErreurUsage(erreurs, QStringLiteral("date incorrecte : %1 (AAAA-MM-JJ attendu, un jour qui existe)").arg(v));
     }
     // The exports run in command-line order, --export and --export-each interleaved.
     const QStringList exports = analyseur.values(exporter), exportsChaque = analyseur.values(chaque);
@@ -267,6 +282,7 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
         erreurs << messageDemarrage << '\n';
     for (const auto& [cle, val] : commande.Reglages)
         *session.Options.ParCle(cle) = val;
+    session.DateReference = commande.DateReference;
 
     const TContexteImport ctx = session.Contexte([&session] { return session.Prenoms; });
     for (const TEtape& e : commande.Etapes) {

@@ -154,6 +154,43 @@ void TNoeud::SupprimerEnfants()
         o->ApresSuppression();
 }
 
+int TNoeud::SupprimerEnfantsSi(const std::function<bool(const TNoeud*)>& retirer)
+{
+    std::vector<bool> retire(m_enfants.size());
+    int nombre = 0;
+    for (size_t i = 0; i < m_enfants.size(); ++i)
+        if ((retire[i] = retirer(m_enfants[i].get())))
+            ++nombre;
+    if (nombre == 0)
+        return 0;
+    IObservateurArbre* o = Observateur();
+    // One removal and one insertion, instead of one per run of removed children.
+    if (o)
+        o->AvantSuppression(this, 0, NombreEnfants() - 1);
+    std::vector<std::unique_ptr<TNoeud>> anciens = std::move(m_enfants);
+    m_enfants.clear();
+    m_index.clear();
+    m_indexe = false;
+    m_rangsAJour = true;
+    if (o)
+        o->ApresSuppression();
+    std::vector<std::unique_ptr<TNoeud>> gardes;
+    gardes.reserve(anciens.size() - size_t(nombre));
+    for (size_t i = 0; i < anciens.size(); ++i)
+        if (!retire[i])
+            gardes.push_back(std::move(anciens[i]));
+    if (gardes.empty())
+        return nombre;
+    if (o)
+        o->AvantInsertion(this, 0, int(gardes.size()) - 1);
+    m_enfants = std::move(gardes);
+    for (size_t i = 0; i < m_enfants.size(); ++i)
+        m_enfants[i]->m_rang = int(i);
+    if (o)
+        o->ApresInsertion();
+    return nombre;
+}
+
 void TNoeud::Indexer(TNoeud* enfant) const
 {
     if (m_indexe)

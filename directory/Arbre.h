@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,9 @@ public:
     // Removes the child with everything below it.
     void SupprimerEnfant(TNoeud* enfant);
     void SupprimerEnfants();
+    // Removes the children that retirer picks, in one pass whatever their
+    // places; returns how many went. Views see the children go and the others come back.
+    int SupprimerEnfantsSi(const std::function<bool(const TNoeud*)>& retirer);
 
     // First child, in the current order, with the same text (ASCII case ignored).
     TNoeud* ChercheFils(const QString& texte) const;

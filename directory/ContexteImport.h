@@ -2,6 +2,7 @@
 #include "directory/Arbre.h"
 #include "discco/Discco.h"
 #include "settings/Options.h"
+#include <QDate>
 #include <QStringList>
 #include <functional>
 
@@ -21,6 +22,8 @@ struct TContexteImport {
     std::function<void(int personnesLues)> Pompe;
     // Asked after each pump: true stops the import, which then puts the tree back.
     std::function<bool()> Interrompu;
+    // The day against which DATE_SORTIE is compared; invalid: today, local time.
+    QDate DateReference;
 
     // Pumps; true when the import must stop.
     bool Pomper(int personnesLues) const

@@ -1,4 +1,5 @@
 #include "directory/ImportEleves.h"
+#include "directory/RacineExport.h"
 #include "directory/RemplacementGroupes.h"
 #include "platform/ArchiveZip.h"
 #include "platform/LectureFichier.h"
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <algorithm>
 #include <unordered_map>
 
@@ -222,6 +224,8 @@ public:
         // The list in force when the import starts serves the whole import.
         if (m_options.AccentuerPrenoms && m_ctx.ListePrenoms)
             m_prenoms = TIndexPrenoms(m_ctx.ListePrenoms());
+        m_reference = m_ctx.DateReference.isValid() ? m_ctx.DateReference : QDate::currentDate();
+        m_compteurs.SortisIgnores = m_options.IgnorerElevesSortis;
     }
 
     void Traiter(const TLecteurXML& xml)
@@ -230,6 +234,8 @@ public:
     }
 
     std::vector<std::unique_ptr<TUtilisateur>> Lus;
+    // ELEVE_ID of the departed pupils left out, upper-cased.
+    QSet<QString> Sortis;
 
 private:
     bool DansEleves(const TLecteurXML& xml)
@@ -240,6 +246,7 @@ private:
             m_id = Rogne(xml.Attribut(QStringLiteral("ELEVE_ID")));
             m_courant = NouvelUtilisateur();
             m_noms = TNomsLus();
+            m_dateSortie.clear();
             return true;
         }
         TUtilisateur& U = *m_courant;
@@ -259,6 +266,7 @@ private:
                 {QLatin1StringView("DATE_NAISS"), &U.DateNaissance, false},
                 {QLatin1StringView("ID_NATIONAL"), &U.ID, false},
                 {QLatin1StringView("CODE_SEXE"), &U.Titre, false},
+                {QLatin1StringView("DATE_SORTIE"), &m_dateSortie, false},
             };
             // Most texts of a pupil are fields we do not read: the answer for each
             // tag name is looked up once, by the reader's shared name.
@@ -280,9 +288,24 @@ private:
             Terminer(U);
             ++m_compteurs.NbElevesBase;
             U.Groupes = m_id;
-            Lus.push_back(std::move(m_courant));
+            if (Sorti()) {
+                ++m_compteurs.NbElevesSortis;
+                Sortis.insert(MajusculesASCII(m_id));
+                m_courant.reset();
+            } else {
+                Lus.push_back(std::move(m_courant));
+            }
         }
         return true;
+    }
+
+    // Left the establishment on or before the reference day, by a date written in full.
+    bool Sorti() const
+    {
+        if (!m_options.IgnorerElevesSortis)
+            return false;
+        const QDate sortie = DateStricte(m_dateSortie);
+        return sortie.isValid() && sortie <= m_reference;
     }
 
     void Terminer(TUtilisateur& U) const
@@ -303,6 +326,8 @@ private:
     std::unique_ptr<TUtilisateur> m_courant;
     TNomsLus m_noms;
     QString m_id;
+    QString m_dateSortie;
+    QDate m_reference;
     std::unordered_map<const QString*, int> m_champDuNom;
 };
 
@@ -322,6 +347,19 @@ void AjouteEleve(TIndexPlaces& places, std::unique_ptr<TUtilisateur> U)
     U->GroupePrimaire = places.Eleves()->Texte();
     U->GroupeSecondaire = noeud->Parent()->Texte();
     noeud->AttacherUtilisateur(std::move(U));
+}
+
+// Takes out the places of departed pupils that no record took, then the
+// classes left without any child; the counters follow.
+void RetirerSortis(TNoeud* eleves, const QSet<QString>& sortis, TCompteursEleves& compteurs)
+{
+    if (!eleves || sortis.isEmpty())
+        return;
+    for (int c = 0; c < eleves->NombreEnfants(); ++c)
+        compteurs.NbElevesClasses -= eleves->Enfant(c)->SupprimerEnfantsSi([&sortis](const TNoeud* n) {
+            return !n->Utilisateur() && sortis.contains(MajusculesASCII(n->Texte()));
+        });
+    compteurs.NbClasses -= eleves->SupprimerEnfantsSi([](const TNoeud* n) { return n->NombreEnfants() == 0; });
 }
 
 // "Erreur lors de l'ouverture de : %s" and why.
@@ -354,11 +392,14 @@ struct TSourceEleves::TEntree {
 
 QString TCompteursEleves::Resume() const
 {
-    return QStringLiteral("Nombre de classes : %1\nNombre d'élèves dans la base : %2\n"
-                          "Nombdre d'élèves dans les classes : %3")
-        .arg(NbClasses)
-        .arg(NbElevesBase)
-        .arg(NbElevesClasses);
+    QString r = QStringLiteral("Nombre de classes : %1\nNombre d'élèves dans la base : %2\n"
+                               "Nombdre d'élèves dans les classes : %3")
+                    .arg(NbClasses)
+                    .arg(NbElevesBase)
+                    .arg(NbElevesClasses);
+    if (SortisIgnores)
+        r += QStringLiteral("\nÉlèves sortis de l'établissement, non repris : %1").arg(NbElevesSortis);
+    return r;
 }
 
 QString DossierTemporaire()
@@ -459,7 +500,10 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
     TPasseEleves eleves(ctx, nouveaux);
     // One reading feeds both passes: each sees every part, as if it read the file alone.
     int lus = -1;
+    QString racineDocument;
     while (xml.Suivant()) {
+        if (racineDocument.isEmpty() && xml.Partie() == TLecteurXML::BaliseDebut)
+            racineDocument = xml.Nom();
         classes.Traiter(xml);
         eleves.Traiter(xml);
         const int maintenant = std::max(nouveaux.NbElevesBase, nouveaux.NbElevesClasses);
@@ -477,6 +521,11 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
         r.Message = flux && !flux->Erreur.isEmpty() ? flux->Erreur : MessageXMLInvalide(source.Fichier, xml);
         return r;
     }
+    if (GenreRacine(racineDocument) != TGenreExport::Eleves) {
+        r.Etat = TResultatImport::Refuse;
+        r.Message = MessageRacineRefusee(TGenreExport::Eleves, racineDocument);
+        return r;
+    }
     TIndexPlaces places(racine->ChercheFils(TexteEleves));
     for (auto& U : eleves.Lus) {
         AjouteEleve(places, std::move(U));
@@ -485,6 +534,7 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
             return r;
         }
     }
+    RetirerSortis(places.Eleves(), eleves.Sortis, nouveaux);
     remplacement.Valider();
     compteurs = nouveaux;
     racine->TrierRecursif();

@@ -9,7 +9,11 @@ struct TCompteursEleves {
     int NbClasses = 0;
     int NbElevesClasses = 0;
     int NbElevesBase = 0;
-    // "Nombre de classes : %d\nNombre d'élèves dans la base : %d\nNombdre d'élèves dans les classes : %d"
+    // Departed pupils left out, when the option was on for this load.
+    bool SortisIgnores = false;
+    int NbElevesSortis = 0;
+    // "Nombre de classes : %d\nNombre d'élèves dans la base : %d\nNombdre d'élèves dans les classes : %d",
+    // then "Élèves sortis de l'établissement, non repris : %d" when departed pupils were left out.
     QString Resume() const;
 };
 

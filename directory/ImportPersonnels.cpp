@@ -1,4 +1,5 @@
 #include "directory/ImportPersonnels.h"
+#include "directory/RacineExport.h"
 #include "directory/RemplacementGroupes.h"
 #include "platform/LecteurXML.h"
 #include "text/Accents.h"
@@ -110,6 +111,8 @@ public:
     // Reads what is left; true when the whole document is well-formed.
     bool Terminer() { return m_xml.Terminer(); }
     const TLecteurXML& Lecteur() const { return m_xml; }
+    // Name of the document's root element, once read.
+    const QString& Racine() const { return m_nomRacine; }
 
 private:
     // Runs one scope: calls action for each part until the end tag named
@@ -151,6 +154,7 @@ private:
     int m_personnesLues = 0;
     bool m_arret = false;
     TLecteurXML m_xml;
+    QString m_nomRacine;
     // One value for the whole reading: a group's teachers get whatever code was set last.
     QString m_codeClasse;
     // Level-3 nodes with a record, by upper-cased identifier, so that a service
@@ -164,6 +168,8 @@ private:
 bool TLecturePersonnels::Portee(const QString& fermeture, const std::function<void()>& action)
 {
     while (!m_arret && m_xml.Suivant()) {
+        if (m_nomRacine.isEmpty() && m_xml.Partie() == TLecteurXML::BaliseDebut)
+            m_nomRacine = m_xml.Nom();
         if (!fermeture.isEmpty() && m_xml.Partie() == TLecteurXML::BaliseFin && m_xml.NomEst(fermeture))
             return true;
         action();
@@ -470,6 +476,11 @@ TResultatImport ImporterPersonnels(const TContexteImport& ctx, const QString& fi
     if (!lecture.Terminer()) {
         r.Etat = TResultatImport::Refuse;
         r.Message = MessageXMLInvalide(fichier, lecture.Lecteur());
+        return r;
+    }
+    if (GenreRacine(lecture.Racine()) != TGenreExport::Personnels) {
+        r.Etat = TResultatImport::Refuse;
+        r.Message = MessageRacineRefusee(TGenreExport::Personnels, lecture.Racine());
         return r;
     }
     remplacement.Valider();

@@ -38,3 +38,50 @@ inline void LignesRefusCommunes(int refuse)
                           << "Le fichier %1 n'est pas un fichier XML valide : erreur à la ligne 1, colonne 1.\n"
                              "le fichier est vide.";
 }
+
+// Well-formed files of another kind, as rows of the same table: each import
+// refuses every root but its own (attendu: "STS_EDT" or "BEE_ELEVES").
+inline void LignesRacinesRefusees(int refuse, const QString& attendu)
+{
+    const QString premiere = attendu == QLatin1String("STS_EDT")
+                                 ? QStringLiteral("Ce fichier n'est pas l'export des personnels de STS Web (sts_emp) : "
+                                                  "son élément racine est <%1>.")
+                                 : QStringLiteral("Ce fichier n'est pas l'export des élèves : son élément racine est <%1>.");
+    const struct {
+        const char* Racine;
+        const char* Document;
+        const char* Seconde;
+    } lignes[] = {
+        {"STS_EDT", "<STS_EDT><PARAMETRES><UAJ CODE=\"0990002Y\"/></PARAMETRES><DONNEES><INDIVIDUS>"
+                    "<INDIVIDU ID=\"9\"><NOM_USAGE>X</NOM_USAGE><FONCTION>ENS</FONCTION></INDIVIDU>"
+                    "</INDIVIDUS></DONNEES></STS_EDT>",
+         "C'est l'export des personnels de STS Web : chargez-le par le menu « Charger le fichier XML STS Web "
+         "(sts_emp_NumEtab_Année.XML) »."},
+        {"BEE_ELEVES", "<BEE_ELEVES><DONNEES><ELEVES><ELEVE ELEVE_ID=\"9\"><NOM>X</NOM></ELEVE></ELEVES><STRUCTURES>"
+                       "<STRUCTURES_ELEVE ELEVE_ID=\"9\"><STRUCTURE><CODE_STRUCTURE>9Z</CODE_STRUCTURE>"
+                       "<TYPE_STRUCTURE>D</TYPE_STRUCTURE></STRUCTURE></STRUCTURES_ELEVE></STRUCTURES></DONNEES>"
+                       "</BEE_ELEVES>",
+         "C'est l'export des élèves : chargez-le par le menu « Charger le fichier XML zippé des élèves "
+         "(ExportXML_ElevesSansAdresses.ZIP) »."},
+        {"edt_sts", "<edt_sts><DONNEES><INDIVIDUS><INDIVIDU ID=\"9\"><NOM_USAGE>X</NOM_USAGE></INDIVIDU></INDIVIDUS>"
+                    "</DONNEES></edt_sts>",
+         "C'est le fichier des emplois du temps envoyé à STS Web (emp_sts), pas l'export des personnels (sts_emp)."},
+        {"BEE_RESPONSABLES", "<BEE_RESPONSABLES><DONNEES/></BEE_RESPONSABLES>",
+         "C'est l'export des responsables des élèves (parents)."},
+        {"BEE_NOMENCLATURES", "<BEE_NOMENCLATURES/>", "C'est l'export des nomenclatures."},
+        {"R", "<!-- --><R/>", nullptr},
+    };
+    for (const auto& l : lignes) {
+        if (attendu == QLatin1String(l.Racine))
+            continue;
+        QString message = premiere.arg(QLatin1String(l.Racine));
+        if (l.Seconde)
+            message += u'\n' + QString::fromUtf8(l.Seconde);
+        QTest::newRow(l.Racine) << "autre.xml"
+                                << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + QByteArray(l.Document) << refuse
+                                << message;
+    }
+    // Not well-formed first: the reader's fault is what is told.
+    QTest::newRow("autre racine, mal formé") << "autre.xml" << QByteArray("<R><X></R>") << refuse
+                                             << "Le fichier %1 n'est pas un fichier XML valide";
+}

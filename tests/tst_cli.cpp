@@ -108,11 +108,18 @@ private slots:
         QTest::newRow("set key") << QStringList{"--set", "Inconnu=1"}
                                  << "réglage incorrect : Inconnu=1 (CLÉ=0 ou CLÉ=1 attendu, CLÉ parmi AccentuerPrenoms, "
                                     "UtiliserDISCCOXML, TraiterCaseNomPrenom, TraiterFormatDateDeNaissance, "
-                                    "AjouterEnteteCSV, ExportCSVUTF8)";
+                                    "AjouterEnteteCSV, IgnorerElevesSortis, ExportCSVUTF8)";
         QTest::newRow("set value") << QStringList{"--set=AccentuerPrenoms=yes"}
                                    << "réglage incorrect : AccentuerPrenoms=yes (CLÉ=0 ou CLÉ=1 attendu, CLÉ parmi "
                                       "AccentuerPrenoms, UtiliserDISCCOXML, TraiterCaseNomPrenom, "
-                                      "TraiterFormatDateDeNaissance, AjouterEnteteCSV, ExportCSVUTF8)";
+                                      "TraiterFormatDateDeNaissance, AjouterEnteteCSV, IgnorerElevesSortis, ExportCSVUTF8)";
+        for (const char* date : {"2026-02-30", "15/01/2026", "2026-1-15", "2026-01-15T00:00", "26-01-15", ""})
+            QTest::newRow(date) << QStringList{"--date", date, "--tree"}
+                                << QStringLiteral("date incorrecte : %1 (AAAA-MM-JJ attendu, un jour qui existe)")
+                                       .arg(QString::fromUtf8(date));
+        QTest::newRow("bad date before a good one")
+            << QStringList{"--date=2026-13-01", "--date", "2026-01-15"}
+            << "date incorrecte : 2026-13-01 (AAAA-MM-JJ attendu, un jour qui existe)";
         QTest::newRow("export form") << QStringList{"--export", "Professeurs"}
                                      << "export incorrect : Professeurs (GROUPE=FICHIER attendu)";
         QTest::newRow("export node form") << QStringList{"--export", "Eleves/3A"}
@@ -174,7 +181,8 @@ private slots:
             for (const char* o : {"--app-dir DOSSIER", "--set CLÉ=0|1", "--staff FICHIER", "--students FICHIER",
                                   "--export GROUPE=FICHIER", "--export GROUPE/NOEUD=FICHIER",
                                   "--export-each GROUPE=DOSSIER", "--compare-staff FICHIER", "--compare-students",
-                                  "--changes DOSSIER", "--tree", "-h, --help", "-v, --version"})
+                                  "--changes DOSSIER", "--tree", "-h, --help", "-v, --version",
+                                  "--date AAAA-MM-JJ", "IgnorerElevesSortis"})
                 QVERIFY2(aide.contains(QString::fromUtf8(o)), o);
         } else {
             QCOMPARE(r.Sortie, ("plexa-export-cli " + VersionTexte + "\n").toUtf8());
@@ -284,6 +292,63 @@ private slots:
                  (QStringList{"profs.csv", "sts.xml"}));
         QVERIFY(QFile::setPermissions(dossier.path(), ouvert));
 #endif
+    }
+
+    // Files of the other kind after a good import: refused, the tree as it was, status 2.
+    void mauvaisGenreDeFichier()
+    {
+        QTemporaryDir dossier;
+        const QString sts = EcrireTemporaire(dossier, "sts.xml", PersonnelsUnProfesseur);
+        const QString emploi = EcrireTemporaire(dossier, "emp_sts_0990001X_2026.xml", "<EDT_STS><DONNEES/></EDT_STS>");
+        const TSortie r = Lancer({"--staff", sts, "--staff", emploi, "--students", sts, "--tree"}, dossier.path());
+        QCOMPARE(r.Statut, 2);
+        QCOMPARE(r.Sortie, QStringLiteral("Etablissement\n  Professeurs\n    L0100\n      M. LEGRAND François\n"));
+        QVERIFY2(r.Erreurs.endsWith(
+                     "1 Professeurs\n"
+                     "Ce fichier n'est pas l'export des personnels de STS Web (sts_emp) : son élément racine est "
+                     "<EDT_STS>.\nC'est le fichier des emplois du temps envoyé à STS Web (emp_sts), pas l'export des "
+                     "personnels (sts_emp).\n"
+                     "Ce fichier n'est pas l'export des élèves : son élément racine est <STS_EDT>.\nC'est l'export des "
+                     "personnels de STS Web : chargez-le par le menu « Charger le fichier XML STS Web "
+                     "(sts_emp_NumEtab_Année.XML) ».\n"),
+                 qPrintable(r.Erreurs));
+    }
+
+    // The reference day and the option, from the command line.
+    void elevesSortis_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("arbre");
+        QTest::addColumn<QString>("derniereLigne");
+        const QString deux = QStringLiteral("Etablissement\n  Eleves\n    6A\n      M. MORVAN Paul\n      Mme ABGRALL Anne\n");
+        QTest::newRow("la veille") << QStringList{"--date", "2026-01-14"} << deux
+                                   << "Élèves sortis de l'établissement, non repris : 0";
+        QTest::newRow("le jour même, la dernière date compte")
+            << QStringList{"--date=2026-02-01", "--date", "2026-01-15"}
+            << "Etablissement\n  Eleves\n    6A\n      Mme ABGRALL Anne\n"
+            << "Élèves sortis de l'établissement, non repris : 1";
+        QTest::newRow("option coupée") << QStringList{"--date", "2026-01-15", "--set", "IgnorerElevesSortis=0"} << deux
+                                       << "Nombdre d'élèves dans les classes : 2";
+    }
+    void elevesSortis()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, arbre);
+        QFETCH(QString, derniereLigne);
+        QTemporaryDir dossier;
+        const QString eleves = EcrireTemporaire(dossier, "eleves.xml", R"(<?xml version="1.0" encoding="UTF-8"?>
+<BEE_ELEVES><DONNEES><ELEVES>
+<ELEVE ELEVE_ID="1"><NOM>MORVAN</NOM><PRENOM>PAUL</PRENOM><CODE_SEXE>1</CODE_SEXE><DATE_SORTIE>15/01/2026</DATE_SORTIE></ELEVE>
+<ELEVE ELEVE_ID="2"><NOM>ABGRALL</NOM><PRENOM>ANNE</PRENOM><CODE_SEXE>2</CODE_SEXE></ELEVE>
+</ELEVES><STRUCTURES>
+<STRUCTURES_ELEVE ELEVE_ID="1"><STRUCTURE><CODE_STRUCTURE>6A</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE></STRUCTURE></STRUCTURES_ELEVE>
+<STRUCTURES_ELEVE ELEVE_ID="2"><STRUCTURE><CODE_STRUCTURE>6A</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE></STRUCTURE></STRUCTURES_ELEVE>
+</STRUCTURES></DONNEES></BEE_ELEVES>
+)");
+        const TSortie r = Lancer(arguments + QStringList{"--students", eleves, "--tree"}, dossier.path());
+        QCOMPARE(r.Statut, 0);
+        QCOMPARE(r.Sortie, arbre);
+        QVERIFY2(r.Erreurs.endsWith(derniereLigne + u'\n'), qPrintable(r.Erreurs));
     }
 
     // One class, one discipline, each class into a folder; the node found as the

@@ -98,33 +98,35 @@ void TestConfiguration::lecture_data()
     QTest::newRow("bad value midway")
         << QByteArray("<C><AccentuerPrenoms>0</AccentuerPrenoms><UtiliserDISCCOXML>yes</UtiliserDISCCOXML>"
                       "<TraiterCaseNomPrenom>0</TraiterCaseNomPrenom></C>")
-        << "011010";
+        << "0110110";
     QTest::newRow("names in other letter cases")
         << QByteArray("<c><accentuerprenoms>0</accentuerprenoms><UTILISERDISCCOXML>0</UTILISERDISCCOXML></c>")
-        << "001010";
+        << "0010110";
     QTest::newRow("any root, any depth")
-        << QByteArray("<Autre><X><Y><AjouterEnteteCSV>0</AjouterEnteteCSV></Y></X></Autre>") << "111000";
+        << QByteArray("<Autre><X><Y><AjouterEnteteCSV>0</AjouterEnteteCSV></Y></X></Autre>") << "1110010";
     QTest::newRow("empty elements leave the option")
         << QByteArray("<R><AccentuerPrenoms></AccentuerPrenoms><AccentuerPrenoms/><AccentuerPrenoms> </AccentuerPrenoms>"
                       "<UtiliserDISCCOXML>0</UtiliserDISCCOXML></R>")
-        << "101010";
+        << "1010110";
     QTest::newRow("blanks around the value")
-        << QByteArray("<R><UtiliserDISCCOXML>\r\n   0 \t</UtiliserDISCCOXML></R>") << "101010";
+        << QByteArray("<R><UtiliserDISCCOXML>\r\n   0 \t</UtiliserDISCCOXML></R>") << "1010110";
     QTest::newRow("other elements ignored")
         << CodePage::VersWindows1252(EnteteFichierXML(QStringLiteral("<CONFIGURATION_OrvikPLEXAExport>"), VersionTexte, NoticeProduit))
                + "<Inconnu>yes</Inconnu><TraiterCaseNomPrenom>0</TraiterCaseNomPrenom>"
                  "</CONFIGURATION_OrvikPLEXAExport>"
-        << "110010";
+        << "1100110";
     QTest::newRow("last valid occurrence wins")
         << QByteArray("<R><AccentuerPrenoms>0</AccentuerPrenoms><AccentuerPrenoms>1</AccentuerPrenoms>"
                       "<UtiliserDISCCOXML>0</UtiliserDISCCOXML><UtiliserDISCCOXML>oui</UtiliserDISCCOXML></R>")
-        << "101010";
+        << "1010110";
     QTest::newRow("malformed file read up to the fault")
         << QByteArray("<R><AccentuerPrenoms>0</AccentuerPrenoms><X></Y><AjouterEnteteCSV>0</AjouterEnteteCSV></R>")
-        << "011010";
-    QTest::newRow("not XML") << QByteArray("AccentuerPrenoms=0") << "111010";
+        << "0110110";
+    QTest::newRow("departed pupils kept")
+        << QByteArray("<R><IgnorerElevesSortis>0</IgnorerElevesSortis></R>") << "1110100";
+    QTest::newRow("not XML") << QByteArray("AccentuerPrenoms=0") << "1110110";
     QTest::newRow("UTF-8 export")
-        << QByteArray("<R><AjouterEnteteCSV>0</AjouterEnteteCSV><exportcsvutf8>1</exportcsvutf8></R>") << "111001";
+        << QByteArray("<R><AjouterEnteteCSV>0</AjouterEnteteCSV><exportcsvutf8>1</exportcsvutf8></R>") << "1110011";
 }
 
 void TestConfiguration::lecture()
@@ -140,9 +142,9 @@ void TestConfiguration::fichierAbsentOuIllisible()
     TOptions o;
     o.AccentuerPrenoms = false;
     LireConfiguration(dossier.filePath(QStringLiteral("absent.xml")), o);
-    QCOMPARE(Drapeaux(o), QStringLiteral("011010"));
+    QCOMPARE(Drapeaux(o), QStringLiteral("0110110"));
     LireConfiguration(dossier.path(), o);   // a folder cannot be read as a file
-    QCOMPARE(Drapeaux(o), QStringLiteral("011010"));
+    QCOMPARE(Drapeaux(o), QStringLiteral("0110110"));
 }
 
 void TestConfiguration::octetsEcrits()
@@ -159,6 +161,7 @@ void TestConfiguration::octetsEcrits()
                                      "<TraiterCaseNomPrenom>1</TraiterCaseNomPrenom>\r\n"
                                      "<TraiterFormatDateDeNaissance>0</TraiterFormatDateDeNaissance>\r\n"
                                      "<AjouterEnteteCSV>1</AjouterEnteteCSV>\r\n"
+                                     "<IgnorerElevesSortis>1</IgnorerElevesSortis>\r\n"
                                      "<ExportCSVUTF8>0</ExportCSVUTF8>\r\n"
                                      "</CONFIGURATION_OrvikPLEXAExport>\r\n");
     // The notice is the only text that may leave ASCII; in the file it is Windows-1252.

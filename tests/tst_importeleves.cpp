@@ -179,6 +179,8 @@ private slots:
     void classes();
     void fiche_data();
     void fiche();
+    void sortis_data();
+    void sortis();
     void deuxChargements();
     void xmlChoisi_data();
     void xmlChoisi();
@@ -375,6 +377,89 @@ void TestImportEleves::fiche()
     QCOMPARE(u->GroupePrimaire, QStringLiteral("Eleves"));
     QCOMPARE(u->GroupeSecondaire, QStringLiteral("6A"));
     QVERIFY(u->Fonction.isEmpty() && u->Grade.isEmpty());
+}
+
+void TestImportEleves::sortis_data()
+{
+    QTest::addColumn<QByteArray>("structures");
+    // "ID", "ID|DATE_SORTIE's text", or "ID|<elements>" added as they are
+    QTest::addColumn<QList<QByteArray>>("eleves");
+    QTest::addColumn<bool>("ignorer");
+    QTest::addColumn<QString>("arbre");
+    QTest::addColumn<QList<int>>("comptes"); // classes, placeholders, records read, departed
+
+    // The reference day is 2026-01-15.
+    const QByteArray deux = "E1:6A/D;E2:6A/D";
+    auto ligne = [&](const char* nom, const QByteArray& sortie, bool sorti) {
+        QTest::newRow(nom) << deux << QList<QByteArray>{"E1|" + sortie, "E2"} << true
+                           << (sorti ? "6A{Mme NE2 Anne}" : "6A{Mme NE1 Anne|Mme NE2 Anne}")
+                           << (sorti ? QList<int>{1, 1, 2, 1} : QList<int>{1, 2, 2, 0});
+    };
+    ligne("passée", "01/09/2025", true);
+    ligne("passée, année d'abord", "2025-09-01", true);
+    ligne("le jour même", "15/01/2026", true);
+    ligne("blancs autour", " 15/01/2026 ", true);
+    ligne("29 février d'une année bissextile", "29/02/2024", true);
+    ligne("demain", "16/01/2026", false);
+    ligne("chiffres non ASCII", QByteArray("\xD9\xA1\xD9\xA5/01/2026"), false);
+    for (const char* invalide : {"1/9/2025", "15/11/25", "2025-09-01T00:00:00", "01/09/2025 08:00", "29/02/2025",
+                                 "31/04/2025", "00/01/2025", "2025/09/01", "01-09-2025"})
+        ligne(invalide, invalide, false);
+    ligne("la dernière compte, où qu'elle soit",
+          "<DATE_SORTIE>01/09/2025</DATE_SORTIE><X><DATE_SORTIE>30/06/2026</DATE_SORTIE></X>", false);
+    ligne("la dernière compte, passée", "<DATE_SORTIE>30/06/2026</DATE_SORTIE><DATE_SORTIE>01/09/2025</DATE_SORTIE>",
+          true);
+    QTest::newRow("sans DATE_SORTIE") << deux << QList<QByteArray>{"E1", "E2"} << true
+                                      << "6A{Mme NE1 Anne|Mme NE2 Anne}" << QList<int>{1, 2, 2, 0};
+    QTest::newRow("option coupée") << deux << QList<QByteArray>{"E1|01/09/2025", "E2"} << false
+                                   << "6A{Mme NE1 Anne|Mme NE2 Anne}" << QList<int>{1, 2, 2, 0};
+    QTest::newRow("dans deux classes, toutes deux vidées")
+        << QByteArray("E1:6A/D,5B/D;E2:4C/D") << QList<QByteArray>{"E1|01/09/2025", "E2"} << true
+        << "4C{Mme NE2 Anne}" << QList<int>{1, 1, 2, 1};
+    QTest::newRow("identifiant en autre casse") << QByteArray("e1:6A/D;E2:6A/D")
+                                                << QList<QByteArray>{"E1|01/09/2025", "E2"} << true
+                                                << "6A{Mme NE2 Anne}" << QList<int>{1, 1, 2, 1};
+    QTest::newRow("même identifiant, l'un sorti: l'autre prend la première place")
+        << QByteArray("E1:6A/D,5B/D") << QList<QByteArray>{"E1|01/09/2025", "E1"} << true << "6A{Mme NE1 Anne}"
+        << QList<int>{1, 1, 2, 1};
+    QTest::newRow("place sans fiche d'un autre élève gardée")
+        << QByteArray("E1:6A/D;E9:6A/D") << QList<QByteArray>{"E1|01/09/2025"} << true << "6A{E9}"
+        << QList<int>{1, 1, 1, 1};
+    QTest::newRow("toutes les classes vidées") << QByteArray("E1:6A/D") << QList<QByteArray>{"E1|01/09/2025"}
+                                               << true << "" << QList<int>{0, 0, 1, 1};
+}
+
+void TestImportEleves::sortis()
+{
+    QFETCH(QByteArray, structures);
+    QFETCH(QList<QByteArray>, eleves);
+    QFETCH(bool, ignorer);
+    QFETCH(QString, arbre);
+    QFETCH(QList<int>, comptes);
+
+    QByteArray corps;
+    for (const QByteArray& e : eleves) {
+        const qsizetype barre = e.indexOf('|');
+        QByteArray eleve = EleveSimple(barre < 0 ? e : e.left(barre));
+        const QByteArray sortie = e.mid(barre + 1);
+        if (barre >= 0)
+            eleve.replace("</ELEVE>", (sortie.startsWith('<') ? sortie : "<DATE_SORTIE>" + sortie + "</DATE_SORTIE>")
+                                          + "</ELEVE>");
+        corps += eleve;
+    }
+    TBanc banc;
+    banc.Options.IgnorerElevesSortis = ignorer;
+    banc.Ctx.DateReference = QDate(2026, 1, 15);
+    const QByteArray document = Document(Structures(structures), corps).replace("ISO-8859-15", "UTF-8");
+    const TResultatImport r = banc.Charger(EnMemoire(document));
+    QCOMPARE(r.Etat, TResultatImport::Reussi);
+    QCOMPARE(Arborescence(&banc.Racine), arbre);
+    QCOMPARE(banc.Comptes() << banc.Compteurs.NbElevesSortis, comptes);
+    // Emptied of every class, the group itself stays.
+    QVERIFY(banc.Racine.ChercheFils(QStringLiteral("Eleves")));
+    const QString derniere = r.Message.split(QLatin1Char('\n')).last();
+    QCOMPARE(derniere, ignorer ? QStringLiteral("Élèves sortis de l'établissement, non repris : %1").arg(comptes[3])
+                               : QStringLiteral("Nombdre d'élèves dans les classes : %1").arg(comptes[1]));
 }
 
 void TestImportEleves::deuxChargements()
@@ -599,6 +684,7 @@ void TestImportEleves::refus_data()
 
     const QByteArray bon = DocumentSimple("E8:3C/D;E9:3C/D", {"E8", "E9"});
     LignesRefusCommunes(int(TResultatImport::Refuse));
+    LignesRacinesRefusees(int(TResultatImport::Refuse), QStringLiteral("BEE_ELEVES"));
     QTest::newRow("coupé au milieu") << "coupe.xml" << bon.left(bon.indexOf("<ELEVE ELEVE_ID=\"E9\"") + 30)
                                      << int(TResultatImport::Refuse) << "Le fichier %1 n'est pas un fichier XML valide";
     QTest::newRow("mal formé à la fin") << "faute.xml" << bon + "<X>" << int(TResultatImport::Refuse)

@@ -175,6 +175,8 @@ void TestImportPersonnels::blocs_data()
     QTest::newRow("a person outside any INDIVIDUS is ignored")
         << "<STS_EDT><DONNEES>" + a + "<INDIVIDUS>" + b + "</INDIVIDUS></DONNEES></STS_EDT>"
         << "" << QStringList{"BLOND"} << "";
+    QTest::newRow("root in small letters")
+        << "<sts_edt><DONNEES><INDIVIDUS>" + a + "</INDIVIDUS></DONNEES></sts_edt>" << "" << QStringList{"AUBERT"} << "";
     QTest::newRow("self-closing establishment code counts")
         << QByteArray("<STS_EDT><PARAMETRES><UAJ CODE=\"0990003Z\"/></PARAMETRES><DONNEES/></STS_EDT>")
         << "0990003Z" << QStringList{} << "";
@@ -448,6 +450,7 @@ void TestImportPersonnels::refus_data()
                                "<DIVISION CODE=\"9Z\"><SERVICES><SERVICE><ENSEIGNANTS><ENSEIGNANT ID=\"P1\"/>"
                                "</ENSEIGNANTS></SERVICE></SERVICES></DIVISION>";
     LignesRefusCommunes(int(TResultatImport::Refuse));
+    LignesRacinesRefusees(int(TResultatImport::Refuse), QStringLiteral("STS_EDT"));
     QTest::newRow("coupé au milieu d'une personne")
         << "coupe.xml"
         << "<STS_EDT><DONNEES><INDIVIDUS>" + Individu("1", "ENS", "AUBERT")

@@ -1,6 +1,7 @@
 #include "text/Normalisation.h"
 
 #include "text/TexteASCII.h"
+#include <QDate>
 
 QString NettoieNom(const QString& s)
 {
@@ -106,4 +107,38 @@ QString ChampSepare(const QString& s, QChar sep, int n)
 QString ChampPointVirgule(const QString& s, int n)
 {
     return ChampSepare(s, u';', n);
+}
+
+namespace {
+// The number written by the n ASCII digits at position p; -1 when any is not one.
+int Chiffres(const QString& s, qsizetype p, int n)
+{
+    int v = 0;
+    for (qsizetype i = p; i < p + n; ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+} // namespace
+
+QDate DateISOStricte(const QString& s)
+{
+    if (s.size() != 10 || s[4] != u'-' || s[7] != u'-')
+        return QDate();
+    const int a = Chiffres(s, 0, 4), m = Chiffres(s, 5, 2), j = Chiffres(s, 8, 2);
+    // Year 0 does not exist: QDate takes it as invalid too.
+    return a < 0 || m < 0 || j < 0 ? QDate() : QDate(a, m, j);
+}
+
+QDate DateStricte(const QString& s)
+{
+    if (s.size() != 10)
+        return QDate();
+    if (s[2] != u'/' || s[5] != u'/')
+        return DateISOStricte(s);
+    const int j = Chiffres(s, 0, 2), m = Chiffres(s, 3, 2), a = Chiffres(s, 6, 4);
+    return a < 0 || m < 0 || j < 0 ? QDate() : QDate(a, m, j);
 }

@@ -16,3 +16,10 @@ QString CiviliteEleve(const QString& code);
 QString DateFrancaise(const QString& s);
 QString ChampSepare(const QString& s, QChar sep, int n);
 QString ChampPointVirgule(const QString& s, int n);
+
+class QDate;
+// A day written exactly JJ/MM/AAAA or AAAA-MM-JJ in ASCII digits that exists in
+// the calendar; an invalid QDate for anything else (no trimming, no short year).
+QDate DateStricte(const QString& s);
+// The same, AAAA-MM-JJ only.
+QDate DateISOStricte(const QString& s);

@@ -25,6 +25,7 @@ struct TBanc {
         Ctx.NoeudEtablissement = &Racine;
         Ctx.Options = &Options;
         Ctx.ListePrenoms = [] { return PrenomsIntegres(); };
+        Ctx.DateReference = QDate(2026, 9, 1);
     }
     QString Fichier(const QString& nom, const QByteArray& contenu) const
     {
@@ -177,6 +178,8 @@ private slots:
         QTest::newRow("eleves mal formé") << TGenreComparaison::Eleves << QByteArray("<BEE_ELEVES><DONNEES>");
         QTest::newRow("personnels mal formé") << TGenreComparaison::Personnels << QByteArray("<STS_EDT><DONNEES></STS_EDT>");
         QTest::newRow("archive illisible") << TGenreComparaison::Eleves << QByteArray("PK pas une archive");
+        QTest::newRow("personnels pour élèves") << TGenreComparaison::Eleves << PersonnelsAvant();
+        QTest::newRow("élèves pour personnels") << TGenreComparaison::Personnels << ElevesAvant();
     }
     void refus()
     {

@@ -362,6 +362,49 @@ void RetirerSortis(TNoeud* eleves, const QSet<QString>& sortis, TCompteursEleves
     compteurs.NbClasses -= eleves->SupprimerEnfantsSi([](const TNoeud* n) { return n->NombreEnfants() == 0; });
 }
 
+// Whether an entry may hold the students XML when none has the expected name:
+// a file ending in ".xml", not a Mac resource copy nor a hidden file.
+bool CandidatXML(const QString& entree)
+{
+    if (entree.endsWith(QLatin1Char('/')) || entree.startsWith(QLatin1String("__MACOSX/")))
+        return false;
+    const QString nom = entree.mid(entree.lastIndexOf(QLatin1Char('/')) + 1);
+    return !nom.startsWith(QLatin1Char('.')) && nom.size() > 4 && MemeTexte(nom.right(4), QStringLiteral(".xml"));
+}
+
+// The top-level entry of the expected name (case ignored), else the only
+// candidate; -1 when there is none or several.
+int ChoisirEntreeXML(const QStringList& entrees, const QString& nomAttendu)
+{
+    for (int i = 0; i < entrees.size(); ++i)
+        if (!entrees[i].contains(QLatin1Char('/')) && MemeTexte(entrees[i], nomAttendu))
+            return i;
+    int unique = -1;
+    for (int i = 0; i < entrees.size(); ++i) {
+        if (!CandidatXML(entrees[i]))
+            continue;
+        if (unique >= 0)
+            return -1;
+        unique = i;
+    }
+    return unique;
+}
+
+// "L'archive ne contient pas le fichier XML !" and what was looked for.
+QString MessageXMLAbsent(const QStringList& entrees, const QString& nomAttendu)
+{
+    QStringList candidats;
+    for (const QString& e : entrees)
+        if (CandidatXML(e))
+            candidats << QStringLiteral("« %1 »").arg(e);
+    QString r = QStringLiteral("L'archive ne contient pas le fichier XML !\n"
+                               "Entrée attendue : « %1 », ou un seul fichier .xml ; ")
+                    .arg(nomAttendu);
+    return r + (candidats.isEmpty() ? QStringLiteral("l'archive n'en contient aucun.")
+                                    : QStringLiteral("l'archive en contient plusieurs : %1.")
+                                          .arg(candidats.join(QStringLiteral(", "))));
+}
+
 // "Erreur lors de l'ouverture de : %s" and why.
 QString MessageErreurEntree(const QString& chemin, const QString& raison)
 {
@@ -452,18 +495,16 @@ TSourceEleves OuvrirSourceEleves(const QString& chemin)
 
     // The name is formed as a path in the temporary folder, as it would be once
     // extracted; only its file name is looked for, among the top-level entries.
-    const QString attendu = RetirePremier(DossierTemporaire() + NomSansExtension(chemin) + QStringLiteral(".XML"),
-                                          QStringLiteral("ExportXML_"));
-    const QString nomEntree = NomDeFichier(attendu);
+    const QString nomEntree = NomDeFichier(RetirePremier(
+        DossierTemporaire() + NomSansExtension(chemin) + QStringLiteral(".XML"), QStringLiteral("ExportXML_")));
     const QStringList entrees = archive.Entrees();
-    const auto it = std::find_if(entrees.cbegin(), entrees.cend(), [&](const QString& e) {
-        return !e.contains(QLatin1Char('/')) && MemeTexte(e, nomEntree);
-    });
-    if (it == entrees.cend()) {
+    const int choisie = ChoisirEntreeXML(entrees, nomEntree);
+    if (choisie < 0) {
         source.Etat = TSourceEleves::XMLAbsent;
-        source.Message = QStringLiteral("L'archive ne contient pas le fichier XML !\n(%1)").arg(attendu);
+        source.Message = MessageXMLAbsent(entrees, nomEntree);
         return source;
     }
+    const auto it = entrees.cbegin() + choisie;
     source.Fichier = QStringLiteral("%1 (%2)").arg(chemin, *it);
     entree->Flux = archive.OuvrirEntree(int(it - entrees.cbegin()));
     if (!entree->Flux) {

@@ -24,7 +24,7 @@ struct TSourceEleves {
         Pret,             // the document is open in Entree, read while parsed (or, for tests, in Contenu)
         FichierIllisible, // "Impossible d'ouvrir le fichier : %s\n%s"
         ArchiveIllisible, // not an archive, truncated, missing
-        XMLAbsent,        // "L'archive ne contient pas le fichier XML !\n(%s)"
+        XMLAbsent,        // "L'archive ne contient pas le fichier XML !\n" and the entry looked for
         ErreurLecture     // "Erreur lors de l'ouverture de : %s\n<raison>": entry encrypted, damaged or too large
     };
     struct TEntree;

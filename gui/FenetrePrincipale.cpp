@@ -30,6 +30,7 @@ const TEntreeOption EntreesOptions[] = {
     {"UtiliserDISCCOXML", "Utiliser les libellés simplifiés de disciplines (fichier DISCCO.XML)"},
     {"TraiterCaseNomPrenom", "Traiter la case des noms et prénoms (ex: Jean DUPONT)"},
     {"TraiterFormatDateDeNaissance", "Traiter les dates de naissance au format JJ/MM/AAAA (inversé dans STS Web)"},
+    {"IgnorerElevesSortis", "Ignorer les élèves sortis de l'établissement (DATE_SORTIE)"},
     {nullptr, nullptr},
     {"AjouterEnteteCSV", "Ajouter une ligne d'entête au fichier CSV"},
     {"ExportCSVUTF8", "Exporter les fichiers CSV en UTF-8 (pour les ENT et les tableurs récents)"},

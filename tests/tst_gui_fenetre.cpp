@@ -211,9 +211,12 @@ private slots:
                                     f.ActionOption("UtiliserDISCCOXML")->isChecked(),
                                     f.ActionOption("TraiterCaseNomPrenom")->isChecked(),
                                     f.ActionOption("TraiterFormatDateDeNaissance")->isChecked(),
+                                    f.ActionOption("IgnorerElevesSortis")->isChecked(),
                                     f.ActionOption("AjouterEnteteCSV")->isChecked(),
                                     f.ActionOption("ExportCSVUTF8")->isChecked()};
-        QCOMPARE(coches, (QList<bool>{true, true, true, false, true, false}));
+        QCOMPARE(coches, (QList<bool>{true, true, true, false, true, true, false}));
+        QCOMPARE(f.ActionOption("IgnorerElevesSortis")->text(),
+                 QStringLiteral("Ignorer les élèves sortis de l'établissement (DATE_SORTIE)"));
         QCOMPARE(f.OngletPrenoms()->Prenoms().size(), 221);
         QCOMPARE(f.OngletPrenoms()->Prenoms().first(), QStringLiteral("Abélard"));
     }
@@ -223,7 +226,7 @@ private slots:
         QTemporaryDir dossier;
         TOptions faux;
         faux.AccentuerPrenoms = faux.UtiliserDISCCOXML = faux.TraiterCaseNomPrenom = false;
-        faux.TraiterFormatDateDeNaissance = faux.AjouterEnteteCSV = false;
+        faux.TraiterFormatDateDeNaissance = faux.AjouterEnteteCSV = faux.IgnorerElevesSortis = false;
         const QString config = dossier.filePath("PLEXAExport.xml");
         QVERIFY(EcrireConfiguration(config, faux).isEmpty());
         TDialoguesTest d;

@@ -506,25 +506,40 @@ void TestImportEleves::archive_data()
     QTest::addColumn<QString>("nom");
     QTest::addColumn<QStringList>("entrees");
     QTest::addColumn<int>("trouvee"); // index of the entry read, -1 for none
-    QTest::addColumn<QString>("attendu");
+    QTest::addColumn<QString>("attendu"); // second line of the refusal
 
     const QString xml = QStringLiteral("ElevesSansAdresses.xml");
+    const QString aucun = QStringLiteral("Entrée attendue : « ElevesSansAdresses.XML », ou un seul fichier .xml ; "
+                                         "l'archive n'en contient aucun.");
     QTest::newRow("petites lettres") << "ExportXML_ElevesSansAdresses.zip" << QStringList{xml} << 0 << "";
     QTest::newRow("grandes lettres") << "EXPORTXML_ElevesSansAdresses.ZIP"
                                      << QStringList{"Lisez-moi.txt", "ElevesSansAdresses.XML"} << 1 << "";
     QTest::newRow("première dans l'ordre de l'archive")
         << "ExportXML_ElevesSansAdresses.Zip" << QStringList{"ELEVESSANSADRESSES.XML", xml} << 0 << "";
-    QTest::newRow("autre nom d'archive")
-        << "Export2013.zip" << QStringList{"ElevesSansAdresses.XML"} << -1 << "Export2013.XML";
-    QTest::newRow("seulement dans un dossier")
-        << "ExportXML_ElevesSansAdresses.zip" << QStringList{"Export/ElevesSansAdresses.xml"} << -1
-        << "ElevesSansAdresses.XML";
+    QTest::newRow("le nom attendu passe avant les autres")
+        << "ExportXML_ElevesSansAdresses.zip" << QStringList{"autre.xml", "Export/" + xml, xml} << 2 << "";
+    QTest::newRow("téléchargement renommé, seul fichier XML")
+        << "ExportXML_ElevesSansAdresses (1).zip" << QStringList{"Lisez-moi.txt", xml} << 1 << "";
+    QTest::newRow("autre nom d'archive, XML dans un dossier")
+        << "Export2013.zip" << QStringList{"Export/", "Export/Eleves.Xml", "Export/.cache/a.txt"} << 1 << "";
+    QTest::newRow("copies Mac et fichiers cachés laissés de côté")
+        << "eleves.zip"
+        << QStringList{"__MACOSX/", "__MACOSX/._ElevesSansAdresses.xml", "x/._a.xml", ".a.xml", ".cache/a.xml"} << 4
+        << "";
+    QTest::newRow("__MACOSX en autre casse compte") << "eleves.zip" << QStringList{"__macosx/a.xml", "b.xml"} << -1
+        << "Entrée attendue : « eleves.XML », ou un seul fichier .xml ; l'archive en contient plusieurs : "
+           "« __macosx/a.xml », « b.xml ».";
+    QTest::newRow("aucun XML") << "ExportXML_ElevesSansAdresses.zip"
+                               << QStringList{"Lisez-moi.txt", "eleves.xml/", "xml", ".xml"} << -1 << aucun;
+    QTest::newRow("plusieurs XML")
+        << "Export2013.zip" << QStringList{"a.XML", "b/c.xml"} << -1
+        << "Entrée attendue : « Export2013.XML », ou un seul fichier .xml ; l'archive en contient plusieurs : "
+           "« a.XML », « b/c.xml ».";
     QTest::newRow("noms hostiles")
-        << "ExportXML_ElevesSansAdresses.zip"
-        << QStringList{"../" + xml, "../x", m_racine.filePath("absolu/" + xml), "../archives/" + xml} << -1
-        << "ElevesSansAdresses.XML";
+        << "ExportXML_ElevesSansAdresses.zip" << QStringList{"../x", m_racine.filePath("absolu/eleves.txt")} << -1
+        << aucun;
     QTest::newRow("noms hostiles à côté du bon")
-        << "ExportXML_ElevesSansAdresses.zip" << QStringList{"../x", xml, m_racine.filePath("absolu")} << 1
+        << "ExportXML_ElevesSansAdresses.zip" << QStringList{"../x.xml", xml, m_racine.filePath("absolu.xml")} << 1
         << "";
 }
 
@@ -553,8 +568,7 @@ void TestImportEleves::archive()
         QCOMPARE(banc.Comptes(), (QList<int>{1, 1, 1}));
     } else {
         QCOMPARE(source.Etat, TSourceEleves::XMLAbsent);
-        QCOMPARE(source.Message, QStringLiteral("L'archive ne contient pas le fichier XML !\n(%1)")
-                                     .arg(QDir::toNativeSeparators(m_tmp + QLatin1Char('/') + attendu)));
+        QCOMPARE(source.Message, "L'archive ne contient pas le fichier XML !\n" + attendu);
     }
     // Nothing is ever written: not in the temporary folder, not beside the archive, not elsewhere below.
     QCOMPARE(Fichiers(m_racine.path()), avant);

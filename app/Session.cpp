@@ -76,12 +76,18 @@ TContexteImport TSession::Contexte(std::function<QStringList()> prenoms, std::fu
 
 TResultatImport TSession::ImporterFichierPersonnels(const TContexteImport& ctx, const QString& fichier)
 {
-    return ImporterPersonnels(ctx, fichier, Etablissement, CompteursPersonnels);
+    TResultatImport r = ImporterPersonnels(ctx, fichier, Etablissement, CompteursPersonnels);
+    if (r.Etat == TResultatImport::Reussi)
+        r.Points += ControlerEtablissement(CompteursEleves.UAJ, Etablissement.EtabUAJ);
+    return r;
 }
 
 TResultatImport TSession::ImporterFichierEleves(const TContexteImport& ctx, const QString& fichier)
 {
-    return ::ImporterFichierEleves(ctx, fichier, CompteursEleves);
+    TResultatImport r = ::ImporterFichierEleves(ctx, fichier, CompteursEleves);
+    if (r.Etat == TResultatImport::Reussi)
+        r.Points += ControlerEtablissement(CompteursEleves.UAJ, Etablissement.EtabUAJ);
+    return r;
 }
 
 TNoeud* TSession::GroupeRacine(const QString& texte) const

@@ -24,7 +24,7 @@ const char* const Synopsis =
     "                               [--export GROUPE[/NOEUD]=FICHIER]...\n"
     "                               [--export-each GROUPE=DOSSIER]...\n"
     "                               [--compare-staff FICHIER] [--compare-students FICHIER]\n"
-    "                               [--changes DOSSIER] [--tree]\n";
+    "                               [--changes DOSSIER] [--tree] [--strict]\n";
 
 const char* const Aide =
     "Fait sans fenêtre ce que fait plexa-export : démarrage, réglages, imports dans l'ordre de la\n"
@@ -60,12 +60,15 @@ const char* const Aide =
     "                           Eleves-ChangementsClasse.CSV, Eleves-ChangementsIdentite.CSV, et\n"
     "                           les quatre mêmes en Personnels-\n"
     "  --tree                   écrit tout l'arbre (UTF-8) sur la sortie standard, à la fin\n"
+    "  --strict                 code de retour 3 quand un import trouve des points à vérifier\n"
+    "                           (lignes « Attention : » après son résumé)\n"
     "  -h, --help               affiche cette aide\n"
     "  -v, --version            affiche la version\n"
     "\n"
     "« --option=valeur » vaut « --option valeur » ; après « -- », plus rien n'est une option.\n"
     "Code de retour : 0 succès, 1 erreur d'utilisation, 2 échec d'un import, d'un export ou d'une\n"
-    "comparaison (fichier précédent refusé, liste impossible à écrire).\n";
+    "comparaison (fichier précédent refusé, liste impossible à écrire), 3 points à vérifier avec\n"
+    "--strict (2 l'emporte).\n";
 
 struct TEtape {
     enum { Personnels, Eleves } Type;
@@ -91,6 +94,7 @@ struct TCommande {
     QString DossierChangements; // empty: the counts only
     bool Arbre = false;
     QDate DateReference; // invalid: today
+    bool Strict = false; // points to check make the run fail
 };
 
 void ImprimerArbre(const TNoeud* n, int niveau, QByteArray& sortie)
@@ -161,9 +165,10 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
     const QCommandLineOption comparerEleves(QStringLiteral("compare-students"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption changements(QStringLiteral("changes"), QString(), QStringLiteral("DOSSIER"));
     const QCommandLineOption date(QStringLiteral("date"), QString(), QStringLiteral("AAAA-MM-JJ"));
+    const QCommandLineOption strict(QStringLiteral("strict"), QString());
     const QList<QCommandLineOption> options{aide,     version, arbre,  dossier,           reglage,        personnels,
                                             eleves,   exporter, chaque, comparerPersonnels, comparerEleves, changements,
-                                            date};
+                                            date,     strict};
 
     if (arguments.isEmpty()) {
         erreurs << Synopsis << "Essayez « " << Programme << " --help ».\n";
@@ -186,6 +191,7 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
     }
 
     c.Arbre = analyseur.isSet(arbre);
+    c.Strict = analyseur.isSet(strict);
     if (analyseur.isSet(dossier)) {
         c.Dossier = analyseur.values(dossier).last();
         if (c.Dossier.isEmpty())
@@ -272,6 +278,7 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
         return fin;
 
     int statut = 0;
+    bool aVerifier = false;
     TSession session;
     // The window's lookup order without --app-dir; read only either way.
     const QString messageDemarrage =
@@ -290,6 +297,9 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
         const TResultatImport r = e.Type == TEtape::Personnels ? session.ImporterFichierPersonnels(ctx, e.Fichier)
                                                                : session.ImporterFichierEleves(ctx, e.Fichier);
         erreurs << r.Message << '\n';
+        for (const TPointAVerifier& p : r.Points)
+            erreurs << "Attention : " << LignePoint(p) << '\n';
+        aVerifier = aVerifier || !r.Points.isEmpty();
         if (r.Etat != TResultatImport::Reussi)
             statut = 2;
     }
@@ -360,5 +370,8 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
         ImprimerArbre(session.NoeudEtablissement, 0, texte);
         sortie.write(texte);
     }
+    // A failure says more than points to check.
+    if (statut == 0 && commande.Strict && aVerifier)
+        statut = 3;
     return statut;
 }

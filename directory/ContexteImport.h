@@ -1,5 +1,6 @@
 #pragma once
 #include "directory/Arbre.h"
+#include "directory/Controles.h"
 #include "discco/Discco.h"
 #include "settings/Options.h"
 #include <QDate>
@@ -43,6 +44,8 @@ struct TResultatImport {
     };
     TEtat Etat = Reussi;
     QString Message;
+    // What a successful import found to check, person by person.
+    QList<TPointAVerifier> Points;
 };
 
 // The first-name steps both readers share: first word of Prenom, its case,

@@ -111,6 +111,11 @@ void AjouteDivisionEtEleveID(TNoeud* racine, const QString& Division, const QStr
     }
 }
 
+QString TexteEleve(const TUtilisateur& U)
+{
+    return QStringLiteral("%1 %2 %3").arg(U.Titre, U.Nom, U.Prenom123);
+}
+
 // The two outer levels of both passes: a start tag DONNEES enters the data level,
 // where a start tag of the section's name enters the section; their end tags go
 // back up. Levels count no nesting. Parts inside the section go to the pass,
@@ -234,6 +239,8 @@ public:
     }
 
     std::vector<std::unique_ptr<TUtilisateur>> Lus;
+    // What the checks need of each record in Lus, at the same index.
+    std::vector<TEleveControle> Controles;
     // ELEVE_ID of the departed pupils left out, upper-cased.
     QSet<QString> Sortis;
 
@@ -285,7 +292,16 @@ private:
             }
         } else if (xml.Partie() == TLecteurXML::BaliseFin && xml.NomEst(QStringLiteral("ELEVE"))) {
             U.Nom = m_noms.Choisi();
+            TEleveControle c;
+            c.EleveId = m_id;
+            c.IdNational = U.ID;
+            c.DateNaissance = U.DateNaissance;
+            c.CodeSexe = U.Titre;
+            c.DateSortie = Rogne(m_dateSortie);
             Terminer(U);
+            c.Nom = U.Nom;
+            c.Prenom = U.Prenom;
+            c.Texte = TexteEleve(U);
             ++m_compteurs.NbElevesBase;
             U.Groupes = m_id;
             if (Sorti()) {
@@ -294,6 +310,7 @@ private:
                 m_courant.reset();
             } else {
                 Lus.push_back(std::move(m_courant));
+                Controles.push_back(std::move(c));
             }
         }
         return true;
@@ -332,21 +349,35 @@ private:
 };
 
 // Places the record on the first node that carries its identifier; a record
-// that finds none is dropped.
-void AjouteEleve(TIndexPlaces& places, std::unique_ptr<TUtilisateur> U)
+// that finds none is dropped. Returns the class that took it, or none.
+TNoeud* AjouteEleve(TIndexPlaces& places, std::unique_ptr<TUtilisateur> U)
 {
     if (!places.Eleves())
-        return;
+        return nullptr;
     TNoeud* noeud = places.Premier(U->Groupes);
     if (!noeud)
-        return;
-    places.ChangerTexte(noeud, QStringLiteral("%1 %2 %3").arg(U->Titre, U->Nom, U->Prenom123));
+        return nullptr;
+    places.ChangerTexte(noeud, TexteEleve(*U));
     noeud->DefinirImage(MemeTexte(U->Titre, QStringLiteral("M.")) ? Images::Garcon : Images::Fille);
     U->EleveID = U->Groupes;
     U->Groupes.clear();
     U->GroupePrimaire = places.Eleves()->Texte();
     U->GroupeSecondaire = noeud->Parent()->Texte();
     noeud->AttacherUtilisateur(std::move(U));
+    return noeud->Parent();
+}
+
+// Every class listing each ELEVE_ID (upper-cased), in tree order, while the
+// classes hold only places.
+QHash<QString, QStringList> ClassesParEleve(const TNoeud* eleves)
+{
+    QHash<QString, QStringList> r;
+    for (int c = 0; eleves && c < eleves->NombreEnfants(); ++c) {
+        const TNoeud* classe = eleves->Enfant(c);
+        for (int e = 0; e < classe->NombreEnfants(); ++e)
+            r[MajusculesASCII(classe->Enfant(e)->Texte())].append(classe->Texte());
+    }
+    return r;
 }
 
 // Takes out the places of departed pupils that no record took, then the
@@ -547,6 +578,8 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
             racineDocument = xml.Nom();
         classes.Traiter(xml);
         eleves.Traiter(xml);
+        if (nouveaux.UAJ.isEmpty() && xml.Partie() == TLecteurXML::ContenuTexte && xml.NomEst(QLatin1StringView("UAJ")))
+            nouveaux.UAJ = Rogne(xml.Texte());
         const int maintenant = std::max(nouveaux.NbElevesBase, nouveaux.NbElevesClasses);
         if (maintenant != lus) {
             lus = maintenant;
@@ -568,8 +601,12 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
         return r;
     }
     TIndexPlaces places(racine->ChercheFils(TexteEleves));
-    for (auto& U : eleves.Lus) {
-        AjouteEleve(places, std::move(U));
+    const QHash<QString, QStringList> classesParEleve = ClassesParEleve(places.Eleves());
+    for (size_t i = 0; i < eleves.Lus.size(); ++i) {
+        TEleveControle& c = eleves.Controles[i];
+        c.Classes = classesParEleve.value(MajusculesASCII(c.EleveId));
+        if (const TNoeud* classe = AjouteEleve(places, std::move(eleves.Lus[i])))
+            c.Classe = classe->Texte();
         if (ctx.Pomper(lus)) {
             r.Etat = TResultatImport::Annule;
             return r;
@@ -580,6 +617,7 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
     compteurs = nouveaux;
     racine->TrierRecursif();
     r.Message = compteurs.Resume();
+    r.Points = ControlerEleves(eleves.Controles);
     return r;
 }
 

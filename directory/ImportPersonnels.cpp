@@ -113,6 +113,7 @@ public:
     const TLecteurXML& Lecteur() const { return m_xml; }
     // Name of the document's root element, once read.
     const QString& Racine() const { return m_nomRacine; }
+    QList<TPointAVerifier> Points() const { return ControlerPersonnels(m_controles, m_servicesInconnus); }
 
 private:
     // Runs one scope: calls action for each part until the end tag named
@@ -134,6 +135,7 @@ private:
     void TermineIndividu(TUtilisateur& U);
     void AjouteUser(std::unique_ptr<TUtilisateur> U, TNoeud* Branche);
     void AjouteClasseEnseignant(const QString& IDEnseignant, const QString& CodeClasse);
+    void NoterServiceInconnu(const QString& id, const QString& classe);
 
     // New children are appended, then put in front once the reading ends.
     TNoeud* AjouterEnTete(TNoeud* parent, const QString& texte, int image);
@@ -155,6 +157,11 @@ private:
     bool m_arret = false;
     TLecteurXML m_xml;
     QString m_nomRacine;
+    // For the checks: each person placed, and the service IDs that found nobody.
+    std::vector<TPersonnelControle> m_controles;
+    bool m_disciplineLue = false;
+    std::vector<TServiceInconnu> m_servicesInconnus;
+    QHash<QString, size_t> m_indexServicesInconnus;
     // One value for the whole reading: a group's teachers get whatever code was set last.
     QString m_codeClasse;
     // Level-3 nodes with a record, by upper-cased identifier, so that a service
@@ -281,14 +288,24 @@ void TLecturePersonnels::LitPersonne()
     auto U = NouvelUtilisateur();
     ++m_personnesLues;
     U->ID = Rogne(m_xml.Attribut(QStringLiteral("ID")));
+    m_disciplineLue = false;
     // A person cut off by the end of the file is still placed, unfinished.
     LitIndividu(*U);
     if (U->GroupePrimaire.isEmpty())
         U->GroupePrimaire = QStringLiteral("?");
     if (U->GroupeSecondaire.isEmpty())
         U->GroupeSecondaire = QStringLiteral("?");
-    if (!U->Nom.isEmpty())
-        AjouteUser(std::move(U), m_branche);
+    if (U->Nom.isEmpty())
+        return;
+    TPersonnelControle c;
+    c.Id = U->ID;
+    c.Fonction = U->Fonction;
+    c.Professeur = MemeTexte(U->Fonction, QStringLiteral("ENS")) || MemeTexte(U->Fonction, QStringLiteral("FIJ"));
+    c.AvecDiscipline = m_disciplineLue;
+    c.Texte = QStringLiteral("%1 %2 %3").arg(U->Titre, U->Nom, U->Prenom);
+    c.Groupe = U->GroupePrimaire + QStringLiteral(" / ") + U->GroupeSecondaire;
+    m_controles.push_back(std::move(c));
+    AjouteUser(std::move(U), m_branche);
 }
 
 bool TLecturePersonnels::LitIndividu(TUtilisateur& U)
@@ -298,6 +315,7 @@ bool TLecturePersonnels::LitIndividu(TUtilisateur& U)
             Portee(QStringLiteral("DISCIPLINES"), [this, &U] {
                 if (!DebutDe("DISCIPLINE"))
                     return;
+                m_disciplineLue = true;
                 if (U.GroupeSecondaire.isEmpty())
                     U.GroupeSecondaire = m_xml.Attribut(QStringLiteral("CODE"));
                 LitLibellesDiscipline(U);
@@ -385,8 +403,10 @@ void TLecturePersonnels::AjouteUser(std::unique_ptr<TUtilisateur> U, TNoeud* Bra
 void TLecturePersonnels::AjouteClasseEnseignant(const QString& IDEnseignant, const QString& CodeClasse)
 {
     const auto it = m_personnesParID.constFind(MajusculesASCII(IDEnseignant));
-    if (it == m_personnesParID.cend())
+    if (it == m_personnesParID.cend()) {
+        NoterServiceInconnu(IDEnseignant, CodeClasse);
         return;
+    }
     for (TNoeud* noeud : *it) {
         if (ChercheFils(noeud, CodeClasse))
             continue;
@@ -399,6 +419,21 @@ void TLecturePersonnels::AjouteClasseEnseignant(const QString& IDEnseignant, con
             groupes = m_groupes.emplace(noeud, TGroupesInverses(noeud->Utilisateur()->Groupes)).first;
         groupes->second.Ajouter(CodeClasse);
     }
+}
+
+void TLecturePersonnels::NoterServiceInconnu(const QString& id, const QString& classe)
+{
+    const QString cle = MajusculesASCII(Rogne(id));
+    if (cle.isEmpty())
+        return;
+    auto it = m_indexServicesInconnus.constFind(cle);
+    if (it == m_indexServicesInconnus.cend()) {
+        it = m_indexServicesInconnus.insert(cle, m_servicesInconnus.size());
+        m_servicesInconnus.push_back({Rogne(id), {}});
+    }
+    QStringList& classes = m_servicesInconnus[*it].Classes;
+    if (!classes.contains(classe))
+        classes.append(classe);
 }
 
 TNoeud* TLecturePersonnels::AjouterEnTete(TNoeud* parent, const QString& texte, int image)
@@ -490,5 +525,6 @@ TResultatImport ImporterPersonnels(const TContexteImport& ctx, const QString& fi
         racine->DefinirTexte(etab.TexteRacine());
     racine->TrierRecursif();
     r.Message = compteurs.Resume();
+    r.Points = lecture.Points();
     return r;
 }

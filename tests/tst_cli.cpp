@@ -314,6 +314,89 @@ private slots:
                  qPrintable(r.Erreurs));
     }
 
+    // Each check once, named on standard error after its import's summary; --strict turns them into status 3.
+    void pointsAVerifier_data()
+    {
+        QTest::addColumn<bool>("strict");
+        QTest::addColumn<bool>("echec");
+        QTest::addColumn<int>("statut");
+        QTest::newRow("sans --strict") << false << false << 0;
+        QTest::newRow("--strict") << true << false << 3;
+        QTest::newRow("--strict, un échec l'emporte") << true << true << 2;
+    }
+    void pointsAVerifier()
+    {
+        QFETCH(bool, strict);
+        QFETCH(bool, echec);
+        QFETCH(int, statut);
+        QTemporaryDir dossier;
+        auto eleve = [](const char* id, const char* corps) {
+            return QByteArray("<ELEVE ELEVE_ID=\"") + id + "\"><NOM>N" + id + "</NOM><PRENOM>ANNE</PRENOM>" + corps
+                   + "</ELEVE>\n";
+        };
+        auto classe = [](const char* id, const char* code) {
+            return QByteArray("<STRUCTURES_ELEVE ELEVE_ID=\"") + id + "\"><STRUCTURE><CODE_STRUCTURE>" + code
+                   + "</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE></STRUCTURE></STRUCTURES_ELEVE>\n";
+        };
+        const QByteArray bien = "<DATE_NAISS>01/02/2010</DATE_NAISS><CODE_SEXE>2</CODE_SEXE>";
+        const QByteArray eleves =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BEE_ELEVES><PARAMETRES><UAJ>0999999Z</UAJ></PARAMETRES>"
+            "<DONNEES><ELEVES>\n"
+            + eleve("1", "<ID_NATIONAL>INE1</ID_NATIONAL>" + bien) + eleve("2", "<ID_NATIONAL>ine1</ID_NATIONAL>" + bien)
+            + eleve("3", bien) + eleve("4", "<ID_NATIONAL>INE4</ID_NATIONAL><DATE_NAISS>31/02/2010</DATE_NAISS>"
+                                            "<CODE_SEXE>2</CODE_SEXE>")
+            + eleve("5", "<ID_NATIONAL>INE5</ID_NATIONAL><DATE_NAISS>2010-02-01</DATE_NAISS><CODE_SEXE>3</CODE_SEXE>")
+            + "<ELEVE ELEVE_ID=\"6\"><NOM>N6</NOM><ID_NATIONAL>INE6</ID_NATIONAL>" + bien + "</ELEVE>\n"
+            + eleve("7", "<ID_NATIONAL>INE7</ID_NATIONAL>" + bien) + eleve("8", "<ID_NATIONAL>INE8</ID_NATIONAL>" + bien)
+            + eleve("9", "<ID_NATIONAL>INE9</ID_NATIONAL><DATE_SORTIE>1/9/2025</DATE_SORTIE>" + bien)
+            + "</ELEVES><STRUCTURES>\n" + classe("1", "6A") + classe("2", "6A") + classe("3", "6A") + classe("4", "6A")
+            + classe("5", "6A") + classe("6", "6A") + classe("8", "6A") + classe("8", "5B") + classe("9", "6A")
+            + "</STRUCTURES></DONNEES></BEE_ELEVES>\n";
+        auto individu = [](const char* id, const char* nom, const char* reste) {
+            return QByteArray("<INDIVIDU ID=\"") + id + "\"><CIVILITE>2</CIVILITE><NOM_USAGE>" + nom
+                   + "</NOM_USAGE><PRENOM>EVE</PRENOM>" + reste + "</INDIVIDU>";
+        };
+        const QByteArray discipline = "<DISCIPLINES><DISCIPLINE CODE=\"L0100\"><LIBELLE_COURT>PHILO</LIBELLE_COURT>"
+                                      "</DISCIPLINE></DISCIPLINES>";
+        const QByteArray personnels =
+            "<STS_EDT><PARAMETRES><UAJ CODE=\"0990002Y\"/></PARAMETRES><DONNEES><INDIVIDUS>"
+            + individu("7", "AUBERT", "<FONCTION>ENS</FONCTION>" + discipline)
+            + individu("7", "BLOND", "<FONCTION>ENS</FONCTION>" + discipline) + individu("8", "CARON", "")
+            + individu("9", "DURAND", "<FONCTION>ENS</FONCTION>")
+            + "</INDIVIDUS><STRUCTURE><DIVISIONS><DIVISION CODE=\"3A\"><SERVICES><SERVICE><ENSEIGNANTS>"
+              "<ENSEIGNANT ID=\"99\"/></ENSEIGNANTS></SERVICE></SERVICES></DIVISION></DIVISIONS></STRUCTURE>"
+              "</DONNEES></STS_EDT>";
+        QStringList arguments{"--date", "2026-01-15", "--set", "UtiliserDISCCOXML=0",
+                              "--students", EcrireTemporaire(dossier, "eleves.xml", eleves),
+                              "--staff", EcrireTemporaire(dossier, "sts.xml", personnels)};
+        if (strict)
+            arguments << "--strict";
+        if (echec)
+            arguments << "--staff" << dossier.filePath("absent.xml");
+        const TSortie r = Lancer(arguments, dossier.path());
+        QCOMPARE(r.Statut, statut);
+        const QString attendu = QStringLiteral(
+            "Élèves sortis de l'établissement, non repris : 0\n"
+            "Attention : Mme N1 Anne (6A), ID_NATIONAL INE1 : ID_NATIONAL partagé par 2 élèves\n"
+            "Attention : Mme N2 Anne (6A), ID_NATIONAL ine1 : ID_NATIONAL partagé par 2 élèves\n"
+            "Attention : Mme N3 Anne (6A), ELEVE_ID 3 : pas d'ID_NATIONAL\n"
+            "Attention : Mme N4 Anne (6A), ID_NATIONAL INE4 : date de naissance invalide : « 31/02/2010 »\n"
+            "Attention : M. N5 Anne (6A), ID_NATIONAL INE5 : code sexe « 3 » ni 1 ni 2 : titre « M. » mis par défaut\n"
+            "Attention : Mme N6  (6A), ID_NATIONAL INE6 : pas de prénom\n"
+            "Attention : Mme N7 Anne, ELEVE_ID 7 : placé dans aucune classe, donc pas exporté\n"
+            "Attention : Mme N8 Anne (6A), ELEVE_ID 8 : inscrit dans plusieurs classes : 6A, 5B\n"
+            "Attention : Mme N9 Anne (6A), ID_NATIONAL INE9 : DATE_SORTIE invalide : « 1/9/2025 », élève gardé\n"
+            "0 Secteurs administratifs\n0 Administratifs\n2 Disciplines de professeurs\n3 Professeurs\n"
+            "Attention : Mme AUBERT Eve (Professeurs / PHILO), ID 7 : identifiant partagé par 2 personnes\n"
+            "Attention : Mme BLOND Eve (Professeurs / PHILO), ID 7 : identifiant partagé par 2 personnes\n"
+            "Attention : Mme CARON Eve (? / ?), ID 8 : pas de FONCTION : placé sous « ? »\n"
+            "Attention : Mme DURAND Eve (Professeurs / ?), ID 9 : professeur sans discipline : placé sous « ? »\n"
+            "Attention : (3A), ENSEIGNANT ID 99 : aucune personne lue n'a cet identifiant : service rattaché à personne\n"
+            "Attention : UAJ : l'export des élèves est celui de l'établissement 0999999Z, l'export des personnels "
+            "celui de 0990002Y\n");
+        QVERIFY2(r.Erreurs.contains(attendu), qPrintable(r.Erreurs));
+    }
+
     // The reference day and the option, from the command line.
     void elevesSortis_data()
     {
@@ -348,7 +431,7 @@ private slots:
         const TSortie r = Lancer(arguments + QStringList{"--students", eleves, "--tree"}, dossier.path());
         QCOMPARE(r.Statut, 0);
         QCOMPARE(r.Sortie, arbre);
-        QVERIFY2(r.Erreurs.endsWith(derniereLigne + u'\n'), qPrintable(r.Erreurs));
+        QVERIFY2(r.Erreurs.contains(derniereLigne + u'\n'), qPrintable(r.Erreurs));
     }
 
     // One class, one discipline, each class into a folder; the node found as the
@@ -459,7 +542,7 @@ private slots:
               QStringLiteral("Personnels comparés avec %1 :\nArrivées : 1\nDéparts : 1\nChangements de classe : 2\n"
                              "Changements d'identité : 1\n")
                   .arg(QDir::toNativeSeparators(dossier.filePath("sts-2025.xml")))})
-            QVERIFY2(r.Erreurs.contains(attendu), qPrintable(r.Erreurs));
+        QVERIFY2(r.Erreurs.contains(attendu), qPrintable(r.Erreurs));
         QStringList fichiers;
         for (const char* genre : {"Eleves-", "Personnels-"})
             for (const char* liste : {"Arrivees", "ChangementsClasse", "ChangementsIdentite", "Departs"})

@@ -60,8 +60,8 @@ const char* const Aide =
     "                           Eleves-ChangementsClasse.CSV, Eleves-ChangementsIdentite.CSV, et\n"
     "                           les quatre mêmes en Personnels-\n"
     "  --tree                   écrit tout l'arbre (UTF-8) sur la sortie standard, à la fin\n"
-    "  --strict                 code de retour 3 quand un import trouve des points à vérifier\n"
-    "                           (lignes « Attention : » après son résumé)\n"
+    "  --strict                 code de retour 3 quand un import ou une comparaison trouve des\n"
+    "                           points à vérifier (lignes « Attention : » après son résumé)\n"
     "  -h, --help               affiche cette aide\n"
     "  -v, --version            affiche la version\n"
     "\n"
@@ -354,8 +354,9 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
                        .arg(QDir::toNativeSeparators(fichier))
                 << '\n'
                 << r.Comparaison.Resume() << '\n';
-        for (const QString& point : r.Comparaison.Points)
-            erreurs << QStringLiteral("Attention : ") << point << '\n';
+        for (const TPointAVerifier& p : r.Comparaison.Points)
+            erreurs << "Attention : " << LignePoint(p) << '\n';
+        aVerifier = aVerifier || !r.Comparaison.Points.isEmpty();
         QString echec;
         if (!commande.DossierChangements.isEmpty()
             && !EcrireListesCSV(r.Comparaison, format, commande.DossierChangements, &echec)) {

@@ -38,11 +38,12 @@ QString TSession::Demarrer(const TDossiersDonnees& dossiers)
 
     Prenoms = PrenomsIntegres();
     PrenomsDuFichier = false;
+    EncodagePrenoms = TEncodagePrenoms();
     const QString fichierPrenoms = Dossiers.Lecture(QStringLiteral("PrenomsAccentues.TXT"));
     if (QFileInfo::exists(fichierPrenoms)) {
         QStringList lignes;
         // A file that cannot be read leaves the built-in list.
-        if (ChargerFichierPrenoms(fichierPrenoms, &lignes)) {
+        if (ChargerFichierPrenoms(fichierPrenoms, &lignes, &EncodagePrenoms)) {
             Prenoms = lignes;
             PrenomsDuFichier = true;
         }

@@ -7,6 +7,7 @@
 #include "discco/Discco.h"
 #include "settings/DossiersDonnees.h"
 #include "settings/Options.h"
+#include "text/Accents.h"
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,8 @@ public:
     TListeDiscco ListeDiscco;
     QStringList Prenoms;   // the list at start-up: built in, or the file's lines
     bool PrenomsDuFichier = false;
+    // How the list's file was written; a list built in is written in UTF-8 with its mark.
+    TEncodagePrenoms EncodagePrenoms;
     std::unique_ptr<TNoeud> Arbre;
     TNoeud* NoeudEtablissement = nullptr;
 

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 void Boite(QWidget* parent, QMessageBox::Icon icone, const QString& titre, const QString& texte)
@@ -82,6 +83,20 @@ bool TDialoguesStandard::Question(QWidget* parent, const QString& texte)
                       QMessageBox::Yes | QMessageBox::No, parent);
     boite.setDefaultButton(QMessageBox::No);
     return boite.exec() == QMessageBox::Yes;
+}
+
+IDialogues::TChoixEnregistrement TDialoguesStandard::QuestionEnregistrer(QWidget* parent, const QString& texte)
+{
+    QMessageBox boite(QMessageBox::Question, QStringLiteral("Confirmation"), texte, QMessageBox::NoButton, parent);
+    QPushButton* enregistrer = boite.addButton(QStringLiteral("&Enregistrer"), QMessageBox::AcceptRole);
+    QPushButton* ignorer = boite.addButton(QStringLiteral("&Ne pas enregistrer"), QMessageBox::DestructiveRole);
+    QPushButton* annuler = boite.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    boite.setDefaultButton(enregistrer);
+    boite.setEscapeButton(annuler);
+    boite.exec();
+    if (boite.clickedButton() == enregistrer)
+        return Enregistrer;
+    return boite.clickedButton() == ignorer ? NePasEnregistrer : Annuler;
 }
 
 bool TDialoguesStandard::EditerDiscipline(TDialogueDiscipline* dialogue, TDiscco& record)

@@ -25,6 +25,9 @@ public:
     virtual QString Dossier(QWidget* parent, const QString& titre, const QString& dossier) = 0;
     // Question box: question icon, Oui and Non (the default); true for Oui.
     virtual bool Question(QWidget* parent, const QString& texte) = 0;
+    // Unsaved changes: Enregistrer (the default), Ne pas enregistrer, Annuler (also Escape).
+    enum TChoixEnregistrement { Enregistrer, NePasEnregistrer, Annuler };
+    virtual TChoixEnregistrement QuestionEnregistrer(QWidget* parent, const QString& texte) = 0;
     // Shows the discipline dialog on a record; true when confirmed with OK.
     virtual bool EditerDiscipline(TDialogueDiscipline* dialogue, TDiscco& record) = 0;
     // Shows a window modally (the About box).
@@ -42,6 +45,7 @@ public:
                                 const QString& nomPropose, const QString& extension, const QString& dossier) override;
     QString Dossier(QWidget* parent, const QString& titre, const QString& dossier) override;
     bool Question(QWidget* parent, const QString& texte) override;
+    TChoixEnregistrement QuestionEnregistrer(QWidget* parent, const QString& texte) override;
     bool EditerDiscipline(TDialogueDiscipline* dialogue, TDiscco& record) override;
     void Modal(QWidget* fenetre) override;
 };

@@ -7,6 +7,7 @@
 #include "gui/OngletDisciplines.h"
 #include "gui/OngletPrenoms.h"
 #include "gui/OngletUtilisateurs.h"
+#include "platform/EcritureFichier.h"
 #include "settings/Configuration.h"
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -90,6 +91,11 @@ void TFenetrePrincipale::CreerMenus()
     m_actionExporterTousLesGroupes = m_menuGeneral->addAction(
         IconeArbre(Images::ExportCSV), QStringLiteral("Exporter tous les groupes au format CSV…"));
     connect(m_actionExporterTousLesGroupes, &QAction::triggered, this, &TFenetrePrincipale::ExporterTousLesGroupes);
+    m_actionEnregistrerPrenoms = m_menuGeneral->addAction(QStringLiteral("Enregistrer la liste des prénoms"));
+    m_actionEnregistrerPrenoms->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    // Only on its tab: elsewhere nothing shown would be saved.
+    m_actionEnregistrerPrenoms->setEnabled(false);
+    connect(m_actionEnregistrerPrenoms, &QAction::triggered, this, &TFenetrePrincipale::EnregistrerPrenoms);
     m_menuGeneral->addSeparator();
     m_actionQuitter = m_menuGeneral->addAction(IconeMenu(3), QStringLiteral("Quitter"));
     m_actionQuitter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -155,6 +161,8 @@ void TFenetrePrincipale::CreerOnglets()
     connect(m_onglets->tabBar(), &QWidget::customContextMenuRequested, this,
             [this](const QPoint& p) { m_ongletDisciplines->OuvrirMenu(m_onglets->tabBar()->mapToGlobal(p)); });
 
+    connect(m_onglets, &QTabWidget::currentChanged, this,
+            [this] { m_actionEnregistrerPrenoms->setEnabled(m_onglets->currentWidget() == m_ongletPrenoms); });
     m_onglets->setCurrentIndex(0);
     m_ongletDisciplines->Remplir();
     m_ongletPrenoms->DefinirPrenoms(m_session.Prenoms);
@@ -187,6 +195,14 @@ void TFenetrePrincipale::closeEvent(QCloseEvent* e)
         e->ignore();
         return;
     }
+    if (m_ongletPrenoms->Modifiee()) {
+        const auto choix = m_dialogues->QuestionEnregistrer(
+            this, QStringLiteral("La liste des prénoms a été modifiée.\nEnregistrer les modifications ?"));
+        if (choix == IDialogues::Annuler || (choix == IDialogues::Enregistrer && !EnregistrerPrenoms())) {
+            e->ignore();
+            return;
+        }
+    }
     EnregistrerReglages();
     e->accept();
 }
@@ -198,6 +214,21 @@ void TFenetrePrincipale::EnregistrerReglages()
     const QString echec = EcrireConfiguration(m_session.FichierConfiguration, m_session.Options);
     if (!echec.isEmpty())
         m_dialogues->Erreur(this, echec);
+}
+
+bool TFenetrePrincipale::EnregistrerPrenoms()
+{
+    if (m_importEnCours)
+        return false;
+    const QString fichier = m_session.Dossiers.Donnees + QStringLiteral("PrenomsAccentues.TXT");
+    const TResultatEcriture r =
+        EcrireFichierAtomique(fichier, OctetsFichierPrenoms(m_ongletPrenoms->Prenoms(), m_session.EncodagePrenoms));
+    if (!r.Reussi) {
+        m_dialogues->Erreur(this, RapportEchecEcriture(fichier, r.Code));
+        return false;
+    }
+    m_ongletPrenoms->MarquerEnregistree();
+    return true;
 }
 
 void TFenetrePrincipale::AfficherAPropos() { m_dialogues->Modal(m_boiteAPropos); }

@@ -51,6 +51,7 @@ public:
     // The window of the last comparison while it is open.
     TFenetreComparaison* FenetreComparaison() const { return m_fenetreComparaison; }
     QAction* ActionQuitter() const { return m_actionQuitter; }
+    QAction* ActionEnregistrerPrenoms() const { return m_actionEnregistrerPrenoms; }
 
 public slots:
     // The menu commands; each does nothing while an import runs.
@@ -68,6 +69,8 @@ public slots:
     // The box of the selected person.
     void AfficherDetail();
     void AfficherAPropos();
+    // The first-name list to PrenomsAccentues.TXT of the data folder; false when it failed.
+    bool EnregistrerPrenoms();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -110,6 +113,7 @@ private:
     QAction* m_actionImporterEleves = nullptr;
     QAction* m_actionImporterPersonnels = nullptr;
     QAction* m_actionExporterTousLesGroupes = nullptr;
+    QAction* m_actionEnregistrerPrenoms = nullptr;
     QAction* m_actionComparer = nullptr;
     QPointer<TFenetreComparaison> m_fenetreComparaison;
     QAction* m_actionQuitter = nullptr;

@@ -13,6 +13,8 @@ TOngletPrenoms::TOngletPrenoms(QWidget* parent) : QWidget(parent)
     police.setFixedPitch(true);
     m_editeur->setFont(police);
     m_editeur->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A tab in a first name would never match: Tab moves on, as in a form.
+    m_editeur->setTabChangesFocus(true);
     AppliquerFond(m_editeur);
     connect(m_editeur, &QPlainTextEdit::textChanged, this, [this] { m_prenomsAJour = false; });
 
@@ -32,3 +34,7 @@ QStringList TOngletPrenoms::Prenoms() const
     }
     return m_prenoms;
 }
+
+bool TOngletPrenoms::Modifiee() const { return m_editeur->document()->isModified(); }
+
+void TOngletPrenoms::MarquerEnregistree() { m_editeur->document()->setModified(false); }

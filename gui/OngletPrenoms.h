@@ -1,6 +1,6 @@
 #pragma once
 // The first-name tab: the reference list of accented first names, one a line,
-// edited in place; the imports use it as it stands.
+// edited in place; the imports use it as it stands, and it can be saved.
 #include <QStringList>
 #include <QWidget>
 
@@ -14,6 +14,9 @@ public:
     void DefinirPrenoms(const QStringList& prenoms);
     // The editor's lines, exactly as typed.
     QStringList Prenoms() const;
+    // Edited since set or saved.
+    bool Modifiee() const;
+    void MarquerEnregistree();
 
     QPlainTextEdit* Editeur() const { return m_editeur; }
 

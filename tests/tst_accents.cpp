@@ -34,6 +34,8 @@ private slots:
     void lignesFichier();
     void entreeCodePage850();
     void chargerFichier();
+    void fichierReecrit_data();
+    void fichierReecrit();
 };
 
 void TestAccents::sansAccents()
@@ -251,4 +253,30 @@ void TestAccents::chargerFichier()
 }
 
 QTEST_GUILESS_MAIN(TestAccents)
+void TestAccents::fichierReecrit_data()
+{
+    QTest::addColumn<QByteArray>("lu");
+    QTest::addColumn<QStringList>("lignes");
+    QTest::addColumn<QByteArray>("ecrit");
+    QTest::newRow("Windows-1252 kept") << QByteArray("Zo\xe9\n") << QStringList{"Zoé", "Œdipe"}
+                                       << QByteArray("Zo\xe9\r\n\x8c" "dipe\r\n");
+    // A name the code page cannot hold would turn to "?": the file goes to UTF-8 instead.
+    QTest::newRow("Windows-1252 outgrown") << QByteArray("Zo\xe9\n") << QStringList{"Zoé", "Ŀ"}
+                                           << QByteArray("\xef\xbb\xbfZo\xc3\xa9\r\n\xc4\xbf\r\n");
+    QTest::newRow("UTF-8 without mark") << QByteArray("Zo\xc3\xa9\n") << QStringList{"Zoé"}
+                                        << QByteArray("Zo\xc3\xa9\r\n");
+    QTest::newRow("UTF-16 BE") << QByteArray("\xfe\xff\0Z", 4) << QStringList{"Z"}
+                               << QByteArray("\xfe\xff\0Z\0\r\0\n", 8);
+}
+
+void TestAccents::fichierReecrit()
+{
+    QFETCH(QByteArray, lu);
+    QFETCH(QStringList, lignes);
+    QFETCH(QByteArray, ecrit);
+    const QByteArray octets = OctetsFichierPrenoms(lignes, EncodageFichierPrenoms(lu));
+    QCOMPARE(octets, ecrit);
+    QCOMPARE(LignesFichierPrenoms(octets), lignes);
+}
+
 #include "tst_accents.moc"

@@ -31,6 +31,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -83,6 +84,12 @@ public:
     {
         Questions << t;
         return Reponse;
+    }
+    TChoixEnregistrement ChoixEnregistrement = Annuler;
+    TChoixEnregistrement QuestionEnregistrer(QWidget*, const QString& t) override
+    {
+        Questions << t;
+        return ChoixEnregistrement;
     }
     bool EditerDiscipline(TDialogueDiscipline*, TDiscco& d) override
     {
@@ -380,6 +387,88 @@ private slots:
         // Used exactly as typed: a no-break space stays one, as in the command-line tool.
         f.OngletPrenoms()->Editeur()->setPlainText(QStringLiteral("Jean\u00A0Noël\nLéa"));
         QCOMPARE(f.OngletPrenoms()->Prenoms(), (QStringList{QStringLiteral("Jean\u00A0Noël"), QStringLiteral("Léa")}));
+    }
+
+    void enregistrementDesPrenoms_data()
+    {
+        QTest::addColumn<QByteArray>("lu");
+        QTest::addColumn<QByteArray>("ecrit"); // once "Zoé" is added
+        QTest::newRow("Windows-1252") << QByteArray("Chlo\xeb\r\n") << QByteArray("Chlo\xeb\r\nZo\xe9\r\n");
+        QTest::newRow("UTF-8") << QByteArray("Chlo\xc3\xab\n") << QByteArray("Chlo\xc3\xab\r\nZo\xc3\xa9\r\n");
+        QTest::newRow("UTF-16 LE") << QByteArray("\xff\xfe" "C\0\xeb\0\r\0\n\0", 10)
+                                   << QByteArray("\xff\xfe" "C\0\xeb\0\r\0\n\0Z\0o\0\xe9\0\r\0\n\0", 20);
+        QTest::newRow("none: UTF-8 with its mark") << QByteArray() << QByteArray();
+    }
+    void enregistrementDesPrenoms()
+    {
+        QFETCH(QByteArray, lu);
+        QFETCH(QByteArray, ecrit);
+        QTemporaryDir dossier;
+        const QString fichier = dossier.filePath("PrenomsAccentues.TXT");
+        if (!lu.isEmpty())
+            EcrireFichier(fichier, lu);
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        QPlainTextEdit* editeur = f.OngletPrenoms()->Editeur();
+        // Saved from its own tab only.
+        QVERIFY(!f.ActionEnregistrerPrenoms()->isEnabled());
+        f.Onglets()->setCurrentWidget(f.OngletPrenoms());
+        QVERIFY(f.ActionEnregistrerPrenoms()->isEnabled());
+        QCOMPARE(f.ActionEnregistrerPrenoms()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+        editeur->moveCursor(QTextCursor::End);
+        editeur->insertPlainText(QStringLiteral("\nZoé"));
+        if (ecrit.isEmpty()) // the built-in list, written in UTF-8 with its mark
+            ecrit = "\xEF\xBB\xBF" + (f.OngletPrenoms()->Prenoms().join("\r\n") + "\r\n").toUtf8();
+        f.ActionEnregistrerPrenoms()->trigger();
+        QCOMPARE(Lire(fichier), ecrit);
+        QVERIFY(!f.OngletPrenoms()->Modifiee());
+        // Read back as it was saved.
+        TDialoguesTest d2;
+        TFenetrePrincipale g(&d2, dossier.path());
+        QCOMPARE(g.OngletPrenoms()->Prenoms(), f.OngletPrenoms()->Prenoms());
+    }
+
+    void questionALaFermetureSiPrenomsModifies_data()
+    {
+        QTest::addColumn<int>("choix");
+        QTest::addColumn<bool>("fermee");
+        QTest::addColumn<bool>("enregistree");
+        QTest::newRow("Annuler") << int(IDialogues::Annuler) << false << false;
+        QTest::newRow("Ne pas enregistrer") << int(IDialogues::NePasEnregistrer) << true << false;
+        QTest::newRow("Enregistrer") << int(IDialogues::Enregistrer) << true << true;
+    }
+    void questionALaFermetureSiPrenomsModifies()
+    {
+        QFETCH(int, choix);
+        QFETCH(bool, fermee);
+        QFETCH(bool, enregistree);
+        QTemporaryDir dossier;
+        const QString fichier = EcrireFichier(dossier.filePath("PrenomsAccentues.TXT"), "Chlo\xeb\r\n");
+        TDialoguesTest d;
+        d.ChoixEnregistrement = IDialogues::TChoixEnregistrement(choix);
+        TFenetrePrincipale f(&d, dossier.path());
+        f.show();
+        // Unchanged: no question.
+        f.close();
+        QVERIFY(d.Questions.isEmpty());
+        f.show();
+        QPlainTextEdit* editeur = f.OngletPrenoms()->Editeur();
+        f.Onglets()->setCurrentWidget(f.OngletPrenoms());
+        editeur->setFocus();
+        QTest::keyClicks(editeur, "Zo");
+        // Tab moves the focus on and types nothing.
+        QTest::keyClick(editeur, Qt::Key_Tab);
+        QCOMPARE(f.OngletPrenoms()->Prenoms(), QStringList{"ZoChloë"});
+        f.close();
+        QCOMPARE(d.Questions, QStringList{"La liste des prénoms a été modifiée.\nEnregistrer les modifications ?"});
+        QCOMPARE(!f.isVisible(), fermee);
+        QCOMPARE(Lire(fichier), enregistree ? QByteArray("ZoChlo\xeb\r\n") : QByteArray("Chlo\xeb\r\n"));
+        if (!fermee) {
+            QVERIFY(f.OngletPrenoms()->Modifiee());
+            d.ChoixEnregistrement = IDialogues::NePasEnregistrer;
+            f.close();
+            QVERIFY(!f.isVisible());
+        }
     }
 
     void importElevesDepuisArchive()

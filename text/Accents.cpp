@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
 
 #include "platform/CodePage.h"
 #include "text/Normalisation.h"
@@ -258,7 +260,37 @@ QStringList LignesFichierPrenoms(const QByteArray& octets)
     return lignes;
 }
 
-bool ChargerFichierPrenoms(const QString& fichier, QStringList* lignes)
+TEncodagePrenoms EncodageFichierPrenoms(const QByteArray& octets)
+{
+    if (octets.startsWith("\xEF\xBB\xBF"))
+        return {TEncodagePrenoms::Utf8, true};
+    if (octets.startsWith("\xFF\xFE"))
+        return {TEncodagePrenoms::Utf16LE, true};
+    if (octets.startsWith("\xFE\xFF"))
+        return {TEncodagePrenoms::Utf16BE, true};
+    bool erreur = false;
+    Decode(QStringConverter::Utf8, octets, &erreur);
+    return {erreur ? TEncodagePrenoms::Windows1252 : TEncodagePrenoms::Utf8, false};
+}
+
+QByteArray OctetsFichierPrenoms(const QStringList& lignes, const TEncodagePrenoms& encodage)
+{
+    QString texte;
+    for (const QString& ligne : lignes)
+        texte += ligne + QStringLiteral("\r\n");
+    if (encodage.Codage == TEncodagePrenoms::Windows1252) {
+        if (std::all_of(texte.cbegin(), texte.cend(), [](QChar c) { return CodePage::DansWindows1252(c.unicode()); }))
+            return CodePage::VersWindows1252(texte);
+        return OctetsFichierPrenoms(lignes, {TEncodagePrenoms::Utf8, true});
+    }
+    const QStringConverter::Encoding codage = encodage.Codage == TEncodagePrenoms::Utf16LE ? QStringConverter::Utf16LE
+                                              : encodage.Codage == TEncodagePrenoms::Utf16BE ? QStringConverter::Utf16BE
+                                                                                             : QStringConverter::Utf8;
+    QStringEncoder encodeur(codage, encodage.Marque ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
+    return encodeur.encode(texte);
+}
+
+bool ChargerFichierPrenoms(const QString& fichier, QStringList* lignes, TEncodagePrenoms* encodage)
 {
     QFile f(fichier);
     if (!f.open(QIODevice::ReadOnly))
@@ -267,5 +299,7 @@ bool ChargerFichierPrenoms(const QString& fichier, QStringList* lignes)
     if (f.error() != QFileDevice::NoError)
         return false;
     *lignes = LignesFichierPrenoms(octets);
+    if (encodage)
+        *encodage = EncodageFichierPrenoms(octets);
     return true;
 }

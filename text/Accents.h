@@ -46,5 +46,16 @@ QStringList PrenomsIntegres();
 // selects that encoding; otherwise valid UTF-8 is read as UTF-8 and anything
 // else as Windows-1252. Lines end with CR LF, LF or CR; a tab becomes four blanks.
 QStringList LignesFichierPrenoms(const QByteArray& octets);
-// false when the file cannot be read (the caller then keeps its list).
-bool ChargerFichierPrenoms(const QString& fichier, QStringList* lignes);
+// How a first-name file was written, so that it is written back the same way.
+struct TEncodagePrenoms {
+    enum TCodage { Utf8, Utf16LE, Utf16BE, Windows1252 };
+    TCodage Codage = Utf8;
+    bool Marque = true; // byte-order mark
+};
+// false when the file cannot be read (the caller then keeps its list); encodage: how it was written.
+bool ChargerFichierPrenoms(const QString& fichier, QStringList* lignes, TEncodagePrenoms* encodage = nullptr);
+
+TEncodagePrenoms EncodageFichierPrenoms(const QByteArray& octets);
+// The lines as a file in that encoding, CR LF after each. Lines Windows-1252
+// cannot hold go to UTF-8 with its mark instead, so that nothing is lost.
+QByteArray OctetsFichierPrenoms(const QStringList& lignes, const TEncodagePrenoms& encodage);

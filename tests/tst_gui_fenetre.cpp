@@ -1040,6 +1040,7 @@ private slots:
         QTemporaryDir dossier;
         TDialoguesTest d;
         TFenetrePrincipale f(&d, dossier.path());
+        f.Session().DateReference = QDate(2026, 9, 1);
         f.ImporterFichier(TGenreImport::Eleves, EcrireFichier(dossier.filePath("eleves.xml"), ElevesApres()));
         const QString arbre = Vidage(f.Session().NoeudEtablissement);
         QCOMPARE(f.ActionComparer()->text(), QStringLiteral("&Comparer avec un export précédent…"));

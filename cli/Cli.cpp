@@ -24,7 +24,7 @@ const char* const Synopsis =
     "                               [--export GROUPE[/NOEUD]=FICHIER]...\n"
     "                               [--export-each GROUPE=DOSSIER]...\n"
     "                               [--compare-staff FICHIER] [--compare-students FICHIER]\n"
-    "                               [--changes DOSSIER] [--tree] [--strict]\n";
+    "                               [--changes DOSSIER] [--tree] [--strict] [--quiet]\n";
 
 const char* const Aide =
     "Fait sans fenêtre ce que fait plexa-export : démarrage, réglages, imports dans l'ordre de la\n"
@@ -62,6 +62,8 @@ const char* const Aide =
     "  --tree                   écrit tout l'arbre (UTF-8) sur la sortie standard, à la fin\n"
     "  --strict                 code de retour 3 quand un import trouve des points à vérifier\n"
     "                           (lignes « Attention : » après son résumé)\n"
+    "  -q, --quiet              n'écrit que les avertissements et les erreurs, chacun précédé du nom\n"
+    "                           du programme et du fichier concerné\n"
     "  -h, --help               affiche cette aide\n"
     "  -v, --version            affiche la version\n"
     "\n"
@@ -93,9 +95,39 @@ struct TCommande {
     QString ComparerEleves, ComparerPersonnels;
     QString DossierChangements; // empty: the counts only
     bool Arbre = false;
+    bool Calme = false; // --quiet
     QDate DateReference; // invalid: today
     bool Strict = false; // points to check make the run fail
 };
+
+// Messages on standard error. Quiet: only warnings and errors, each naming the program and its file,
+// so that a batch's log says which run and which file.
+struct TMessages {
+    QTextStream& Flux;
+    bool Calme = false;
+
+    void Information(const QString& message)
+    {
+        if (!Calme)
+            Flux << message << '\n';
+    }
+    void Probleme(const QString& fichier, const QString& message)
+    {
+        if (Calme)
+            Flux << Programme << " : " << (fichier.isEmpty() ? QString() : QDir::toNativeSeparators(fichier) + " : ");
+        Flux << message << '\n';
+    }
+};
+
+// A write to the standard output that fails (full device, closed pipe) is an error with the system's reason.
+bool EcrireSortie(QIODevice& sortie, const QByteArray& octets, TMessages& messages)
+{
+    if (sortie.write(octets) == octets.size())
+        return true;
+    messages.Probleme(QString(), MessageImpossibleEcrire(QStringLiteral("sur la sortie standard"), sortie.errorString()));
+    messages.Flux.flush();
+    return false;
+}
 
 void ImprimerArbre(const TNoeud* n, int niveau, QByteArray& sortie)
 {
@@ -166,9 +198,10 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
     const QCommandLineOption changements(QStringLiteral("changes"), QString(), QStringLiteral("DOSSIER"));
     const QCommandLineOption date(QStringLiteral("date"), QString(), QStringLiteral("AAAA-MM-JJ"));
     const QCommandLineOption strict(QStringLiteral("strict"), QString());
+    const QCommandLineOption calme({QStringLiteral("q"), QStringLiteral("quiet")}, QString());
     const QList<QCommandLineOption> options{aide,     version, arbre,  dossier,           reglage,        personnels,
                                             eleves,   exporter, chaque, comparerPersonnels, comparerEleves, changements,
-                                            date,     strict};
+                                            date,     strict,   calme};
 
     if (arguments.isEmpty()) {
         erreurs << Synopsis << "Essayez « " << Programme << " --help ».\n";
@@ -181,17 +214,15 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
         return ErreurUsage(erreurs, ProblemeAnalyse(analyseur, arguments, options));
     if (!analyseur.positionalArguments().isEmpty())
         return ErreurUsage(erreurs, QStringLiteral("argument inattendu : %1").arg(analyseur.positionalArguments().first()));
-    if (analyseur.isSet(aide)) {
-        sortie.write(QByteArray(Synopsis) + Aide);
-        return 0;
-    }
-    if (analyseur.isSet(version)) {
-        sortie.write((Programme + u' ' + VersionTexte + u'\n').toUtf8());
-        return 0;
-    }
+    TMessages messages{erreurs};
+    if (analyseur.isSet(aide))
+        return EcrireSortie(sortie, QByteArray(Synopsis) + Aide, messages) ? 0 : 2;
+    if (analyseur.isSet(version))
+        return EcrireSortie(sortie, (Programme + u' ' + VersionTexte + u'\n').toUtf8(), messages) ? 0 : 2;
 
     c.Arbre = analyseur.isSet(arbre);
     c.Strict = analyseur.isSet(strict);
+    c.Calme = analyseur.isSet(calme);
     if (analyseur.isSet(dossier)) {
         c.Dossier = analyseur.values(dossier).last();
         if (c.Dossier.isEmpty())
@@ -278,6 +309,7 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
         return fin;
 
     int statut = 0;
+    TMessages messages{erreurs, commande.Calme};
     bool aVerifier = false;
     TSession session;
     // The window's lookup order without --app-dir; read only either way.
@@ -286,7 +318,7 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
                              ? ChoisirDossiersDonnees(dossierExecutable, DossierUtilisateur())
                              : TDossiersDonnees{DossierAvecSeparateur(commande.Dossier), QString()});
     if (!messageDemarrage.isEmpty())
-        erreurs << messageDemarrage << '\n';
+        messages.Probleme(QString(), messageDemarrage);
     for (const auto& [cle, val] : commande.Reglages)
         *session.Options.ParCle(cle) = val;
     session.DateReference = commande.DateReference;
@@ -296,12 +328,15 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
         // A file that cannot be read or is not well-formed changes nothing; the other steps still run.
         const TResultatImport r = e.Type == TEtape::Personnels ? session.ImporterFichierPersonnels(ctx, e.Fichier)
                                                                : session.ImporterFichierEleves(ctx, e.Fichier);
-        erreurs << r.Message << '\n';
-        for (const TPointAVerifier& p : r.Points)
-            erreurs << "Attention : " << LignePoint(p) << '\n';
-        aVerifier = aVerifier || !r.Points.isEmpty();
-        if (r.Etat != TResultatImport::Reussi)
+        if (r.Etat != TResultatImport::Reussi) {
+            messages.Probleme(e.Fichier, r.Message);
             statut = 2;
+        } else {
+            messages.Information(r.Message);
+        }
+        for (const TPointAVerifier& p : r.Points)
+            messages.Probleme(e.Fichier, QStringLiteral("Attention : ") + LignePoint(p));
+        aVerifier = aVerifier || !r.Points.isEmpty();
     }
 
     const TFormatCSV format = FormatCSV(session.Options);
@@ -309,33 +344,37 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
         const TNoeud* groupe = session.GroupeRacine(x.Groupe);
         const TNoeud* noeud = x.UnNoeud ? ChercheFils(groupe, x.Noeud) : groupe;
         if (!GroupeExportable(noeud)) {
-            erreurs << MessageRienAExporter << '\n';
+            messages.Probleme(x.Fichier, MessageRienAExporter);
             statut = 2;
             continue;
         }
         if (x.Chaque) {
             const TResultatExport r =
                 ExporterDansDossier(FichiersDossier(SousGroupesAvecFiches(groupe)), format, x.Fichier);
-            erreurs << r.Message << '\n';
-            if (r.Etat != TResultatExport::Reussi)
+            if (r.Etat != TResultatExport::Reussi) {
+                messages.Probleme(x.Fichier, r.Message);
                 statut = 2;
+            } else {
+                messages.Information(r.Message);
+            }
             continue;
         }
         if (x.Fichier == QLatin1String("-")) {
             int nombre = 0;
             const QByteArray csv = ContenuCSV(noeud, format, &nombre);
-            if (sortie.write(csv) != csv.size()) {
-                erreurs << QStringLiteral("Impossible d'écrire sur la sortie standard") << '\n';
+            if (!EcrireSortie(sortie, csv, messages))
                 statut = 2;
-            } else {
-                erreurs << QStringLiteral("Exportation CSV terminée !\n%1 utilisateurs").arg(nombre) << '\n';
-            }
+            else
+                messages.Information(QStringLiteral("Exportation CSV terminée !\n%1 utilisateurs").arg(nombre));
             continue;
         }
         const TResultatExport r = ExporterCSV(noeud, format, x.Fichier);
-        erreurs << r.Message << '\n';
-        if (r.Etat != TResultatExport::Reussi)
+        if (r.Etat != TResultatExport::Reussi) {
+            messages.Probleme(x.Fichier, r.Message);
             statut = 2;
+        } else {
+            messages.Information(r.Message);
+        }
     }
 
     // Against the tree the imports left, which the comparisons only read.
@@ -345,21 +384,20 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
             continue;
         const TResultatComparaison r = ComparerAvecFichier(ctx, genre, fichier);
         if (r.Import.Etat != TResultatImport::Reussi) {
-            erreurs << r.Import.Message << '\n';
+            messages.Probleme(fichier, r.Import.Message);
             statut = 2;
             continue;
         }
-        erreurs << (genre == TGenreComparaison::Eleves ? QStringLiteral("Élèves comparés avec %1 :")
-                                                       : QStringLiteral("Personnels comparés avec %1 :"))
-                       .arg(QDir::toNativeSeparators(fichier))
-                << '\n'
-                << r.Comparaison.Resume() << '\n';
+        messages.Information((genre == TGenreComparaison::Eleves ? QStringLiteral("Élèves comparés avec %1 :")
+                                                                 : QStringLiteral("Personnels comparés avec %1 :"))
+                                 .arg(QDir::toNativeSeparators(fichier))
+                             + u'\n' + r.Comparaison.Resume());
         for (const QString& point : r.Comparaison.Points)
-            erreurs << QStringLiteral("Attention : ") << point << '\n';
+            messages.Probleme(fichier, QStringLiteral("Attention : ") + point);
         QString echec;
         if (!commande.DossierChangements.isEmpty()
             && !EcrireListesCSV(r.Comparaison, format, commande.DossierChangements, &echec)) {
-            erreurs << echec << '\n';
+            messages.Probleme(commande.DossierChangements, echec);
             statut = 2;
         }
     }
@@ -368,7 +406,8 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
     if (commande.Arbre) {
         QByteArray texte;
         ImprimerArbre(session.NoeudEtablissement, 0, texte);
-        sortie.write(texte);
+        if (!EcrireSortie(sortie, texte, messages))
+            statut = 2;
     }
     // A failure says more than points to check.
     if (statut == 0 && commande.Strict && aVerifier)

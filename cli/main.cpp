@@ -13,8 +13,9 @@ int main(int argc, char** argv)
     NommerApplication();
     ChargerTraductionsQt();
     PreparerConsole();
+    // Unbuffered: a write that fails (full device, closed pipe) is known at once, with its reason.
     QFile sortie;
-    if (!sortie.open(stdout, QIODevice::WriteOnly))
+    if (!sortie.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered))
         return 2;
     QTextStream erreurs(stderr);
     erreurs.setEncoding(QStringConverter::Utf8);

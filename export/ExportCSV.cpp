@@ -179,12 +179,17 @@ TResultatExport ExporterCSV(const TNoeud* noeud, const TFormatCSV& format, const
     return EcrireCSV(fichier, contenu, nombre);
 }
 
+QString MessageImpossibleEcrire(const QString& cible, const QString& raison)
+{
+    return QStringLiteral("Impossible d'écrire ") + cible + (raison.isEmpty() ? QString() : u'\n' + raison);
+}
+
 TResultatExport EcrireCSV(const QString& fichier, const QByteArray& contenu, int nombre)
 {
     TResultatExport r;
-    if (!EcrireFichierAtomique(fichier, contenu).Reussi) {
+    if (const TResultatEcriture e = EcrireFichierAtomique(fichier, contenu); !e.Reussi) {
         r.Etat = TResultatExport::Echec;
-        r.Message = QStringLiteral("Impossible d'écrire ") + QDir::toNativeSeparators(fichier);
+        r.Message = MessageImpossibleEcrire(QDir::toNativeSeparators(fichier), MessageErreurSysteme(e.Code));
         return r;
     }
     r.Etat = TResultatExport::Reussi;

@@ -42,6 +42,9 @@ struct TResultatExport {
 bool GroupeExportable(const TNoeud* noeud);
 extern const QString MessageRienAExporter;
 
+// "Impossible d'écrire %s", then the system's reason on a second line when there is one.
+QString MessageImpossibleEcrire(const QString& cible, const QString& raison);
+
 // A node's text made a file name: "?" is "Autres", and characters no file name may hold become "_".
 QString NomFichierValide(const QString& texte);
 // Name of a node's file when several are written into one folder: NomFichierValide and ".CSV".

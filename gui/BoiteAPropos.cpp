@@ -32,6 +32,9 @@ TBoiteAPropos::TBoiteAPropos(QWidget* parent)
     notice->setToolTip(NoticeProduit);
     notice->setAlignment(Qt::AlignCenter);
 
+    auto* licence = new QLabel(LicenceProduit);
+    licence->setAlignment(Qt::AlignCenter);
+
     auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok);
     boutons->setCenterButtons(true);
     connect(boutons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -41,6 +44,7 @@ TBoiteAPropos::TBoiteAPropos(QWidget* parent)
     grille->addWidget(produit, 0, 1);
     grille->addWidget(version, 1, 1);
     grille->addWidget(notice, 2, 0, 1, 2);
-    grille->addWidget(boutons, 3, 0, 1, 2);
+    grille->addWidget(licence, 3, 0, 1, 2);
+    grille->addWidget(boutons, 4, 0, 1, 2);
     grille->setSizeConstraint(QLayout::SetFixedSize);
 }

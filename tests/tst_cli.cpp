@@ -4,6 +4,7 @@
 #include "FichiersTest.h"
 #include "SansDroits.h"
 #include "cli/Cli.h"
+#include "platform/EcritureFichier.h"
 #include "settings/Version.h"
 #include <QBuffer>
 #include <QDir>
@@ -11,8 +12,10 @@
 #include <QMap>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 
 namespace {
 
@@ -181,7 +184,7 @@ private slots:
             for (const char* o : {"--app-dir DOSSIER", "--set CLÉ=0|1", "--staff FICHIER", "--students FICHIER",
                                   "--export GROUPE=FICHIER", "--export GROUPE/NOEUD=FICHIER",
                                   "--export-each GROUPE=DOSSIER", "--compare-staff FICHIER", "--compare-students",
-                                  "--changes DOSSIER", "--tree", "-h, --help", "-v, --version",
+                                  "--changes DOSSIER", "--tree", "-q, --quiet", "-h, --help", "-v, --version",
                                   "--date AAAA-MM-JJ", "IgnorerElevesSortis"})
                 QVERIFY2(aide.contains(QString::fromUtf8(o)), o);
         } else {
@@ -244,6 +247,70 @@ private slots:
         QVERIFY(lu.open(QIODevice::ReadOnly));
         QCOMPARE(lu.readAll(), QByteArray("Professeurs;PHILO;M.;Fran\xe7ois;LEGRAND;;7;ENS;;\r\n"));
         QVERIFY(!QFile::exists(dossier.filePath("e.csv")));
+    }
+
+    // Quiet: the summaries go, each warning and error names the program and its file.
+    void silencieux()
+    {
+        QTemporaryDir dossier;
+        const QString sts = EcrireTemporaire(dossier, "sts.xml", PersonnelsUnProfesseur);
+        const QString absent = dossier.filePath("absent.xml"), vide = dossier.filePath("e.csv");
+        const QString bloque = dossier.filePath("pas-un-dossier/profs.csv");
+        EcrireTemporaire(dossier, "pas-un-dossier", "x");
+        const TSortie r = Lancer({"--quiet", "--staff", absent, "--staff", sts, "--export", "Professeurs=" + bloque,
+                                  "--export", "Eleves=" + vide, "--export", "Professeurs=" + dossier.filePath("p.csv")},
+                                 dossier.path());
+        QCOMPARE(r.Statut, 2);
+        const auto nom = [](const QString& f) { return "plexa-export-cli : " + QDir::toNativeSeparators(f) + " : "; };
+        QCOMPARE(r.Erreurs, QStringLiteral("plexa-export-cli : Le fichier \"%1\" est introuvable !\n"
+                                           "Les codes \"discipline\" ne pourront pas être traduits !\n")
+                                    .arg(QDir::toNativeSeparators(dossier.filePath("DISCCO.XML")))
+                                + nom(absent)
+                                + QStringLiteral("Impossible d'ouvrir le fichier : %1\nLe fichier n'existe pas.\n")
+                                      .arg(QDir::toNativeSeparators(absent))
+                                + nom(bloque) + "Impossible d'écrire " + QDir::toNativeSeparators(bloque) + '\n'
+                                + MessageErreurSysteme(ENOTDIR) + '\n' + nom(vide)
+                                + "Il n'y a pas d'utilisateurs à exporter !\n");
+        QVERIFY(QFile::exists(dossier.filePath("p.csv")));
+    }
+
+    // Standard output that takes nothing: a full device, or a pipe whose reader went away.
+    void sortieImpossible_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        const QString sts = QStringLiteral(PLEXA_SAMPLES "/sts_emp_0990001X_2026.xml");
+        QTest::newRow("--help") << QStringList{"--help"};
+        QTest::newRow("--version") << QStringList{"--version"};
+        QTest::newRow("--tree") << QStringList{"--staff", sts, "--tree"};
+        QTest::newRow("--export -") << QStringList{"--staff", sts, "--export", "Professeurs=-"};
+    }
+    void sortieImpossible()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("/dev/full and sh");
+#else
+        QFETCH(QStringList, arguments);
+        QProcess plein;
+        plein.setStandardOutputFile(QStringLiteral("/dev/full"));
+        plein.start(QStringLiteral(PLEXA_CLI), arguments);
+        QVERIFY(plein.waitForFinished(60000));
+        QCOMPARE(plein.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(plein.exitCode(), 2);
+        const QString erreurs = QString::fromUtf8(plein.readAllStandardError());
+        QVERIFY2(QRegularExpression(QStringLiteral("(^|\n)Impossible d'écrire sur la sortie standard\n.+\n$"))
+                     .match(erreurs)
+                     .hasMatch(),
+                 qPrintable(erreurs));
+
+        // The reader ends first; the program writes once it is gone.
+        QProcess tube;
+        tube.start(QStringLiteral("sh"), QStringList{"-c", "(sleep 0.5; \"$0\" \"$@\"; echo \"statut $?\" >&2) | :",
+                                                     QStringLiteral(PLEXA_CLI)} + arguments);
+        QVERIFY(tube.waitForFinished(60000));
+        const QString fin = QString::fromUtf8(tube.readAllStandardError());
+        QVERIFY2(fin.contains(QStringLiteral("Impossible d'écrire sur la sortie standard\n")), qPrintable(fin));
+        QVERIFY2(fin.endsWith(QStringLiteral("statut 2\n")), qPrintable(fin));
+#endif
     }
 
     // A folder the user may not write in, around a file they may: the export

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 
 namespace {
 
@@ -278,9 +279,10 @@ private slots:
     void echecEcriture_data()
     {
         QTest::addColumn<QString>("cas");
-        QTest::newRow("lecture seule") << "lecture seule";
-        QTest::newRow("dossier absent") << "dossier absent";
-        QTest::newRow("disque plein") << "disque plein";
+        QTest::addColumn<int>("code");
+        QTest::newRow("lecture seule") << "lecture seule" << EACCES;
+        QTest::newRow("dossier absent") << "dossier absent" << ENOENT;
+        QTest::newRow("disque plein") << "disque plein" << ENOSPC;
     }
 
     // The old file stays whole, the box names the file, no completion is reported.
@@ -303,7 +305,10 @@ private slots:
         const TResultatExport r = ExporterCSV(Chemin(racine.get(), {"Professeurs"}), TFormatCSV{true}, fichier);
         SimulerDisquePlein(false);
         QCOMPARE(r.Etat, TResultatExport::Echec);
-        QCOMPARE(r.Message, QStringLiteral("Impossible d'écrire ") + QDir::toNativeSeparators(fichier));
+        // The system's reason on a second line.
+        QFETCH(int, code);
+        QCOMPARE(r.Message, QStringLiteral("Impossible d'écrire ") + QDir::toNativeSeparators(fichier) + u'\n'
+                                + MessageErreurSysteme(code));
         QCOMPARE(Lire(dossier.filePath("Professeurs.CSV")), ancien);
         QVERIFY(!QFile::exists(dossier.filePath("absent")));
         QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
@@ -462,9 +467,10 @@ private slots:
             FichiersDossier(SousGroupesAvecFiches(Chemin(racine.get(), {"Professeurs"}))), TFormatCSV{}, dossier.path());
         QCOMPARE(r.Etat, TResultatExport::Echec);
         QCOMPARE(r.Message, QStringLiteral("Exportation CSV terminée dans le dossier \"%1\" !\nANGLAIS.CSV : 1 utilisateurs"
-                                           "\n\nImpossible d'écrire %2")
+                                           "\n\nImpossible d'écrire %2\n%3")
                                 .arg(QDir::toNativeSeparators(dossier.path()),
-                                     QDir::toNativeSeparators(dossier.filePath("MATHEMATIQUES.CSV"))));
+                                     QDir::toNativeSeparators(dossier.filePath("MATHEMATIQUES.CSV")),
+                                     MessageErreurSysteme(EISDIR)));
         QCOMPARE(Lire(dossier.filePath("ANGLAIS.CSV")), EnteteProfs + "Professeurs;ANGLAIS;Mme;\xC9lise;DUPONT;01/01/1980;5678;ENS;AGREGE;\r\n");
     }
 

@@ -1229,6 +1229,7 @@ private slots:
             textes << l->text();
         QVERIFY2(textes.contains(QStringLiteral("V") + VersionTexte), qPrintable(textes.join(u'|')));
         QVERIFY2(textes.contains(QStringLiteral("Orvik PLEXA Export")), qPrintable(textes.join(u'|')));
+        QVERIFY2(textes.join(u'|').contains(QStringLiteral("GPL-3.0-or-later")), qPrintable(textes.join(u'|')));
         QCOMPARE(f.BoiteAPropos()->windowTitle(), QStringLiteral("A propos de ..."));
     }
 };

@@ -479,7 +479,7 @@ private slots:
             << "Etablissement\n  Eleves\n    6A\n      Mme ABGRALL Anne\n"
             << "Élèves sortis de l'établissement, non repris : 1";
         QTest::newRow("option coupée") << QStringList{"--date", "2026-01-15", "--set", "IgnorerElevesSortis=0"} << deux
-                                       << "Nombdre d'élèves dans les classes : 2";
+                                       << "Nombre d'élèves dans les classes : 2";
     }
     void elevesSortis()
     {

@@ -52,10 +52,14 @@ foreach(doc ${pages} "${contenu}/usr/share/doc/plexa-export/changelog.gz")
 endforeach()
 
 # lintian says so when run as root; its verdict is the exit status.
-execute_process(COMMAND "${LINTIAN}" --fail-on error "${paquet}" RESULT_VARIABLE r
+# Its hardening tags are shown at the information level.
+execute_process(COMMAND "${LINTIAN}" --fail-on error --display-info "${paquet}" RESULT_VARIABLE r
                 OUTPUT_VARIABLE sortie ERROR_VARIABLE erreurs)
 message(STATUS "lintian :\n${sortie}")
 if(r)
   message(FATAL_ERROR "lintian a trouvé des erreurs :\n${sortie}${erreurs}")
+endif()
+if(sortie MATCHES "hardening-no-(fortify-functions|bindnow|relro|pie)")
+  message(FATAL_ERROR "exécutables construits sans durcissement :\n${sortie}")
 endif()
 file(REMOVE_RECURSE "${PREFIXE}")

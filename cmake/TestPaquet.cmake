@@ -1,4 +1,4 @@
-# CTest: builds the Debian package, then checks its dependencies, its version and runs lintian on it.
+# CTest: builds the Debian package twice (same bytes), then checks its dependencies, its version and runs lintian on it.
 #   cmake -DCONSTRUCTION=<build dir> -DPREFIXE=<scratch dir> -DCPACK=<cpack> -DLINTIAN=<lintian> -DVERSION=<version>
 #         -P TestPaquet.cmake
 cmake_minimum_required(VERSION 3.21)
@@ -9,6 +9,18 @@ execute_process(COMMAND "${CPACK}" -G DEB -B "${PREFIXE}" --config "${CONSTRUCTI
 file(GLOB paquet "${PREFIXE}/*.deb")
 if(r OR NOT paquet)
   message(FATAL_ERROR "cpack a échoué :\n${sortie}")
+endif()
+
+# Reproducible: packed again from the same build, the same bytes.
+execute_process(COMMAND "${CPACK}" -G DEB -B "${PREFIXE}/bis" --config "${CONSTRUCTION}/CPackConfig.cmake"
+                RESULT_VARIABLE r OUTPUT_VARIABLE sortie ERROR_VARIABLE sortie)
+file(GLOB bis "${PREFIXE}/bis/*.deb")
+if(r OR NOT bis)
+  message(FATAL_ERROR "cpack a échoué :\n${sortie}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${paquet}" "${bis}" RESULT_VARIABLE r)
+if(r)
+  message(FATAL_ERROR "deux paquets de la même construction diffèrent : ${paquet} ${bis}")
 endif()
 
 execute_process(COMMAND dpkg-deb --field "${paquet}" Depends OUTPUT_VARIABLE dependances)

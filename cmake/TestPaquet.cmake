@@ -23,6 +23,16 @@ if(r)
   message(FATAL_ERROR "deux paquets de la même construction diffèrent : ${paquet} ${bis}")
 endif()
 
+# The debug information, apart.
+file(GLOB debogage "${PREFIXE}/plexa-export-dbgsym_*.ddeb")
+if(NOT debogage)
+  message(FATAL_ERROR "paquet de débogage absent")
+endif()
+execute_process(COMMAND dpkg-deb --contents "${debogage}" OUTPUT_VARIABLE v)
+if(NOT v MATCHES "/usr/lib/debug/\\.build-id/[0-9a-f]+/[0-9a-f]+\\.debug")
+  message(FATAL_ERROR "paquet de débogage sans symboles :\n${v}")
+endif()
+
 execute_process(COMMAND dpkg-deb --field "${paquet}" Depends OUTPUT_VARIABLE dependances)
 message(STATUS "Depends: ${dependances}")
 foreach(d libqt6core6 libqt6gui6 libqt6widgets6 libzip4 libexpat1 qt6-qpa-plugins)

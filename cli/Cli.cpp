@@ -60,8 +60,8 @@ const char* const Aide =
     "                           Eleves-ChangementsClasse.CSV, Eleves-ChangementsIdentite.CSV, et\n"
     "                           les quatre mêmes en Personnels-\n"
     "  --tree                   écrit tout l'arbre (UTF-8) sur la sortie standard, à la fin\n"
-    "  --strict                 code de retour 3 quand un import trouve des points à vérifier\n"
-    "                           (lignes « Attention : » après son résumé)\n"
+    "  --strict                 code de retour 3 quand un import ou une comparaison trouve des\n"
+    "                           points à vérifier (lignes « Attention : » après son résumé)\n"
     "  -q, --quiet              n'écrit que les avertissements et les erreurs, chacun précédé du nom\n"
     "                           du programme et du fichier concerné\n"
     "  -h, --help               affiche cette aide\n"
@@ -392,8 +392,9 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
                                                                  : QStringLiteral("Personnels comparés avec %1 :"))
                                  .arg(QDir::toNativeSeparators(fichier))
                              + u'\n' + r.Comparaison.Resume());
-        for (const QString& point : r.Comparaison.Points)
-            messages.Probleme(fichier, QStringLiteral("Attention : ") + point);
+        for (const TPointAVerifier& p : r.Comparaison.Points)
+            messages.Probleme(fichier, QStringLiteral("Attention : ") + LignePoint(p));
+        aVerifier = aVerifier || !r.Comparaison.Points.isEmpty();
         QString echec;
         if (!commande.DossierChangements.isEmpty()
             && !EcrireListesCSV(r.Comparaison, format, commande.DossierChangements, &echec)) {

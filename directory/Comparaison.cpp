@@ -41,7 +41,6 @@ QList<TPersonneComparee> Personnes(TGenreComparaison genre, const TNoeud* racine
 struct TCle {
     QString Hachee;
     QString Affichee;
-    QString Libelle; // how a point names it: "l'identifiant national 0123456789A"
 };
 
 TCle CleNom(TGenreComparaison genre, const TUtilisateur& u)
@@ -50,7 +49,7 @@ TCle CleNom(TGenreComparaison genre, const TUtilisateur& u)
     const QString affichee = QStringList{u.Nom, prenoms, u.DateNaissance}.join(u' ');
     return {QStringLiteral("N\x1f") + MajusculesASCII(u.Nom) + u'\x1f' + MajusculesASCII(prenoms) + u'\x1f'
                 + u.DateNaissance,
-            affichee, QStringLiteral("le nom %1").arg(affichee)};
+            affichee};
 }
 
 // A pupil by ID_NATIONAL, else by ELEVE_ID; a staff person by its INDIVIDU ID;
@@ -59,14 +58,11 @@ TCle ClePrincipale(TGenreComparaison genre, const TUtilisateur& u)
 {
     if (genre == TGenreComparaison::Eleves) {
         if (!u.ID.isEmpty())
-            return {QStringLiteral("I\x1f") + MajusculesASCII(u.ID), QStringLiteral("ID_NATIONAL ") + u.ID,
-                    QStringLiteral("l'identifiant national %1").arg(u.ID)};
+            return {QStringLiteral("I\x1f") + MajusculesASCII(u.ID), QStringLiteral("ID_NATIONAL ") + u.ID};
         if (!u.EleveID.isEmpty())
-            return {QStringLiteral("E\x1f") + MajusculesASCII(u.EleveID), QStringLiteral("ELEVE_ID ") + u.EleveID,
-                    QStringLiteral("l'identifiant ELEVE_ID %1").arg(u.EleveID)};
+            return {QStringLiteral("E\x1f") + MajusculesASCII(u.EleveID), QStringLiteral("ELEVE_ID ") + u.EleveID};
     } else if (!u.ID.isEmpty()) {
-        return {QStringLiteral("I\x1f") + MajusculesASCII(u.ID), QStringLiteral("ID ") + u.ID,
-                QStringLiteral("l'identifiant %1").arg(u.ID)};
+        return {QStringLiteral("I\x1f") + MajusculesASCII(u.ID), QStringLiteral("ID ") + u.ID};
     }
     return CleNom(genre, u);
 }
@@ -86,24 +82,22 @@ QHash<QString, QList<int>> ParCle(const QList<TCle>& cles)
     return r;
 }
 
-// One point per identifier held by several persons of one side, at the place of its first holder.
+// One point per holder of an identifier held by several persons of one side, in tree order.
 void SignalerDoublons(const QString& cote, TGenreComparaison genre, const QList<TPersonneComparee>& personnes,
-                      const QList<TCle>& cles, const QHash<QString, QList<int>>& parCle, QStringList& points)
+                      const QList<TCle>& cles, const QHash<QString, QList<int>>& parCle,
+                      QList<TPointAVerifier>& points)
 {
+    const bool eleves = genre == TGenreComparaison::Eleves;
     for (int i = 0; i < cles.size(); ++i) {
-        if (EstCleNom(cles[i]))
+        const qsizetype n = EstCleNom(cles[i]) ? 0 : parCle[cles[i].Hachee].size();
+        if (n < 2)
             continue;
-        const QList<int>& porteurs = parCle[cles[i].Hachee];
-        if (porteurs.size() < 2 || porteurs.first() != i)
-            continue;
-        QStringList noms;
-        for (int p : porteurs)
-            noms << QStringLiteral("%1 (%2)").arg(personnes[p].Texte, personnes[p].SousGroupe);
-        points << QStringLiteral("%1 : %2 est porté par %3 %4 : %5 ; ils sont comparés par leur nom.")
-                      .arg(cote, cles[i].Libelle)
-                      .arg(porteurs.size())
-                      .arg(genre == TGenreComparaison::Eleves ? QStringLiteral("élèves") : QStringLiteral("personnes"),
-                           noms.join(QStringLiteral(", ")));
+        const TPersonneComparee& p = personnes[i];
+        points.append({TPointAVerifier::IdentifiantPartage, p.Texte,
+                       eleves ? p.SousGroupe : p.Groupe + QStringLiteral(" / ") + p.SousGroupe, cles[i].Affichee,
+                       QStringLiteral("partagé par %1 %2 de l'%3 : comparé par son nom")
+                           .arg(n)
+                           .arg(eleves ? QStringLiteral("élèves") : QStringLiteral("personnes"), cote)});
     }
 }
 
@@ -230,8 +224,8 @@ TComparaison ComparerArbres(TGenreComparaison genre, const TNoeud* racineChargee
     // is who: every holder, on both sides, is compared by name instead.
     const QHash<QString, QList<int>> parCleChargee = ParCle(clesChargees);
     const QHash<QString, QList<int>> parClePrecedente = ParCle(clesPrecedentes);
-    SignalerDoublons(QStringLiteral("Export chargé"), genre, chargees, clesChargees, parCleChargee, r.Points);
-    SignalerDoublons(QStringLiteral("Export précédent"), genre, precedentes, clesPrecedentes, parClePrecedente,
+    SignalerDoublons(QStringLiteral("export chargé"), genre, chargees, clesChargees, parCleChargee, r.Points);
+    SignalerDoublons(QStringLiteral("export précédent"), genre, precedentes, clesPrecedentes, parClePrecedente,
                      r.Points);
     const auto partagee = [&](const TCle& cle) {
         return !EstCleNom(cle)

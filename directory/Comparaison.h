@@ -3,6 +3,7 @@
 // arrived, who left, who changed class, whose identity changed. The earlier
 // file goes into a tree of its own; the loaded tree is only read.
 #include "directory/ContexteImport.h"
+#include "directory/Controles.h"
 #include "directory/Utilisateur.h"
 #include <QList>
 #include <QString>
@@ -45,8 +46,9 @@ struct TLigneComparaison {
 struct TComparaison {
     TGenreComparaison Genre = TGenreComparaison::Eleves;
     std::array<QList<TLigneComparaison>, NbListesComparaison> Listes;
-    // Keys held by several persons on one side; those persons were compared by name.
-    QStringList Points;
+    // Each holder of a key held by several persons on one side; those persons
+    // were compared by name.
+    QList<TPointAVerifier> Points;
 
     // "Arrivées : %d\nDéparts : %d\nChangements de classe : %d\nChangements d'identité : %d"
     QString Resume() const;

@@ -26,7 +26,7 @@ void TStyleBarreMenus::drawControl(ControlElement element, const QStyleOption* o
 {
     QProxyStyle::drawControl(element, option, p, widget);
     const auto* titre = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
-    if (element != CE_MenuBarItem || !titre || titre->icon.isNull() || !titre->text.isEmpty()
+    if (element != CE_MenuBarItem || !titre || titre->icon.isNull()
         || !(titre->state & State_Selected) || !(titre->state & State_Sunken))
         return;
     const int taille = pixelMetric(PM_SmallIconSize, option, widget);

@@ -9,7 +9,7 @@
 TBoiteAPropos::TBoiteAPropos(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
-    setWindowTitle(QStringLiteral("A propos de ..."));
+    setWindowTitle(QStringLiteral("À propos de…"));
     AppliquerFond(this);
 
     auto* logo = new QLabel;

@@ -37,7 +37,10 @@ TFenetreComparaison::TFenetreComparaison(TComparaison comparaison, const QString
     entete->setTextInteractionFlags(Qt::TextSelectableByMouse);
     disposition->addWidget(entete);
     if (!m_comparaison.Points.isEmpty()) {
-        auto* points = new QLabel(QStringLiteral("Attention : ") + m_comparaison.Points.join(QStringLiteral("\nAttention : ")));
+        QStringList lignes;
+        for (const TPointAVerifier& p : m_comparaison.Points)
+            lignes << QStringLiteral("Attention : ") + LignePoint(p);
+        auto* points = new QLabel(lignes.join(u'\n'));
         points->setWordWrap(true);
         points->setTextInteractionFlags(Qt::TextSelectableByMouse);
         points->setStyleSheet(QStringLiteral("color: #a05000;"));

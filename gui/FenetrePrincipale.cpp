@@ -27,14 +27,14 @@ struct TEntreeOption {
     const char* Libelle;
 };
 const TEntreeOption EntreesOptions[] = {
-    {"AccentuerPrenoms", "Essayer d'accentuer les prénoms (fichier PrenomsAccentues.TXT)"},
-    {"UtiliserDISCCOXML", "Utiliser les libellés simplifiés de disciplines (fichier DISCCO.XML)"},
-    {"TraiterCaseNomPrenom", "Traiter la case des noms et prénoms (ex: Jean DUPONT)"},
-    {"TraiterFormatDateDeNaissance", "Traiter les dates de naissance au format JJ/MM/AAAA (inversé dans STS Web)"},
-    {"IgnorerElevesSortis", "Ignorer les élèves sortis de l'établissement (DATE_SORTIE)"},
+    {"AccentuerPrenoms", "Essayer d'&accentuer les prénoms (fichier PrenomsAccentues.TXT)"},
+    {"UtiliserDISCCOXML", "Utiliser les libellés simplifiés de &disciplines (fichier DISCCO.XML)"},
+    {"TraiterCaseNomPrenom", "Traiter la &case des noms et prénoms (ex.\u00A0: Jean DUPONT)"},
+    {"TraiterFormatDateDeNaissance", "Traiter les dates de &naissance au format JJ/MM/AAAA (inversé dans STS Web)"},
+    {"IgnorerElevesSortis", "&Ignorer les élèves sortis de l'établissement (DATE_SORTIE)"},
     {nullptr, nullptr},
-    {"AjouterEnteteCSV", "Ajouter une ligne d'entête au fichier CSV"},
-    {"ExportCSVUTF8", "Exporter les fichiers CSV en UTF-8 (pour les ENT et les tableurs récents)"},
+    {"AjouterEnteteCSV", "Ajouter une ligne d'&entête au fichier CSV"},
+    {"ExportCSVUTF8", "Exporter les fichiers CSV en &UTF-8 (pour les ENT et les tableurs récents)"},
 };
 
 QStringList FichiersLocaux(const QMimeData* donnees)
@@ -78,33 +78,33 @@ void TFenetrePrincipale::CreerMenus()
 {
     m_menuGeneral = menuBar()->addMenu(QStringLiteral("&Général"));
     m_actionImporterEleves = m_menuGeneral->addAction(
-        IconeMenu(0), QStringLiteral("Charger le fichier XML zippé des élèves (ExportXML_ElevesSansAdresses.ZIP)"));
+        IconeMenu(0), QStringLiteral("Charger le fichier XML zippé des &élèves (ExportXML_ElevesSansAdresses.ZIP)"));
     m_actionImporterEleves->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     connect(m_actionImporterEleves, &QAction::triggered, this, &TFenetrePrincipale::ImporterEleves);
     m_actionImporterPersonnels = m_menuGeneral->addAction(
-        IconeMenu(0), QStringLiteral("Charger le fichier XML STS Web (sts_emp_NumEtab_Année.XML)"));
+        IconeMenu(0), QStringLiteral("Charger le fichier XML &STS Web (sts_emp_NumEtab_Année.XML)"));
     m_actionImporterPersonnels->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
     connect(m_actionImporterPersonnels, &QAction::triggered, this, &TFenetrePrincipale::ImporterPersonnels);
-    m_actionComparer = m_menuGeneral->addAction(IconeMenu(0), QStringLiteral("Comparer avec un export précédent…"));
+    m_actionComparer = m_menuGeneral->addAction(IconeMenu(0), QStringLiteral("&Comparer avec un export précédent…"));
     connect(m_actionComparer, &QAction::triggered, this, &TFenetrePrincipale::ComparerAvecExportPrecedent);
     m_menuGeneral->addSeparator();
     m_actionExporterTousLesGroupes = m_menuGeneral->addAction(
-        IconeArbre(Images::ExportCSV), QStringLiteral("Exporter tous les groupes au format CSV…"));
+        IconeArbre(Images::ExportCSV), QStringLiteral("E&xporter tous les groupes au format CSV…"));
     connect(m_actionExporterTousLesGroupes, &QAction::triggered, this, &TFenetrePrincipale::ExporterTousLesGroupes);
-    m_actionEnregistrerPrenoms = m_menuGeneral->addAction(QStringLiteral("Enregistrer la liste des prénoms"));
+    m_actionEnregistrerPrenoms = m_menuGeneral->addAction(QStringLiteral("Enregistrer la liste des &prénoms"));
     m_actionEnregistrerPrenoms->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     // Only on its tab: elsewhere nothing shown would be saved.
     m_actionEnregistrerPrenoms->setEnabled(false);
     connect(m_actionEnregistrerPrenoms, &QAction::triggered, this, &TFenetrePrincipale::EnregistrerPrenoms);
     m_menuGeneral->addSeparator();
-    m_actionQuitter = m_menuGeneral->addAction(IconeMenu(3), QStringLiteral("Quitter"));
+    m_actionQuitter = m_menuGeneral->addAction(IconeMenu(3), QStringLiteral("&Quitter"));
     m_actionQuitter->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     // Quitter stays at hand while an import greys the menus: the close is then put off to its end.
     m_actionQuitter->setShortcutContext(Qt::ApplicationShortcut);
     addAction(m_actionQuitter);
     connect(m_actionQuitter, &QAction::triggered, this, &QWidget::close);
 
-    m_menuOptions = menuBar()->addMenu(QStringLiteral("Options"));
+    m_menuOptions = menuBar()->addMenu(QStringLiteral("&Options"));
     for (const TEntreeOption& entree : EntreesOptions) {
         if (!entree.Cle) {
             m_menuOptions->addSeparator();
@@ -121,12 +121,19 @@ void TFenetrePrincipale::CreerMenus()
         connect(a, &QAction::triggered, this, [valeur](bool coche) { *valeur = coche; });
     }
 
-    m_menuAide = menuBar()->addMenu(IconeMenu(1), QString());
+    // Shown by its icon; its text gives it an access key.
+    m_menuAide = menuBar()->addMenu(IconeMenu(1), QStringLiteral("Ai&de"));
     auto* style = new TStyleBarreMenus;
     style->setParent(menuBar());
     menuBar()->setStyle(style);
-    m_actionAPropos = m_menuAide->addAction(IconeMenu(2), QStringLiteral("A propos de ..."));
+    m_actionAPropos = m_menuAide->addAction(IconeMenu(2), QStringLiteral("À &propos de…"));
     connect(m_actionAPropos, &QAction::triggered, this, &TFenetrePrincipale::AfficherAPropos);
+
+    // F10 opens the menu bar, as on the desktops where Alt alone does not.
+    auto* barre = new QAction(this);
+    barre->setShortcut(QKeySequence(Qt::Key_F10));
+    addAction(barre);
+    connect(barre, &QAction::triggered, this, [this] { menuBar()->setActiveAction(m_menuGeneral->menuAction()); });
 }
 
 QAction* TFenetrePrincipale::ActionOption(const QString& cle) const

@@ -102,7 +102,7 @@ TOngletUtilisateurs::TOngletUtilisateurs(QWidget* parent) : QWidget(parent)
         m_menu->addAction(IconeArbre(Images::ExportCSV), QStringLiteral("&Exporter le groupe au format CSV"));
     connect(m_actionExporterGroupe, &QAction::triggered, this, &TOngletUtilisateurs::ExportDemande);
     m_actionExporterChaque = m_menu->addAction(IconeArbre(Images::ExportCSV),
-                                               QStringLiteral("Exporter chaque classe / sous-groupe dans un fichier…"));
+                                               QStringLiteral("Exporter &chaque classe / sous-groupe dans un fichier…"));
     connect(m_actionExporterChaque, &QAction::triggered, this, &TOngletUtilisateurs::ExportChaqueDemande);
 }
 

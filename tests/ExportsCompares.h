@@ -4,7 +4,8 @@
 #include <QByteArray>
 #include <QStringList>
 
-// One pupil a line: "ELEVE_ID|ID_NATIONAL|NOM|PRENOM|DATE_NAISS|CODE_SEXE|classe".
+// One pupil a line: "ELEVE_ID|ID_NATIONAL|NOM|PRENOM|DATE_NAISS|CODE_SEXE|classe", then
+// "|DATE_SORTIE" for a pupil who left.
 inline QByteArray ExportEleves(const QStringList& eleves)
 {
     QByteArray liste, structures;
@@ -13,7 +14,8 @@ inline QByteArray ExportEleves(const QStringList& eleves)
         liste += "<ELEVE ELEVE_ID=\"" + c[0].toUtf8() + "\"><ID_NATIONAL>" + c[1].toUtf8()
                  + "</ID_NATIONAL><NOM_DE_FAMILLE>" + c[2].toUtf8() + "</NOM_DE_FAMILLE><PRENOM>" + c[3].toUtf8()
                  + "</PRENOM><DATE_NAISS>" + c[4].toUtf8() + "</DATE_NAISS><CODE_SEXE>" + c[5].toUtf8()
-                 + "</CODE_SEXE></ELEVE>\n";
+                 + "</CODE_SEXE>"
+                 + (c.size() > 7 ? "<DATE_SORTIE>" + c[7].toUtf8() + "</DATE_SORTIE>" : QByteArray()) + "</ELEVE>\n";
         structures += "<STRUCTURES_ELEVE ELEVE_ID=\"" + c[0].toUtf8() + "\"><STRUCTURE><CODE_STRUCTURE>"
                       + c[6].toUtf8() + "</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE></STRUCTURE>"
                       "</STRUCTURES_ELEVE>\n";
@@ -23,7 +25,8 @@ inline QByteArray ExportEleves(const QStringList& eleves)
 }
 
 // Pupils 1, 2 and 6 stay as they were; 3 (no ID_NATIONAL, known by its
-// ELEVE_ID) and 4 change class; 5 changes name; 7, 8 and 9 leave; 10 to 14 arrive.
+// ELEVE_ID) and 4 change class; 5 changes name; 7 and 8 leave, and 9 too,
+// still in the later file but with a DATE_SORTIE before 01/09/2026; 10 to 14 arrive.
 inline QByteArray ElevesAvant()
 {
     return ExportEleves({
@@ -48,6 +51,7 @@ inline QByteArray ElevesApres()
         "4|INE04|DURAND|Léa|07/08/2011|2|4A",
         "5|INE05|LEROY-MOREAU|Emma|09/10/2010|2|4A",
         "6|INE06|ROUX|Noah|11/12/2010|1|4A",
+        "9|INE09|BONNET|Louis|15/03/2012|1|6A|30/06/2026",
         "10|INE10|ARNAUD|Jade|16/04/2009|2|3A",
         "11|INE11|BLANC|Tom|17/05/2012|1|6A",
         "12|INE12|CLEMENT|Rose|18/06/2011|2|5B",

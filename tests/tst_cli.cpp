@@ -594,7 +594,7 @@ private slots:
         // the loaded tree and exports as without comparison.
         QTemporaryDir dossier;
         const QString changements = dossier.filePath("changements/2026");
-        const TSortie r = Lancer({"--set", "UtiliserDISCCOXML=0", "--students",
+        const TSortie r = Lancer({"--date", "2026-09-01", "--set", "UtiliserDISCCOXML=0", "--students",
                                   EcrireTemporaire(dossier, "eleves.xml", ElevesApres()), "--staff",
                                   EcrireTemporaire(dossier, "sts.xml", PersonnelsApres()), "--compare-students",
                                   EcrireTemporaire(dossier, "eleves-2025.xml", ElevesAvant()), "--compare-staff",

@@ -25,6 +25,7 @@ struct TBanc {
         Ctx.NoeudEtablissement = &Racine;
         Ctx.Options = &Options;
         Ctx.ListePrenoms = [] { return PrenomsIntegres(); };
+        Ctx.DateReference = QDate(2026, 9, 1);
     }
     QString Fichier(const QString& nom, const QByteArray& contenu) const
     {
@@ -163,8 +164,11 @@ private slots:
             banc.Comparer(TGenreComparaison::Eleves, ExportEleves({"1|INE01|MARTIN|Paul|01/02/2012|1|5A",
                                                                     "3|INE03|ROUX|Noah|11/12/2010|1|4A"}))
                 .Comparaison;
-        QCOMPARE(c.Points, QStringList{"Export chargé : l'identifiant national INE01 est porté par 2 élèves : "
-                                       "M. MARTIN Paul (6A), Mme MARTIN Zoé (6B) ; ils sont comparés par leur nom."});
+        QCOMPARE(TextePoints(c.Points),
+                 QStringLiteral("M. MARTIN Paul (6A), ID_NATIONAL INE01 : partagé par 2 élèves de l'export chargé : "
+                                "comparé par son nom\n"
+                                "Mme MARTIN Zoé (6B), ID_NATIONAL INE01 : partagé par 2 élèves de l'export chargé : "
+                                "comparé par son nom\n"));
         QCOMPARE(Lignes(c.Listes[Arrivees]), QStringList{"Mme MARTIN Zoé|MARTIN Zoé 02/03/2012"});
         QCOMPARE(Lignes(c.Listes[Departs]), QStringList());
         QCOMPARE(Lignes(c.Listes[ChangementsClasse]), QStringList{"M. MARTIN Paul|MARTIN Paul 01/02/2012|5A|6A"});
@@ -177,6 +181,8 @@ private slots:
         QTest::newRow("eleves mal formé") << TGenreComparaison::Eleves << QByteArray("<BEE_ELEVES><DONNEES>");
         QTest::newRow("personnels mal formé") << TGenreComparaison::Personnels << QByteArray("<STS_EDT><DONNEES></STS_EDT>");
         QTest::newRow("archive illisible") << TGenreComparaison::Eleves << QByteArray("PK pas une archive");
+        QTest::newRow("personnels pour élèves") << TGenreComparaison::Eleves << PersonnelsAvant();
+        QTest::newRow("élèves pour personnels") << TGenreComparaison::Personnels << ElevesAvant();
     }
     void refus()
     {

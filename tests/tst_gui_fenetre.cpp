@@ -223,7 +223,7 @@ private slots:
                                     f.ActionOption("ExportCSVUTF8")->isChecked()};
         QCOMPARE(coches, (QList<bool>{true, true, true, false, true, true, false}));
         QCOMPARE(f.ActionOption("IgnorerElevesSortis")->text(),
-                 QStringLiteral("Ignorer les élèves sortis de l'établissement (DATE_SORTIE)"));
+                 QStringLiteral("&Ignorer les élèves sortis de l'établissement (DATE_SORTIE)"));
         QCOMPARE(f.OngletPrenoms()->Prenoms().size(), 221);
         QCOMPARE(f.OngletPrenoms()->Prenoms().first(), QStringLiteral("Abélard"));
     }
@@ -980,7 +980,7 @@ private slots:
         TDialoguesTest d;
         TFenetrePrincipale f(&d, dossier.path());
         QAction* utf8 = f.ActionOption("ExportCSVUTF8");
-        QCOMPARE(utf8->text(), QStringLiteral("Exporter les fichiers CSV en UTF-8 (pour les ENT et les tableurs récents)"));
+        QCOMPARE(utf8->text(), QStringLiteral("Exporter les fichiers CSV en &UTF-8 (pour les ENT et les tableurs récents)"));
         f.ImporterFichier(TGenreImport::Eleves, EcrireFichier(dossier.filePath("eleves.xml"), ElevesTroisClasses));
         const TNoeud* eleves = f.Session().GroupeRacine("Eleves");
         QVERIFY(eleves);
@@ -1040,9 +1040,10 @@ private slots:
         QTemporaryDir dossier;
         TDialoguesTest d;
         TFenetrePrincipale f(&d, dossier.path());
+        f.Session().DateReference = QDate(2026, 9, 1);
         f.ImporterFichier(TGenreImport::Eleves, EcrireFichier(dossier.filePath("eleves.xml"), ElevesApres()));
         const QString arbre = Vidage(f.Session().NoeudEtablissement);
-        QCOMPARE(f.ActionComparer()->text(), QStringLiteral("Comparer avec un export précédent…"));
+        QCOMPARE(f.ActionComparer()->text(), QStringLiteral("&Comparer avec un export précédent…"));
         QVERIFY(f.menuBar()->actions().first()->menu()->actions().contains(f.ActionComparer()));
 
         // A file of neither kind, then one refused by its import: an error box each, no window.
@@ -1139,6 +1140,31 @@ private slots:
         QVERIFY(!f.ActionQuitter()->shortcut().isEmpty());
     }
 
+    void touchesDAcces()
+    {
+        // Every menu and every item has its own access key within its menu.
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        std::function<void(const QList<QAction*>&, const QString&)> verifier = [&](const QList<QAction*>& actions,
+                                                                                 const QString& ou) {
+            QStringList touches;
+            for (QAction* a : actions) {
+                if (a->isSeparator())
+                    continue;
+                const QKeySequence touche = QKeySequence::mnemonic(a->text());
+                QVERIFY2(!touche.isEmpty(), qPrintable(ou + " : " + a->text()));
+                QVERIFY2(!touches.contains(touche.toString()), qPrintable(ou + " : " + a->text()));
+                touches << touche.toString();
+                if (a->menu())
+                    verifier(a->menu()->actions(), a->text());
+            }
+        };
+        verifier(f.menuBar()->actions(), QStringLiteral("barre"));
+        verifier(f.OngletUtilisateurs()->MenuContextuel()->actions(), QStringLiteral("arbre"));
+        verifier(f.OngletDisciplines()->MenuContextuel()->actions(), QStringLiteral("disciplines"));
+    }
+
     void fenetreAttenteEtAPropos()
     {
         QTemporaryDir dossier;
@@ -1168,7 +1194,7 @@ private slots:
         QVERIFY2(textes.contains(QStringLiteral("V") + VersionTexte), qPrintable(textes.join(u'|')));
         QVERIFY2(textes.contains(QStringLiteral("Orvik PLEXA Export")), qPrintable(textes.join(u'|')));
         QVERIFY2(textes.join(u'|').contains(QStringLiteral("GPL-3.0-or-later")), qPrintable(textes.join(u'|')));
-        QCOMPARE(f.BoiteAPropos()->windowTitle(), QStringLiteral("A propos de ..."));
+        QCOMPARE(f.BoiteAPropos()->windowTitle(), QStringLiteral("À propos de…"));
     }
 };
 

@@ -74,14 +74,15 @@ foreach(doc ${pages} "${contenu}/usr/share/doc/plexa-export/changelog.gz")
 endforeach()
 
 # lintian says so when run as root; its verdict is the exit status.
-# Its hardening tags are shown at the information level.
+# Its hardening tags are shown at the information level. hardening-no-fortify-functions is
+# left out: it flags any plain memcpy the compiler kept, even with _FORTIFY_SOURCE.
 execute_process(COMMAND "${LINTIAN}" --fail-on error --display-info "${paquet}" RESULT_VARIABLE r
                 OUTPUT_VARIABLE sortie ERROR_VARIABLE erreurs)
 message(STATUS "lintian :\n${sortie}")
 if(r)
   message(FATAL_ERROR "lintian a trouvé des erreurs :\n${sortie}${erreurs}")
 endif()
-if(sortie MATCHES "hardening-no-(fortify-functions|bindnow|relro|pie)")
+if(sortie MATCHES "hardening-no-(bindnow|relro|pie)")
   message(FATAL_ERROR "exécutables construits sans durcissement :\n${sortie}")
 endif()
 file(REMOVE_RECURSE "${PREFIXE}")

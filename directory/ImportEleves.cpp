@@ -467,7 +467,7 @@ struct TSourceEleves::TEntree {
 QString TCompteursEleves::Resume() const
 {
     QString r = QStringLiteral("Nombre de classes : %1\nNombre d'élèves dans la base : %2\n"
-                               "Nombdre d'élèves dans les classes : %3")
+                               "Nombre d'élèves dans les classes : %3")
                     .arg(NbClasses)
                     .arg(NbElevesBase)
                     .arg(NbElevesClasses);

@@ -14,7 +14,7 @@ struct TCompteursEleves {
     int NbElevesSortis = 0;
     // The establishment code the file names (PARAMETRES/UAJ); empty when none.
     QString UAJ;
-    // "Nombre de classes : %d\nNombre d'élèves dans la base : %d\nNombdre d'élèves dans les classes : %d",
+    // "Nombre de classes : %d\nNombre d'élèves dans la base : %d\nNombre d'élèves dans les classes : %d",
     // then "Élèves sortis de l'établissement, non repris : %d" when departed pupils were left out.
     QString Resume() const;
 };

@@ -23,7 +23,9 @@ QString TCompteursPersonnels::Resume() const
         .arg(NbSecteursAdministratifs)
         .arg(NbAdministratifs)
         .arg(NbDisciplinesProfesseurs)
-        .arg(NbProfesseurs);
+        .arg(NbProfesseurs)
+           // Those placed under "?" are named too, so that the lines add up to the caption.
+           + (NbNonClasses ? QStringLiteral("\n%1 Personnels non classés (?)").arg(NbNonClasses) : QString());
 }
 
 void RetirerGroupesPersonnels(TNoeud* racine)
@@ -391,6 +393,8 @@ void TLecturePersonnels::AjouteUser(std::unique_ptr<TUtilisateur> U, TNoeud* Bra
         ++m_compteurs.NbProfesseurs;
     if (administratif)
         ++m_compteurs.NbAdministratifs;
+    if (!professeur && !administratif)
+        ++m_compteurs.NbNonClasses;
 
     TNoeud* personne = AjouterEnTete(sousGroupe, QStringLiteral("%1 %2 %3").arg(U->Titre, U->Nom, U->Prenom),
                                      MemeTexte(U->Titre, QStringLiteral("M.")) ? Images::Homme : Images::Femme);

@@ -15,7 +15,9 @@ struct TCompteursPersonnels {
     int NbAdministratifs = 0;
     int NbDisciplinesProfesseurs = 0;
     int NbProfesseurs = 0;
+    int NbNonClasses = 0; // persons under "?"
     // "%d Secteurs administratifs\n%d Administratifs\n%d Disciplines de professeurs\n%d Professeurs"
+    // then "\n%d Personnels non classés (?)" when there are any
     QString Resume() const;
 };
 

@@ -263,6 +263,18 @@ TResultatExport ExporterDansDossier(const QList<TFichierDossier>& fichiers, cons
     return r;
 }
 
+namespace {
+
+// The classes as the file lists them, "TG1,1G1", put in order for reading.
+QString ClassesLisibles(const QString& groupes)
+{
+    QStringList classes = groupes.split(u',', Qt::SkipEmptyParts);
+    classes.sort(Qt::CaseInsensitive);
+    return classes.join(QStringLiteral(", "));
+}
+
+} // namespace
+
 QString TexteDetail(const TNoeud* noeud)
 {
     if (!noeud || noeud->Niveau() != 3 || !noeud->Utilisateur())
@@ -277,13 +289,13 @@ QString TexteDetail(const TNoeud* noeud)
                         u.GroupePrimaire, u.GroupeSecondaire, u.ID});
     case TCategorie::Professeurs:
         return Remplir(QStringLiteral("Titre : %s\nNom : %s\nPrénom : %s\nDate de naissance : %s\n"
-                                      "Fonction :  %s\nGrade : %s\nIdentifiant : %s\n"
+                                      "Fonction : %s\nGrade : %s\nIdentifiant : %s\n"
                                       "Catégorie/Discipline : %s/%s\nClasses en responsabilité : %s"),
                        {u.Titre, u.Nom, u.Prenom, u.DateNaissance, u.Fonction, u.Grade, u.ID,
-                        u.GroupePrimaire, u.GroupeSecondaire, u.Groupes});
+                        u.GroupePrimaire, u.GroupeSecondaire, ClassesLisibles(u.Groupes)});
     case TCategorie::Administration:
         return Remplir(QStringLiteral("Titre : %s\nNom : %s\nPrénom : %s\nDate de naissance : %s\n"
-                                      "Fonction :  %s\nGrade : %s\nIdentifiant : %s\n"
+                                      "Fonction : %s\nGrade : %s\nIdentifiant : %s\n"
                                       "Catégorie/Fonction : %s/%s"),
                        {u.Titre, u.Nom, u.Prenom, u.DateNaissance, u.Fonction, u.Grade, u.ID,
                         u.GroupePrimaire, u.GroupeSecondaire});

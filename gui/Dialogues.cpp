@@ -6,9 +6,11 @@
 #include <QPushButton>
 
 namespace {
-void Boite(QWidget* parent, QMessageBox::Icon icone, const QString& titre, const QString& texte)
+void Boite(QWidget* parent, QMessageBox::Icon icone, const QString& titre, const QString& texte,
+           const QString& details = QString())
 {
     QMessageBox boite(icone, titre, texte, QMessageBox::Ok, parent);
+    boite.setDetailedText(details);
     boite.exec();
 }
 }
@@ -21,6 +23,11 @@ void TDialoguesStandard::Erreur(QWidget* parent, const QString& texte)
 void TDialoguesStandard::Information(QWidget* parent, const QString& texte)
 {
     Boite(parent, QMessageBox::Information, QStringLiteral("Informations"), texte);
+}
+
+void TDialoguesStandard::InformationDetaillee(QWidget* parent, const QString& texte, const QString& details)
+{
+    Boite(parent, QMessageBox::Information, QStringLiteral("Informations"), texte, details);
 }
 
 QStringList FiltresQt(const QString& filtre)

@@ -14,6 +14,8 @@ public:
     virtual void Erreur(QWidget* parent, const QString& texte) = 0;
     // Information box: information icon, title "Informations", one OK button.
     virtual void Information(QWidget* parent, const QString& texte) = 0;
+    // The same, with details shown on demand under the text.
+    virtual void InformationDetaillee(QWidget* parent, const QString& texte, const QString& details) = 0;
     // Filters are written "Label|*.EXT|Label|*.*"; the dialogs open in dossier
     // (empty: the current folder). An empty result means cancelled.
     virtual QString FichierAOuvrir(QWidget* parent, const QString& titre, const QString& filtre,
@@ -39,6 +41,7 @@ class TDialoguesStandard : public IDialogues {
 public:
     void Erreur(QWidget* parent, const QString& texte) override;
     void Information(QWidget* parent, const QString& texte) override;
+    void InformationDetaillee(QWidget* parent, const QString& texte, const QString& details) override;
     QString FichierAOuvrir(QWidget* parent, const QString& titre, const QString& filtre, const QString& nomPropose,
                            const QString& dossier) override;
     QString FichierAEnregistrer(QWidget* parent, const QString& titre, const QString& filtre,

@@ -4,6 +4,7 @@
 #include "gui/BoiteAPropos.h"
 #include "gui/Dialogues.h"
 #include "gui/FenetreAttente.h"
+#include "gui/OngletControles.h"
 #include "gui/OngletDisciplines.h"
 #include "gui/OngletPrenoms.h"
 #include "gui/OngletUtilisateurs.h"
@@ -163,6 +164,13 @@ void TFenetrePrincipale::CreerOnglets()
     m_onglets->addTab(m_ongletDisciplines, IconeArbre(Images::Professeurs), QStringLiteral("Codes disciplines"));
     connect(m_ongletDisciplines, &TOngletDisciplines::NombreChange, this,
             &TFenetrePrincipale::AfficherNombreDisciplines);
+
+    m_ongletControles = new TOngletControles(m_dialogues, &m_preferences.DossierCSV);
+    m_onglets->addTab(m_ongletControles, QStringLiteral("Contrôles"));
+    connect(m_ongletControles, &TOngletControles::NombreChange, this, [this](int nombre) {
+        m_onglets->setTabText(m_onglets->indexOf(m_ongletControles),
+                              nombre > 0 ? QStringLiteral("Contrôles (%1)").arg(nombre) : QStringLiteral("Contrôles"));
+    });
     // The discipline menu belongs to the pager too: a right click on any tab opens it.
     m_onglets->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_onglets->tabBar(), &QWidget::customContextMenuRequested, this,

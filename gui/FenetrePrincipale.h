@@ -15,6 +15,7 @@ class QMenu;
 class QTabWidget;
 class TBoiteAPropos;
 class TFenetreAttente;
+class TOngletControles;
 class TOngletDisciplines;
 class TOngletPrenoms;
 class TOngletUtilisateurs;
@@ -40,6 +41,7 @@ public:
     TOngletUtilisateurs* OngletUtilisateurs() const { return m_ongletUtilisateurs; }
     TOngletPrenoms* OngletPrenoms() const { return m_ongletPrenoms; }
     TOngletDisciplines* OngletDisciplines() const { return m_ongletDisciplines; }
+    TOngletControles* OngletControles() const { return m_ongletControles; }
     TFenetreAttente* FenetreAttente() const { return m_fenetreAttente; }
     TBoiteAPropos* BoiteAPropos() const { return m_boiteAPropos; }
     QMenu* MenuOptions() const { return m_menuOptions; }
@@ -88,7 +90,7 @@ private:
     void DebutImport();
     void FinImport();
     // Runs an import command once its file is chosen, then shows its box.
-    void Importer(const std::function<TResultatImport(const TContexteImport&)>& import);
+    void Importer(TGenreImport genre, const std::function<TResultatImport(const TContexteImport&)>& import);
     TContexteImport Contexte();
     // Where a file of this kind was last taken from, remembered for the next dialog.
     QString& DossierDe(TGenreImport genre);
@@ -106,6 +108,7 @@ private:
     TOngletUtilisateurs* m_ongletUtilisateurs = nullptr;
     TOngletPrenoms* m_ongletPrenoms = nullptr;
     TOngletDisciplines* m_ongletDisciplines = nullptr;
+    TOngletControles* m_ongletControles = nullptr;
     TFenetreAttente* m_fenetreAttente = nullptr;
     TBoiteAPropos* m_boiteAPropos = nullptr;
 

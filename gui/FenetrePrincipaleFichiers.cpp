@@ -5,6 +5,7 @@
 #include "gui/FenetreAttente.h"
 #include "gui/FenetreComparaison.h"
 #include "gui/FenetrePrincipale.h"
+#include "gui/OngletControles.h"
 #include "gui/OngletDisciplines.h"
 #include "gui/OngletPrenoms.h"
 #include "gui/OngletUtilisateurs.h"
@@ -53,7 +54,7 @@ void TFenetrePrincipale::FinImport()
     menuBar()->setEnabled(true);
 }
 
-void TFenetrePrincipale::Importer(const std::function<TResultatImport(const TContexteImport&)>& import)
+void TFenetrePrincipale::Importer(TGenreImport genre, const std::function<TResultatImport(const TContexteImport&)>& import)
 {
     m_ongletUtilisateurs->NoterEtat();
     DebutImport();
@@ -69,9 +70,14 @@ void TFenetrePrincipale::Importer(const std::function<TResultatImport(const TCon
         return;
     }
     // A refused file changed nothing: its box says why; a stop asked for needs no box.
-    if (r.Etat == TResultatImport::Reussi)
-        m_dialogues->Information(this, r.Message);
-    else if (r.Etat == TResultatImport::Refuse)
+    if (r.Etat == TResultatImport::Reussi) {
+        m_ongletControles->DefinirPoints(genre, r.Points);
+        if (r.Points.isEmpty())
+            m_dialogues->Information(this, r.Message);
+        else
+            m_dialogues->InformationDetaillee(
+                this, r.Message + QStringLiteral("\n\n") + NombrePointsAVerifier(r.Points.size()), TextePoints(r.Points));
+    } else if (r.Etat == TResultatImport::Refuse)
         m_dialogues->Erreur(this, r.Message);
 }
 
@@ -92,11 +98,11 @@ void TFenetrePrincipale::ImporterFichier(TGenreImport genre, const QString& fich
     RetenirDossier(DossierDe(genre), fichier);
     // The groups in place stay until a good file has replaced them.
     if (genre == TGenreImport::Personnels)
-        Importer([this, &fichier](const TContexteImport& ctx) {
+        Importer(genre, [this, &fichier](const TContexteImport& ctx) {
             return m_session.ImporterFichierPersonnels(ctx, fichier);
         });
     else
-        Importer([this, &fichier](const TContexteImport& ctx) { return m_session.ImporterFichierEleves(ctx, fichier); });
+        Importer(genre, [this, &fichier](const TContexteImport& ctx) { return m_session.ImporterFichierEleves(ctx, fichier); });
 }
 
 void TFenetrePrincipale::ImporterPersonnels()

@@ -454,6 +454,7 @@ private slots:
             "Attention : Mme N8 Anne (6A), ELEVE_ID 8 : inscrit dans plusieurs classes : 6A, 5B\n"
             "Attention : Mme N9 Anne (6A), ID_NATIONAL INE9 : DATE_SORTIE invalide : « 1/9/2025 », élève gardé\n"
             "0 Secteurs administratifs\n0 Administratifs\n2 Disciplines de professeurs\n3 Professeurs\n"
+            "1 Personnels non classés (?)\n"
             "Attention : Mme AUBERT Eve (Professeurs / PHILO), ID 7 : identifiant partagé par 2 personnes\n"
             "Attention : Mme BLOND Eve (Professeurs / PHILO), ID 7 : identifiant partagé par 2 personnes\n"
             "Attention : Mme CARON Eve (? / ?), ID 8 : pas de FONCTION : placé sous « ? »\n"
@@ -478,7 +479,7 @@ private slots:
             << "Etablissement\n  Eleves\n    6A\n      Mme ABGRALL Anne\n"
             << "Élèves sortis de l'établissement, non repris : 1";
         QTest::newRow("option coupée") << QStringList{"--date", "2026-01-15", "--set", "IgnorerElevesSortis=0"} << deux
-                                       << "Nombdre d'élèves dans les classes : 2";
+                                       << "Nombre d'élèves dans les classes : 2";
     }
     void elevesSortis()
     {

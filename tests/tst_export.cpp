@@ -71,7 +71,7 @@ std::unique_ptr<TNoeud> Etablissement()
     TUtilisateur remi = Fiche("?", "L0100;PHILO", "M.", "NOEL", QStringLiteral("Rémi"), "", "999");
     remi.Fonction = "DOC";
     remi.Grade = QStringLiteral("CERTIFIE \"HC\"");
-    remi.Groupes = QStringLiteral("Chœur");
+    remi.Groupes = QStringLiteral("TG1,Chœur,1G1");
     Personne(autres->AjouterDernier("L0100;PHILO", Images::Groupe), QStringLiteral("M. NOEL Rémi"), remi);
 
     TNoeud* admin = racine->AjouterDernier("Administration", Images::Administration);
@@ -155,7 +155,7 @@ private slots:
         const QByteArray lignesProfs = "Professeurs;MATHEMATIQUES;M.;Paul;MARTIN;12/05/1970;1234;ENS;CERTIFIE;5B,6A\r\n"
                                        "Professeurs;ANGLAIS;Mme;\xC9lise;DUPONT;01/01/1980;5678;ENS;AGREGE;\r\n";
         // A value holding ";" or a double quote stays one field.
-        const QByteArray ligneAutre = "?;\"L0100;PHILO\";M.;R\xE9mi;NOEL;;999;DOC;\"CERTIFIE \"\"HC\"\"\";Ch\x9Cur\r\n";
+        const QByteArray ligneAutre = "?;\"L0100;PHILO\";M.;R\xE9mi;NOEL;;999;DOC;\"CERTIFIE \"\"HC\"\"\";TG1,Ch\x9Cur,1G1\r\n";
         QTest::newRow("eleves avec entete") << QStringList{"Eleves"} << true << false << EnteteEleves + LignesEleves << 2;
         QTest::newRow("eleves sans entete") << QStringList{"Eleves"} << false << false << LignesEleves << 2;
         QTest::newRow("professeurs avec classes") << QStringList{"Professeurs"} << true << false
@@ -193,7 +193,7 @@ private slots:
             << QStringList{"?", "L0100;PHILO"} << true << true
             << bom + QStringLiteral("Groupe primaire;Groupe secondaire;Titre;Prénom;Nom;Date de naissance;Numéro;"
                                     "Fonction;Grade;Classes\r\n"
-                                    "?;\"L0100;PHILO\";M.;Rémi;NOEL;;999;DOC;\"CERTIFIE \"\"HC\"\"\";Chœur\r\n")
+                                    "?;\"L0100;PHILO\";M.;Rémi;NOEL;;999;DOC;\"CERTIFIE \"\"HC\"\"\";TG1,Chœur,1G1\r\n")
                          .toUtf8()
             << 1;
         QTest::newRow("aucune ligne utf8") << QStringList{"ELEVES"} << false << true << bom << 0;
@@ -486,17 +486,17 @@ private slots:
         QTest::newRow("professeur deux classes")
             << QStringList{"Professeurs", "MATHEMATIQUES", "M. MARTIN Paul"}
             << QStringLiteral("Titre : M.\nNom : MARTIN\nPrénom : Paul\nDate de naissance : 12/05/1970\n"
-                              "Fonction :  ENS\nGrade : CERTIFIE\nIdentifiant : 1234\n"
-                              "Catégorie/Discipline : Professeurs/MATHEMATIQUES\nClasses en responsabilité : 5B,6A");
+                              "Fonction : ENS\nGrade : CERTIFIE\nIdentifiant : 1234\n"
+                              "Catégorie/Discipline : Professeurs/MATHEMATIQUES\nClasses en responsabilité : 5B, 6A");
         QTest::newRow("non classe")
             << QStringList{"?", "L0100;PHILO", QStringLiteral("M. NOEL Rémi")}
             << QStringLiteral("Titre : M.\nNom : NOEL\nPrénom : Rémi\nDate de naissance : \n"
-                              "Fonction :  DOC\nGrade : CERTIFIE \"HC\"\nIdentifiant : 999\n"
-                              "Catégorie/Discipline : ?/L0100;PHILO\nClasses en responsabilité : Chœur");
+                              "Fonction : DOC\nGrade : CERTIFIE \"HC\"\nIdentifiant : 999\n"
+                              "Catégorie/Discipline : ?/L0100;PHILO\nClasses en responsabilité : 1G1, Chœur, TG1");
         QTest::newRow("administration")
             << QStringList{"Administration", "DIR", "Mme BERNARD Anne"}
             << QStringLiteral("Titre : Mme\nNom : BERNARD\nPrénom : Anne\nDate de naissance : 03/04/1965\n"
-                              "Fonction :  DIR\nGrade : PERDIR\nIdentifiant : 4321\n"
+                              "Fonction : DIR\nGrade : PERDIR\nIdentifiant : 4321\n"
                               "Catégorie/Fonction : Administration/DIR");
         QTest::newRow("racine") << QStringList{} << QString();
         QTest::newRow("groupe") << QStringList{"Professeurs"} << QString();

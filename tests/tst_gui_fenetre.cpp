@@ -14,6 +14,7 @@
 #include "gui/FenetrePrincipale.h"
 #include "gui/LigneDeCommande.h"
 #include "gui/ModeleArbre.h"
+#include "gui/OngletControles.h"
 #include "gui/OngletDisciplines.h"
 #include "gui/OngletPrenoms.h"
 #include "gui/OngletUtilisateurs.h"
@@ -22,6 +23,7 @@
 #include "settings/Configuration.h"
 #include "settings/Version.h"
 #include <QAction>
+#include <QClipboard>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QLabel>
@@ -45,7 +47,7 @@ namespace {
 
 class TDialoguesTest : public IDialogues {
 public:
-    QStringList Erreurs, Informations, Filtres, NomsProposes, DossiersProposes, Questions;
+    QStringList Erreurs, Informations, Details, Filtres, NomsProposes, DossiersProposes, Questions;
     QString DossierChoisi; // answer of the folder dialog; empty = cancelled
     bool Reponse = false;  // answer of the question boxes
     std::function<void()> AvantInformation; // looks at the window as an information box opens
@@ -56,9 +58,14 @@ public:
     void Erreur(QWidget*, const QString& t) override { Erreurs << t; }
     void Information(QWidget*, const QString& t) override
     {
+        InformationDetaillee(nullptr, t, QString());
+    }
+    void InformationDetaillee(QWidget*, const QString& t, const QString& details) override
+    {
         if (AvantInformation)
             AvantInformation();
         Informations << t;
+        Details << details;
     }
     QString FichierAOuvrir(QWidget*, const QString&, const QString& f, const QString& nom, const QString& dossier) override
     {
@@ -121,6 +128,12 @@ const char* const Personnels = R"(<?xml version="1.0" encoding="ISO-8859-1"?>
 </INDIVIDUS><STRUCTURE><DIVISIONS><DIVISION CODE="2A"><SERVICES><SERVICE><ENSEIGNANTS><ENSEIGNANT ID="1"/></ENSEIGNANTS></SERVICE></SERVICES></DIVISION></DIVISIONS></STRUCTURE>
 </DONNEES></STS_EDT>
 )";
+
+// The same establishment, a service naming a teacher the file does not list.
+QByteArray PersonnelsEnseignantInconnu()
+{
+    return QByteArray(Personnels).replace(R"(<ENSEIGNANT ID="1"/>)", R"(<ENSEIGNANT ID="1"/><ENSEIGNANT ID="9"/>)");
+}
 
 QString EcrireFichier(const QString& chemin, const QByteArray& contenu)
 {
@@ -207,10 +220,11 @@ private slots:
         QVERIFY(d.Erreurs[0].endsWith(QStringLiteral("\"discipline\" ne pourront pas être traduits !")));
         QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V") + VersionTexte + QStringLiteral(" :: 0 utilisateur(s)"));
         QCOMPARE(f.Onglets()->currentIndex(), 0);
-        QCOMPARE(f.Onglets()->count(), 3);
+        QCOMPARE(f.Onglets()->count(), 4);
         QCOMPARE(f.Onglets()->tabText(0), QStringLiteral("Utilisateurs"));
         QCOMPARE(f.Onglets()->tabText(1), QStringLiteral("Prénoms accentués"));
         QCOMPARE(f.Onglets()->tabText(2), QStringLiteral("Codes disciplines"));
+        QCOMPARE(f.Onglets()->tabText(3), QStringLiteral("Contrôles"));
         QCOMPARE(f.OngletUtilisateurs()->Modele()->rowCount(), 1);
         QCOMPARE(TexteVu(f, {0}), QStringLiteral("Etablissement"));
         QCOMPARE(f.OngletUtilisateurs()->Modele()->rowCount(f.OngletUtilisateurs()->Modele()->index(0, 0)), 0);
@@ -469,6 +483,54 @@ private slots:
             f.close();
             QVERIFY(!f.isVisible());
         }
+    }
+
+    void pointsAVerifierDansLeBilanEtLOnglet()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        QPlainTextEdit* liste = f.OngletControles()->Liste();
+        const int onglet = f.Onglets()->indexOf(f.OngletControles());
+        QVERIFY(liste->isReadOnly());
+        QVERIFY(!f.OngletControles()->BoutonEnregistrer()->isEnabled());
+
+        const QString ligneInconnu = QStringLiteral(
+            "(2A), ENSEIGNANT ID 9 : aucune personne lue n'a cet identifiant : service rattaché à personne\n");
+        const QString lignesEleves =
+            QStringLiteral("Mme COEUR Chlœe (3A/B), ID_NATIONAL 111 : pas de date de naissance\n"
+                           "M. MARTIN Paul (3a_b), ELEVE_ID 2 : pas d'ID_NATIONAL\n"
+                           "M. MARTIN Paul (3a_b), ELEVE_ID 2 : pas de date de naissance\n");
+        // The count closes the summary; the lines are its details.
+        f.ImporterFichier(TGenreImport::Personnels,
+                          EcrireFichier(dossier.filePath("sts.xml"), PersonnelsEnseignantInconnu()));
+        QVERIFY(d.Informations.last().endsWith(QStringLiteral("\n1 Professeurs\n\n1 point à vérifier")));
+        QCOMPARE(d.Details.last(), ligneInconnu);
+        const QString eleves = EcrireFichier(dossier.filePath("eleves.xml"), ElevesTroisClasses);
+        f.ImporterFichier(TGenreImport::Eleves, eleves);
+        QVERIFY(d.Informations.last().endsWith(QStringLiteral("non repris : 0\n\n3 points à vérifier")));
+        QCOMPARE(d.Details.last(), lignesEleves);
+
+        // The tab keeps both imports' points; a refused file leaves it alone.
+        QCOMPARE(liste->toPlainText(), lignesEleves + ligneInconnu);
+        QCOMPARE(f.Onglets()->tabText(onglet), QStringLiteral("Contrôles (4)"));
+        f.ImporterFichier(TGenreImport::Personnels, eleves);
+        QVERIFY(!d.Erreurs.isEmpty());
+        QCOMPARE(liste->toPlainText(), lignesEleves + ligneInconnu);
+
+        f.OngletControles()->BoutonCopier()->click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), lignesEleves + ligneInconnu);
+        const QString texte = dossier.filePath("points.txt");
+        d.Fichiers.push_back(texte);
+        f.OngletControles()->BoutonEnregistrer()->click();
+        QCOMPARE(d.Filtres.last(), QStringLiteral("Fichier texte|*.TXT|Tous les fichiers|*.*"));
+        QCOMPARE(Lire(texte), (lignesEleves + ligneInconnu).toUtf8());
+
+        // A clean staff file replaces the staff's points only, and its box has no details.
+        f.ImporterFichier(TGenreImport::Personnels, EcrireFichier(dossier.filePath("sts2.xml"), Personnels));
+        QVERIFY(d.Informations.last().endsWith(QStringLiteral("\n1 Professeurs")));
+        QCOMPARE(d.Details.last(), QString());
+        QCOMPARE(liste->toPlainText(), lignesEleves);
     }
 
     void importElevesDepuisArchive()

@@ -459,7 +459,7 @@ void TestImportEleves::sortis()
     QVERIFY(banc.Racine.ChercheFils(QStringLiteral("Eleves")));
     const QString derniere = r.Message.split(QLatin1Char('\n')).last();
     QCOMPARE(derniere, ignorer ? QStringLiteral("Élèves sortis de l'établissement, non repris : %1").arg(comptes[3])
-                               : QStringLiteral("Nombdre d'élèves dans les classes : %1").arg(comptes[1]));
+                               : QStringLiteral("Nombre d'élèves dans les classes : %1").arg(comptes[1]));
 }
 
 void TestImportEleves::deuxChargements()

@@ -415,7 +415,8 @@ void TestImportPersonnels::deuxChargements()
     banc.Importer(premier);
     QCOMPARE(banc.racine.Texte(), QStringLiteral("LYCEE  (0990002Y) / 99000 ORVEAU"));
     QCOMPARE(banc.compteurs.Resume(),
-             QStringLiteral("2 Secteurs administratifs\n3 Administratifs\n2 Disciplines de professeurs\n3 Professeurs"));
+             QStringLiteral("2 Secteurs administratifs\n3 Administratifs\n2 Disciplines de professeurs\n3 Professeurs"
+                            "\n2 Personnels non classés (?)"));
     QCOMPARE(Personnes(banc.racine),
              (QStringList{"?/?/M. GIRARD Paul", "?/?/M. HUBERT Paul", "Administration/DIR/M. DUVAL Paul",
                           "Administration/DIR/M. FABRE Paul", "Administration/EDU/M. EMERY Paul",
@@ -431,7 +432,8 @@ void TestImportPersonnels::deuxChargements()
     QCOMPARE(banc.racine.Texte(), QStringLiteral("LYCEE  (0990002Y) / 99000 ORVEAU"));
     QCOMPARE(banc.etab.EtabCommune, QString());
     QCOMPARE(banc.compteurs.Resume(),
-             QStringLiteral("0 Secteurs administratifs\n0 Administratifs\n1 Disciplines de professeurs\n1 Professeurs"));
+             QStringLiteral("0 Secteurs administratifs\n0 Administratifs\n1 Disciplines de professeurs\n1 Professeurs"
+                            "\n1 Personnels non classés (?)"));
     QCOMPARE(Personnes(banc.racine),
              (QStringList{"?/?/M. GIRARD Paul", "Eleves/3A/ID1", "Professeurs/?/M. IMBERT Paul"}));
 }
@@ -516,7 +518,8 @@ void TestImportPersonnels::echantillon()
     QCOMPARE(banc.racine.Texte(),
              QStringLiteral("LYCEE GENERAL ET TECHNOLOGIQUE DES TROIS RIVIERES (0990001X) / 99120 SAINT-AUBIN-LÈS-ORVEAU"));
     QCOMPARE(banc.compteurs.Resume(),
-             QStringLiteral("2 Secteurs administratifs\n4 Administratifs\n15 Disciplines de professeurs\n26 Professeurs"));
+             QStringLiteral("2 Secteurs administratifs\n4 Administratifs\n15 Disciplines de professeurs\n26 Professeurs"
+                            "\n7 Personnels non classés (?)"));
     QCOMPARE(Enfants(&banc.racine), (QStringList{"?", "Administration", "Professeurs"}));
     QCOMPARE(Enfants(banc.racine.Enfant(0)), (QStringList{"?", "L8012;DOCUMENTATION"}));
     QCOMPARE(NombreUsers(&banc.racine), 37);

@@ -1,4 +1,4 @@
-# CTest: builds the Debian package, then checks its dependencies, its version and runs lintian on it.
+# CTest: builds the Debian package twice (same bytes), then checks its dependencies, its version and runs lintian on it.
 #   cmake -DCONSTRUCTION=<build dir> -DPREFIXE=<scratch dir> -DCPACK=<cpack> -DLINTIAN=<lintian> -DVERSION=<version>
 #         -P TestPaquet.cmake
 cmake_minimum_required(VERSION 3.21)
@@ -9,6 +9,28 @@ execute_process(COMMAND "${CPACK}" -G DEB -B "${PREFIXE}" --config "${CONSTRUCTI
 file(GLOB paquet "${PREFIXE}/*.deb")
 if(r OR NOT paquet)
   message(FATAL_ERROR "cpack a échoué :\n${sortie}")
+endif()
+
+# Reproducible: packed again from the same build, the same bytes.
+execute_process(COMMAND "${CPACK}" -G DEB -B "${PREFIXE}/bis" --config "${CONSTRUCTION}/CPackConfig.cmake"
+                RESULT_VARIABLE r OUTPUT_VARIABLE sortie ERROR_VARIABLE sortie)
+file(GLOB bis "${PREFIXE}/bis/*.deb")
+if(r OR NOT bis)
+  message(FATAL_ERROR "cpack a échoué :\n${sortie}")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${paquet}" "${bis}" RESULT_VARIABLE r)
+if(r)
+  message(FATAL_ERROR "deux paquets de la même construction diffèrent : ${paquet} ${bis}")
+endif()
+
+# The debug information, apart.
+file(GLOB debogage "${PREFIXE}/plexa-export-dbgsym_*.ddeb")
+if(NOT debogage)
+  message(FATAL_ERROR "paquet de débogage absent")
+endif()
+execute_process(COMMAND dpkg-deb --contents "${debogage}" OUTPUT_VARIABLE v)
+if(NOT v MATCHES "/usr/lib/debug/\\.build-id/[0-9a-f]+/[0-9a-f]+\\.debug")
+  message(FATAL_ERROR "paquet de débogage sans symboles :\n${v}")
 endif()
 
 execute_process(COMMAND dpkg-deb --field "${paquet}" Depends OUTPUT_VARIABLE dependances)
@@ -52,10 +74,15 @@ foreach(doc ${pages} "${contenu}/usr/share/doc/plexa-export/changelog.gz")
 endforeach()
 
 # lintian says so when run as root; its verdict is the exit status.
-execute_process(COMMAND "${LINTIAN}" --fail-on error "${paquet}" RESULT_VARIABLE r
+# Its hardening tags are shown at the information level. hardening-no-fortify-functions is
+# left out: it flags any plain memcpy the compiler kept, even with _FORTIFY_SOURCE.
+execute_process(COMMAND "${LINTIAN}" --fail-on error --display-info "${paquet}" RESULT_VARIABLE r
                 OUTPUT_VARIABLE sortie ERROR_VARIABLE erreurs)
 message(STATUS "lintian :\n${sortie}")
 if(r)
   message(FATAL_ERROR "lintian a trouvé des erreurs :\n${sortie}${erreurs}")
+endif()
+if(sortie MATCHES "hardening-no-(bindnow|relro|pie)")
+  message(FATAL_ERROR "exécutables construits sans durcissement :\n${sortie}")
 endif()
 file(REMOVE_RECURSE "${PREFIXE}")

@@ -98,7 +98,10 @@ private slots:
                 const QStringList commande =
                     *lanceur + QStringList{strace, "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + appel, "-e",
                                            QStringLiteral("inject=%1:signal=KILL:when=%2").arg(appel).arg(rang),
-                                           "env", "XDG_CONFIG_HOME=" + outils.path(), cli, "--staff", sts, "--set",
+                                           // LeakSanitizer cannot run under ptrace: off for the traced child.
+                                           "env", "XDG_CONFIG_HOME=" + outils.path(),
+                                           "ASAN_OPTIONS=" + qEnvironmentVariable("ASAN_OPTIONS") + ":detect_leaks=0",
+                                           cli, "--staff", sts, "--set",
                                            "AjouterEnteteCSV=0", "--set", "UtiliserDISCCOXML=0", "--export",
                                            "Professeurs=" + csv};
                 p.start(commande.first(), commande.mid(1));

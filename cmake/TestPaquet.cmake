@@ -4,20 +4,20 @@
 cmake_minimum_required(VERSION 3.21)
 
 file(REMOVE_RECURSE "${PREFIXE}")
-execute_process(COMMAND "${CPACK}" -G DEB -B "${PREFIXE}" --config "${CONSTRUCTION}/CPackConfig.cmake"
-                RESULT_VARIABLE r OUTPUT_VARIABLE sortie ERROR_VARIABLE sortie)
-file(GLOB paquet "${PREFIXE}/*.deb")
-if(r OR NOT paquet)
-  message(FATAL_ERROR "cpack a échoué :\n${sortie}")
-endif()
+# Packs the build into DOSSIER; the .deb's path in the variable named by RESULTAT.
+function(empaqueter dossier resultat)
+  execute_process(COMMAND "${CPACK}" -G DEB -B "${dossier}" --config "${CONSTRUCTION}/CPackConfig.cmake"
+                  RESULT_VARIABLE r OUTPUT_VARIABLE sortie ERROR_VARIABLE sortie)
+  file(GLOB deb "${dossier}/*.deb")
+  if(r OR NOT deb)
+    message(FATAL_ERROR "cpack a échoué :\n${sortie}")
+  endif()
+  set(${resultat} "${deb}" PARENT_SCOPE)
+endfunction()
+empaqueter("${PREFIXE}" paquet)
 
 # Reproducible: packed again from the same build, the same bytes.
-execute_process(COMMAND "${CPACK}" -G DEB -B "${PREFIXE}/bis" --config "${CONSTRUCTION}/CPackConfig.cmake"
-                RESULT_VARIABLE r OUTPUT_VARIABLE sortie ERROR_VARIABLE sortie)
-file(GLOB bis "${PREFIXE}/bis/*.deb")
-if(r OR NOT bis)
-  message(FATAL_ERROR "cpack a échoué :\n${sortie}")
-endif()
+empaqueter("${PREFIXE}/bis" bis)
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${paquet}" "${bis}" RESULT_VARIABLE r)
 if(r)
   message(FATAL_ERROR "deux paquets de la même construction diffèrent : ${paquet} ${bis}")

@@ -22,7 +22,8 @@ if(UNIX)
   list(APPEND attendus
     share/applications/fr.orvik.PlexaExport.desktop share/metainfo/fr.orvik.PlexaExport.metainfo.xml
     share/icons/hicolor/16x16/apps/plexa-export.png share/icons/hicolor/256x256/apps/plexa-export.png
-    share/man/man1/plexa-export-cli.1.gz share/doc/plexa-export/copyright
+    share/man/man1/plexa-export.1.gz share/man/man1/plexa-export-cli.1.gz
+    share/man/fr/man1/plexa-export.1.gz share/man/fr/man1/plexa-export-cli.1.gz share/doc/plexa-export/copyright
     share/mime/packages/fr.orvik.PlexaExport.xml)
 endif()
 foreach(f IN LISTS attendus)

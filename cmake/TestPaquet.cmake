@@ -73,16 +73,13 @@ foreach(doc ${pages} "${contenu}/usr/share/doc/plexa-export/changelog.gz")
   endif()
 endforeach()
 
-# lintian says so when run as root; its verdict is the exit status.
-# Its hardening tags are shown at the information level. hardening-no-fortify-functions is
-# left out: it flags any plain memcpy the compiler kept, even with _FORTIFY_SOURCE.
-execute_process(COMMAND "${LINTIAN}" --fail-on error --display-info "${paquet}" RESULT_VARIABLE r
-                OUTPUT_VARIABLE sortie ERROR_VARIABLE erreurs)
-message(STATUS "lintian :\n${sortie}")
-if(r)
-  message(FATAL_ERROR "lintian a trouvé des erreurs :\n${sortie}${erreurs}")
-endif()
-if(sortie MATCHES "hardening-no-(bindnow|relro|pie)")
-  message(FATAL_ERROR "exécutables construits sans durcissement :\n${sortie}")
+# lintian at its most demanding, experimental tags included: not one tag. A tag the package
+# must keep would be overridden in it, with its reason (lintian then leaves it out).
+# Its exit status only says whether it ran; it says so on standard error when run as root.
+execute_process(COMMAND "${LINTIAN}" --pedantic --display-info --display-experimental --fail-on none "${paquet}"
+                RESULT_VARIABLE r OUTPUT_VARIABLE sortie ERROR_VARIABLE erreurs)
+string(REGEX MATCHALL "(^|\n)[EWIPXO]: [^\n]*" etiquettes "${sortie}")
+if(r OR etiquettes)
+  message(FATAL_ERROR "lintian --pedantic (code ${r}) :\n${sortie}${erreurs}")
 endif()
 file(REMOVE_RECURSE "${PREFIXE}")

@@ -44,6 +44,8 @@ set(PLEXA_MOIS_VERSION "${_nom_mois} ${_annee}")
 
 set(PLEXA_GENERE ${CMAKE_CURRENT_BINARY_DIR}/genere)
 configure_file(settings/Version.h.in ${PLEXA_GENERE}/settings/Version.h @ONLY)
-foreach(fichier fr.orvik.PlexaExport.metainfo.xml plexa-export.1 plexa-export-cli.1 changelog)
+# The manual pages: in French in man/fr, and in man an English page for each that points to it.
+set(PLEXA_PAGES_MANUEL man/plexa-export.1 man/plexa-export-cli.1 man/fr/plexa-export.1 man/fr/plexa-export-cli.1)
+foreach(fichier fr.orvik.PlexaExport.metainfo.xml changelog copyright ${PLEXA_PAGES_MANUEL})
   configure_file(resources/linux/${fichier}.in ${PLEXA_GENERE}/${fichier} @ONLY)
 endforeach()

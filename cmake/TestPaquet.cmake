@@ -1,12 +1,15 @@
-# CTest: builds the Debian package twice (same bytes), then checks its dependencies, its version and runs lintian on it.
+# CTest: builds the Debian package twice from this build and once from a second build of the packaged
+# programs in another folder (same bytes each time), then checks its dependencies, its version and
+# runs lintian on it.
 #   cmake -DCONSTRUCTION=<build dir> -DPREFIXE=<scratch dir> -DCPACK=<cpack> -DLINTIAN=<lintian> -DVERSION=<version>
-#         -P TestPaquet.cmake
+#         -DSOURCES=<source dir> -DGENERATEUR=<generator> -DCONFIG=<config> -DCOMPILATEUR=<C++ compiler>
+#         [-DLANCEUR=<compiler launcher>] [-DOPTIONS=<C++ flags>] -P TestPaquet.cmake
 cmake_minimum_required(VERSION 3.21)
 
 file(REMOVE_RECURSE "${PREFIXE}")
-# Packs the build into DOSSIER; the .deb's path in the variable named by RESULTAT.
-function(empaqueter dossier resultat)
-  execute_process(COMMAND "${CPACK}" -G DEB -B "${dossier}" --config "${CONSTRUCTION}/CPackConfig.cmake"
+# Packs the build CONSTRUCTION into DOSSIER; the .deb's path in the variable named by RESULTAT.
+function(empaqueter construction dossier resultat)
+  execute_process(COMMAND "${CPACK}" -G DEB -B "${dossier}" --config "${construction}/CPackConfig.cmake"
                   RESULT_VARIABLE r OUTPUT_VARIABLE sortie ERROR_VARIABLE sortie)
   file(GLOB deb "${dossier}/*.deb")
   if(r OR NOT deb)
@@ -14,13 +17,36 @@ function(empaqueter dossier resultat)
   endif()
   set(${resultat} "${deb}" PARENT_SCOPE)
 endfunction()
-empaqueter("${PREFIXE}" paquet)
+empaqueter("${CONSTRUCTION}" "${PREFIXE}" paquet)
 
 # Reproducible: packed again from the same build, the same bytes.
-empaqueter("${PREFIXE}/bis" bis)
+empaqueter("${CONSTRUCTION}" "${PREFIXE}/bis" bis)
 execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${paquet}" "${bis}" RESULT_VARIABLE r)
 if(r)
   message(FATAL_ERROR "deux paquets de la même construction diffèrent : ${paquet} ${bis}")
+endif()
+
+# And wherever it is built: the packaged programs alone, built in a folder beside this one, give the
+# same bytes. Beside it, at the same depth, because a compiler cache may write the paths relative to
+# the build folder. That folder stays, so that the next run only builds what changed.
+set(ailleurs "${CONSTRUCTION}-ailleurs")
+execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCES}" -B "${ailleurs}" -G "${GENERATEUR}"
+                        "-DCMAKE_BUILD_TYPE=${CONFIG}" "-DCMAKE_CXX_COMPILER=${COMPILATEUR}"
+                        "-DCMAKE_CXX_COMPILER_LAUNCHER=${LANCEUR}" "-DCMAKE_CXX_FLAGS=${OPTIONS}" -DPLEXA_TESTS=OFF
+                RESULT_VARIABLE r OUTPUT_VARIABLE sortie ERROR_VARIABLE sortie)
+if(NOT r)
+  # As many jobs as processors: a bare --parallel lets make start them all at once.
+  cmake_host_system_information(RESULT processeurs QUERY NUMBER_OF_LOGICAL_CORES)
+  execute_process(COMMAND "${CMAKE_COMMAND}" --build "${ailleurs}" --config "${CONFIG}" --parallel ${processeurs}
+                  RESULT_VARIABLE r OUTPUT_VARIABLE sortie ERROR_VARIABLE sortie)
+endif()
+if(r)
+  message(FATAL_ERROR "la construction dans ${ailleurs} a échoué :\n${sortie}")
+endif()
+empaqueter("${ailleurs}" "${PREFIXE}/ailleurs" autre)
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${paquet}" "${autre}" RESULT_VARIABLE r)
+if(r)
+  message(FATAL_ERROR "les paquets de deux constructions diffèrent : ${paquet} ${autre}")
 endif()
 
 # The debug information, apart.

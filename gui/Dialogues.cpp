@@ -1,9 +1,15 @@
 #include "gui/Dialogues.h"
 #include "gui/DialogueDiscipline.h"
 #include <QDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTreeView>
 
 namespace {
 void Boite(QWidget* parent, QMessageBox::Icon icone, const QString& titre, const QString& texte,
@@ -51,6 +57,28 @@ QStringList FiltresQt(const QString& filtre)
     return r;
 }
 
+namespace {
+// Qt's own file dialog (where the desktop gives none) opens small, names and
+// dates cut: more than half the screen, the names given two fifths of it.
+// A native dialog ignores this.
+void TaillerDialogue(QFileDialog& d, QWidget* parent)
+{
+    const QScreen* ecran = parent ? parent->screen() : QGuiApplication::primaryScreen();
+    if (!ecran)
+        return;
+    const QSize disponible = ecran->availableGeometry().size();
+    const QSize taille = QSize(disponible.width() * 11 / 20, disponible.height() * 3 / 5)
+                             .expandedTo(d.sizeHint())
+                             .boundedTo(disponible * 9 / 10);
+    d.resize(taille);
+    if (auto* liste = d.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        liste->header()->resizeSection(0, taille.width() * 2 / 5);
+        // The dates take what is left.
+        liste->header()->setStretchLastSection(true);
+    }
+}
+}
+
 QString TDialoguesStandard::FichierAOuvrir(QWidget* parent, const QString& titre, const QString& filtre,
                                            const QString& nomPropose, const QString& dossier)
 {
@@ -60,6 +88,7 @@ QString TDialoguesStandard::FichierAOuvrir(QWidget* parent, const QString& titre
     d.setNameFilters(FiltresQt(filtre));
     if (!nomPropose.isEmpty())
         d.selectFile(nomPropose);
+    TaillerDialogue(d, parent);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return QString();
     return d.selectedFiles().first();
@@ -71,9 +100,12 @@ QString TDialoguesStandard::FichierAEnregistrer(QWidget* parent, const QString& 
 {
     QFileDialog d(parent, titre, dossier);
     d.setAcceptMode(QFileDialog::AcceptSave);
+    // The replace question is the program's own, the same for every file written.
+    d.setOption(QFileDialog::DontConfirmOverwrite);
     d.setNameFilters(FiltresQt(filtre));
     d.setDefaultSuffix(extension);
     d.selectFile(nomPropose);
+    TaillerDialogue(d, parent);
     if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
         return QString();
     return d.selectedFiles().first();
@@ -81,7 +113,14 @@ QString TDialoguesStandard::FichierAEnregistrer(QWidget* parent, const QString& 
 
 QString TDialoguesStandard::Dossier(QWidget* parent, const QString& titre, const QString& dossier)
 {
-    return QFileDialog::getExistingDirectory(parent, titre, dossier);
+    QFileDialog d(parent, titre, dossier);
+    d.setAcceptMode(QFileDialog::AcceptOpen);
+    d.setFileMode(QFileDialog::Directory);
+    d.setOption(QFileDialog::ShowDirsOnly);
+    TaillerDialogue(d, parent);
+    if (d.exec() != QDialog::Accepted || d.selectedFiles().isEmpty())
+        return QString();
+    return d.selectedFiles().first();
 }
 
 bool TDialoguesStandard::Question(QWidget* parent, const QString& texte)
@@ -90,6 +129,46 @@ bool TDialoguesStandard::Question(QWidget* parent, const QString& texte)
                       QMessageBox::Yes | QMessageBox::No, parent);
     boite.setDefaultButton(QMessageBox::No);
     return boite.exec() == QMessageBox::Yes;
+}
+
+QString TexteRemplacer(const QString& dossier, const QStringList& noms)
+{
+    const QString ou = QDir::toNativeSeparators(dossier);
+    if (noms.size() == 1)
+        return QStringLiteral("Le fichier \"%1\" existe déjà dans le dossier \"%2\".\n\nVoulez-vous le remplacer ?")
+            .arg(noms.first(), ou);
+    return QStringLiteral("Ces fichiers existent déjà dans le dossier \"%1\" :\n%2\n\nVoulez-vous les remplacer ?")
+        .arg(ou, noms.join(u'\n'));
+}
+
+bool TDialoguesStandard::Remplacer(QWidget* parent, const QString& dossier, const QStringList& noms)
+{
+    QMessageBox boite(QMessageBox::Warning, QStringLiteral("Confirmation"), TexteRemplacer(dossier, noms),
+                      QMessageBox::NoButton, parent);
+    QPushButton* remplacer = boite.addButton(QStringLiteral("&Remplacer"), QMessageBox::AcceptRole);
+    QPushButton* annuler = boite.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    boite.setDefaultButton(annuler);
+    boite.setEscapeButton(annuler);
+    boite.exec();
+    return boite.clickedButton() == remplacer;
+}
+
+QString FichierAEnregistrerOuRemplacer(IDialogues* dialogues, QWidget* parent, const QString& titre,
+                                       const QString& filtre, const QString& nomPropose, const QString& extension,
+                                       const QString& dossier)
+{
+    QString nom = nomPropose, ou = dossier;
+    for (;;) {
+        const QString fichier = dialogues->FichierAEnregistrer(parent, titre, filtre, nom, extension, ou);
+        if (fichier.isEmpty())
+            return fichier;
+        const QFileInfo info(fichier);
+        if (!info.exists() || dialogues->Remplacer(parent, info.absolutePath(), {info.fileName()}))
+            return fichier;
+        // Not replaced: the dialog again, where it was left.
+        nom = info.fileName();
+        ou = info.absolutePath();
+    }
 }
 
 IDialogues::TChoixEnregistrement TDialoguesStandard::QuestionEnregistrer(QWidget* parent, const QString& texte)

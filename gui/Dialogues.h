@@ -2,6 +2,7 @@
 // Every message box and file dialog of the windows goes through this, so that
 // tests can answer them without a modal window.
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 class TDialogueDiscipline;
@@ -27,6 +28,10 @@ public:
     virtual QString Dossier(QWidget* parent, const QString& titre, const QString& dossier) = 0;
     // Question box: question icon, Oui and Non (the default); true for Oui.
     virtual bool Question(QWidget* parent, const QString& texte) = 0;
+    // Files of a folder about to be replaced, one question for all, in the words
+    // of TexteRemplacer: warning icon, Remplacer and Annuler (the default, also
+    // Escape); true for Remplacer.
+    virtual bool Remplacer(QWidget* parent, const QString& dossier, const QStringList& noms) = 0;
     // Unsaved changes: Enregistrer (the default), Ne pas enregistrer, Annuler (also Escape).
     enum TChoixEnregistrement { Enregistrer, NePasEnregistrer, Annuler };
     virtual TChoixEnregistrement QuestionEnregistrer(QWidget* parent, const QString& texte) = 0;
@@ -48,6 +53,7 @@ public:
                                 const QString& nomPropose, const QString& extension, const QString& dossier) override;
     QString Dossier(QWidget* parent, const QString& titre, const QString& dossier) override;
     bool Question(QWidget* parent, const QString& texte) override;
+    bool Remplacer(QWidget* parent, const QString& dossier, const QStringList& noms) override;
     TChoixEnregistrement QuestionEnregistrer(QWidget* parent, const QString& texte) override;
     bool EditerDiscipline(TDialogueDiscipline* dialogue, TDiscco& record) override;
     void Modal(QWidget* fenetre) override;
@@ -55,3 +61,12 @@ public:
 
 // "Fichier XML|*.XML|Tous les fichiers|*.*" -> Qt name filters, matching the extension in any case.
 QStringList FiltresQt(const QString& filtre);
+
+// The question before replacing files (names without their folder).
+QString TexteRemplacer(const QString& dossier, const QStringList& noms);
+
+// A file to write, asked for until the user picks one that does not exist or
+// agrees to replace it (the save dialog itself never asks); empty when cancelled.
+QString FichierAEnregistrerOuRemplacer(IDialogues* dialogues, QWidget* parent, const QString& titre,
+                                       const QString& filtre, const QString& nomPropose, const QString& extension,
+                                       const QString& dossier);

@@ -109,8 +109,8 @@ void TFenetreComparaison::ExporterListe(TListeComparaison liste)
         m_dialogues->Erreur(this, MessageRienAExporter);
         return;
     }
-    const QString fichier = m_dialogues->FichierAEnregistrer(
-        this, QStringLiteral("Exporter la liste au format CSV"),
+    const QString fichier = FichierAEnregistrerOuRemplacer(
+        m_dialogues, this, QStringLiteral("Choisir le fichier CSV de la liste «\u00A0%1\u00A0»").arg(TitreListe(liste)),
         QStringLiteral("Fichier CSV|*.CSV|Fichier texte|*.TXT|Tous les fichiers|*.*"),
         NomFichierListe(m_comparaison.Genre, liste), QStringLiteral("CSV"), m_dossierCSV ? *m_dossierCSV : QString());
     if (fichier.isEmpty())

@@ -16,6 +16,7 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -211,12 +212,16 @@ void TFenetrePrincipale::AfficherNombreDisciplines(int nombre)
 
 void TFenetrePrincipale::RestaurerGeometrie()
 {
-    resize(559, 405 + menuBar()->sizeHint().height());
-    // Where it was left, else in the middle of the screen.
+    // Where it was left; at first start, about two thirds of the screen, in its middle.
     m_preferences = LirePreferences();
-    if (m_preferences.Geometrie.isEmpty() || !restoreGeometry(m_preferences.Geometrie))
-        if (QScreen* ecran = QGuiApplication::primaryScreen())
-            move(ecran->availableGeometry().center() - rect().center());
+    if (!m_preferences.Geometrie.isEmpty() && restoreGeometry(m_preferences.Geometrie))
+        return;
+    QScreen* ecran = QGuiApplication::primaryScreen();
+    if (!ecran)
+        return;
+    const QRect disponible = ecran->availableGeometry();
+    const QSize taille = (disponible.size() * 2 / 3).expandedTo(minimumSizeHint()).boundedTo(disponible.size());
+    setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, taille, disponible));
 }
 
 void TFenetrePrincipale::closeEvent(QCloseEvent* e)

@@ -16,10 +16,6 @@
 #include <QMenuBar>
 #include <memory>
 
-namespace {
-const QString TitreFichier = QStringLiteral("Fichier PLEXA");
-}
-
 // ---- Imports ---------------------------------------------------------------
 
 TContexteImport TFenetrePrincipale::Contexte()
@@ -110,7 +106,8 @@ void TFenetrePrincipale::ImporterPersonnels()
     if (m_importEnCours)
         return;
     const QString fichier =
-        m_dialogues->FichierAOuvrir(this, TitreFichier, QStringLiteral("Fichier XML|*.XML|Tous les fichiers|*.*"),
+        m_dialogues->FichierAOuvrir(this, QStringLiteral("Choisir l'export des personnels (STS Web)"),
+                                    QStringLiteral("Fichier XML|*.XML|Tous les fichiers|*.*"),
                                     QString(), DossierDe(TGenreImport::Personnels));
     if (!fichier.isEmpty())
         ImporterFichier(TGenreImport::Personnels, fichier);
@@ -121,7 +118,8 @@ void TFenetrePrincipale::ImporterEleves()
     if (m_importEnCours)
         return;
     const QString fichier = m_dialogues->FichierAOuvrir(
-        this, TitreFichier, QStringLiteral("Fichier XML Zippé|*.ZIP|Fichier XML|*.XML|Tous les fichiers|*.*"),
+        this, QStringLiteral("Choisir l'export des élèves"),
+        QStringLiteral("Fichier XML Zippé|*.ZIP|Fichier XML|*.XML|Tous les fichiers|*.*"),
         QStringLiteral("ExportXML_ElevesSansAdresses.zip"), DossierDe(TGenreImport::Eleves));
     if (!fichier.isEmpty())
         ImporterFichier(TGenreImport::Eleves, fichier);
@@ -132,7 +130,7 @@ void TFenetrePrincipale::ComparerAvecExportPrecedent()
     if (m_importEnCours)
         return;
     const QString fichier = m_dialogues->FichierAOuvrir(
-        this, QStringLiteral("Comparer avec un export précédent"),
+        this, QStringLiteral("Choisir l'export précédent à comparer"),
         QStringLiteral("Export des élèves ou des personnels|*.ZIP;*.XML|Tous les fichiers|*.*"), QString(),
         DossierDe(TGenreImport::Eleves));
     if (fichier.isEmpty())
@@ -178,8 +176,8 @@ void TFenetrePrincipale::ExporterGroupe()
         m_dialogues->Erreur(this, MessageRienAExporter);
         return;
     }
-    const QString fichier = m_dialogues->FichierAEnregistrer(
-        this, QStringLiteral("Exporter le groupe au format CSV"),
+    const QString fichier = FichierAEnregistrerOuRemplacer(
+        m_dialogues, this, QStringLiteral("Choisir le fichier CSV du groupe «\u00A0%1\u00A0»").arg(noeud->Texte()),
         QStringLiteral("Fichier CSV|*.CSV|Fichier texte|*.TXT|Tous les fichiers|*.*"), NomFichierValide(noeud->Texte()),
         QStringLiteral("CSV"), m_preferences.DossierCSV);
     if (fichier.isEmpty())
@@ -200,7 +198,8 @@ void TFenetrePrincipale::ExporterChaqueSousGroupe()
     if (!groupe || groupe->Niveau() != 1)
         return;
     ExporterDansUnDossier(SousGroupesAvecFiches(groupe),
-                          QStringLiteral("Exporter chaque classe / sous-groupe dans un fichier"));
+                          QStringLiteral("Choisir le dossier des fichiers CSV de chaque classe / sous-groupe de «\u00A0%1\u00A0»")
+                              .arg(groupe->Texte()));
 }
 
 void TFenetrePrincipale::ExporterTousLesGroupes()
@@ -212,7 +211,7 @@ void TFenetrePrincipale::ExporterTousLesGroupes()
     for (int i = 0; i < racine->NombreEnfants(); ++i)
         if (GroupeExportable(racine->Enfant(i)))
             groupes << racine->Enfant(i);
-    ExporterDansUnDossier(groupes, QStringLiteral("Exporter tous les groupes au format CSV"));
+    ExporterDansUnDossier(groupes, QStringLiteral("Choisir le dossier des fichiers CSV de tous les groupes"));
 }
 
 void TFenetrePrincipale::ExporterDansUnDossier(const QList<const TNoeud*>& noeuds, const QString& titre)
@@ -228,10 +227,7 @@ void TFenetrePrincipale::ExporterDansUnDossier(const QList<const TNoeud*>& noeud
 
     const QList<TFichierDossier> fichiers = FichiersDossier(noeuds);
     const QStringList existants = FichiersExistants(fichiers, dossier);
-    if (!existants.isEmpty()
-        && !m_dialogues->Question(
-            this, QStringLiteral("Ces fichiers existent déjà dans le dossier \"%1\" :\n%2\n\nVoulez-vous les remplacer ?")
-                      .arg(QDir::toNativeSeparators(dossier), existants.join(u'\n'))))
+    if (!existants.isEmpty() && !m_dialogues->Remplacer(this, dossier, existants))
         return;
 
     const TResultatExport r = ExporterDansDossier(fichiers, FormatCSV(m_session.Options), dossier);

@@ -57,8 +57,8 @@ void TOngletControles::Copier() { QGuiApplication::clipboard()->setText(TextePoi
 
 void TOngletControles::Enregistrer()
 {
-    const QString fichier = m_dialogues->FichierAEnregistrer(
-        this, QStringLiteral("Enregistrer les points à vérifier"),
+    const QString fichier = FichierAEnregistrerOuRemplacer(
+        m_dialogues, this, QStringLiteral("Choisir le fichier des points à vérifier"),
         QStringLiteral("Fichier texte|*.TXT|Tous les fichiers|*.*"), QStringLiteral("Points à vérifier.txt"),
         QStringLiteral("TXT"), m_dossier ? *m_dossier : QString());
     if (fichier.isEmpty())

@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMenu>
 #include <QMenuBar>
@@ -48,7 +49,7 @@ namespace {
 
 class TDialoguesTest : public IDialogues {
 public:
-    QStringList Erreurs, Informations, Details, Filtres, NomsProposes, DossiersProposes, Questions;
+    QStringList Erreurs, Informations, Details, Titres, Filtres, NomsProposes, DossiersProposes, Questions;
     QString DossierChoisi; // answer of the folder dialog; empty = cancelled
     bool Reponse = false;  // answer of the question boxes
     std::function<void()> AvantInformation; // looks at the window as an information box opens
@@ -68,23 +69,27 @@ public:
         Informations << t;
         Details << details;
     }
-    QString FichierAOuvrir(QWidget*, const QString&, const QString& f, const QString& nom, const QString& dossier) override
+    QString FichierAOuvrir(QWidget*, const QString& titre, const QString& f, const QString& nom,
+                           const QString& dossier) override
     {
+        Titres << titre;
         Filtres << f;
         NomsProposes << nom;
         DossiersProposes << dossier;
         return Suivant();
     }
-    QString FichierAEnregistrer(QWidget*, const QString&, const QString& f, const QString& nom, const QString&,
+    QString FichierAEnregistrer(QWidget*, const QString& titre, const QString& f, const QString& nom, const QString&,
                                 const QString& dossier) override
     {
+        Titres << titre;
         Filtres << f;
         NomsProposes << nom;
         DossiersProposes << dossier;
         return Suivant();
     }
-    QString Dossier(QWidget*, const QString&, const QString& dossier) override
+    QString Dossier(QWidget*, const QString& titre, const QString& dossier) override
     {
+        Titres << titre;
         DossiersProposes << dossier;
         return DossierChoisi;
     }
@@ -92,6 +97,10 @@ public:
     {
         Questions << t;
         return Reponse;
+    }
+    bool Remplacer(QWidget*, const QString& dossier, const QStringList& noms) override
+    {
+        return Question(nullptr, TexteRemplacer(dossier, noms));
     }
     TChoixEnregistrement ChoixEnregistrement = Annuler;
     TChoixEnregistrement QuestionEnregistrer(QWidget*, const QString& t) override
@@ -291,6 +300,7 @@ private slots:
         TFenetrePrincipale f(&d, dossier.path());
         d.Fichiers.push_back(EcrireFichier(dossier.filePath("sts.xml"), Personnels));
         f.ImporterPersonnels();
+        QCOMPARE(d.Titres.last(), QStringLiteral("Choisir l'export des personnels (STS Web)"));
         QCOMPARE(d.Filtres.last(), QStringLiteral("Fichier XML|*.XML|Tous les fichiers|*.*"));
         QCOMPARE(d.Informations.last(),
                  QStringLiteral("1 Secteurs administratifs\n1 Administratifs\n1 Disciplines de professeurs\n1 Professeurs"));
@@ -337,6 +347,7 @@ private slots:
         const QString csv = dossier.filePath("Professeurs.CSV");
         d.Fichiers.push_back(csv);
         f.OngletUtilisateurs()->ActionExporterGroupe()->trigger();
+        QCOMPARE(d.Titres.last(), QStringLiteral("Choisir le fichier CSV du groupe «\u00A0Professeurs\u00A0»"));
         QCOMPARE(d.NomsProposes.last(), QStringLiteral("Professeurs"));
         QCOMPARE(d.Filtres.last(), QStringLiteral("Fichier CSV|*.CSV|Fichier texte|*.TXT|Tous les fichiers|*.*"));
         QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée !\n1 utilisateurs"));
@@ -383,6 +394,77 @@ private slots:
         d.Fichiers.push_back(dossier.filePath("sts.xml"));
         f.ImporterPersonnels();
         QCOMPARE(f.Session().GroupeRacine("Professeurs")->Enfant(0)->Enfant(0)->Texte(), QStringLiteral("Mme MARTIN Chloë"));
+    }
+
+    // A file already there: the same question for every file written, in one
+    // place of the dialogs; refused, the save dialog comes back where it was.
+    void remplacementDUnFichier()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
+        Selectionner(f, f.Session().GroupeRacine("Professeurs"));
+        const QString csv = EcrireFichier(dossier.filePath("Professeurs.CSV"), "ancien");
+        const QString question = TexteRemplacer(dossier.path(), {"Professeurs.CSV"});
+        QCOMPARE(question, QStringLiteral("Le fichier \"Professeurs.CSV\" existe déjà dans le dossier \"%1\".\n\n"
+                                          "Voulez-vous le remplacer ?")
+                               .arg(QDir::toNativeSeparators(dossier.path())));
+        d.Reponse = false;
+        d.Fichiers = {csv, csv};
+        f.ExporterGroupe();
+        QCOMPARE(d.Questions, (QStringList{question, question}));
+        QCOMPARE(d.NomsProposes.mid(d.NomsProposes.size() - 2), (QStringList{"Professeurs.CSV", "Professeurs.CSV"}));
+        QCOMPARE(d.DossiersProposes.last(), dossier.path());
+        QCOMPARE(Lire(csv), QByteArray("ancien"));
+        d.Reponse = true;
+        d.Fichiers = {csv};
+        f.ExporterGroupe();
+        QCOMPARE(d.Questions.size(), 3);
+        QVERIFY(Lire(csv).startsWith("Groupe primaire;"));
+
+        // The points to check saved over a file: the same question.
+        d.Reponse = false;
+        d.Fichiers = {csv};
+        f.OngletControles()->Enregistrer();
+        QCOMPARE(d.Titres.last(), QStringLiteral("Choisir le fichier des points à vérifier"));
+        QCOMPARE(d.Questions.size(), 4);
+        QCOMPARE(d.Questions.last(), question);
+        QVERIFY(Lire(csv).startsWith("Groupe primaire;"));
+    }
+
+    // The real boxes: the replace question defaults to Annuler.
+    void questionDeRemplacement()
+    {
+        TDialoguesStandard dialogues;
+        for (const auto& [touche, reponse] : {std::pair{Qt::Key_Escape, false}, std::pair{Qt::Key_Return, false},
+                                              std::pair{Qt::Key_R, true}}) {
+            QString texte, defaut;
+            QStringList boutons;
+            QTimer attente;
+            attente.setInterval(10);
+            connect(&attente, &QTimer::timeout, &attente, [&, touche = touche] {
+                auto* boite = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                if (!boite || !boite->isVisible())
+                    return;
+                attente.stop();
+                texte = boite->text();
+                defaut = boite->defaultButton()->text();
+                for (QAbstractButton* b : boite->buttons()) {
+                    boutons << b->text();
+                    if (touche == Qt::Key_R && b->text() == QStringLiteral("&Remplacer"))
+                        QTimer::singleShot(0, b, &QAbstractButton::click);
+                }
+                if (touche != Qt::Key_R)
+                    QTest::keyClick(boite, touche);
+            });
+            attente.start();
+            QCOMPARE(dialogues.Remplacer(nullptr, QStringLiteral("/tmp"), {"a.CSV", "b.CSV"}), reponse);
+            QCOMPARE(texte, TexteRemplacer(QStringLiteral("/tmp"), {"a.CSV", "b.CSV"}));
+            QCOMPARE(defaut, QStringLiteral("Annuler"));
+            boutons.sort();
+            QCOMPARE(boutons, (QStringList{"&Remplacer", "Annuler"}));
+        }
     }
 
     void filtresDesDialogues()
@@ -544,6 +626,7 @@ private slots:
         TFenetrePrincipale f(&d, dossier.path());
         d.Fichiers.push_back(archive);
         f.ImporterEleves();
+        QCOMPARE(d.Titres.last(), QStringLiteral("Choisir l'export des élèves"));
         QCOMPARE(d.Filtres.last(), QStringLiteral("Fichier XML Zippé|*.ZIP|Fichier XML|*.XML|Tous les fichiers|*.*"));
         QCOMPARE(d.NomsProposes.last(), QStringLiteral("ExportXML_ElevesSansAdresses.zip"));
         QVERIFY(d.Informations.last().startsWith(QStringLiteral("Nombre de classes : ")));
@@ -1013,6 +1096,14 @@ private slots:
     void reglagesRetenus()
     {
         QTemporaryDir dossier, autre;
+        {
+            // First start: about two thirds of the screen, in its middle.
+            TDialoguesTest d;
+            TFenetrePrincipale f(&d, dossier.path());
+            const QRect ecran = QGuiApplication::primaryScreen()->availableGeometry();
+            QVERIFY((f.geometry().center() - ecran.center()).manhattanLength() <= 2);
+            QCOMPARE(f.size(), ecran.size() * 2 / 3);
+        }
         const QString sts = autre.filePath("sts.xml");
         QVERIFY(QFile::copy(EchantillonPersonnels, sts));
         QRect geometrie;
@@ -1140,11 +1231,15 @@ private slots:
         QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée !\n1 utilisateurs"));
         QCOMPARE(Lire(dossier.filePath("classe.csv")), entete + chloe);
 
-        // The same in UTF-8, once the option is ticked.
+        // The same in UTF-8, once the option is ticked, over the first file.
         utf8->trigger();
         QVERIFY(f.Session().Options.ExportCSVUTF8);
         d.Fichiers.push_back(dossier.filePath("classe.csv"));
+        d.Reponse = true;
         f.OngletUtilisateurs()->ActionExporterGroupe()->trigger();
+        d.Reponse = false;
+        QCOMPARE(d.Questions, QStringList{TexteRemplacer(dossier.path(), {"classe.csv"})});
+        d.Questions.clear();
         QCOMPARE(Lire(dossier.filePath("classe.csv")),
                  "\xEF\xBB\xBF" + CodePage::DepuisWindows1252(entete + chloe).toUtf8());
         utf8->trigger();

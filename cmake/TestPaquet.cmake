@@ -67,7 +67,8 @@ foreach(d libqt6core6 libqt6gui6 libqt6widgets6 libzip4 libexpat1 qt6-qpa-plugin
   endif()
 endforeach()
 
-# One version everywhere: the package, both programs, the metadata, the manual pages and the changelog.
+# One version everywhere: the package, both programs, the metadata, the discipline table, the manual
+# pages and the changelog.
 execute_process(COMMAND dpkg-deb --field "${paquet}" Version OUTPUT_VARIABLE v OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT v STREQUAL VERSION)
   message(FATAL_ERROR "version du paquet : « ${v} », attendu « ${VERSION} »")
@@ -90,6 +91,11 @@ endif()
 file(READ "${contenu}/usr/share/metainfo/fr.orvik.PlexaExport.metainfo.xml" v)
 if(NOT v MATCHES "<release version=\"${motif}\"")
   message(FATAL_ERROR "version absente des métadonnées")
+endif()
+# The default discipline table is a file the program writes: it names the version that wrote it.
+file(READ "${contenu}/usr/share/plexa-export/DISCCO.XML" v)
+if(NOT v MATCHES "<Version>${motif}</Version>")
+  message(FATAL_ERROR "version absente de DISCCO.XML")
 endif()
 file(GLOB_RECURSE pages "${contenu}/usr/share/man/*.1.gz")
 foreach(doc ${pages} "${contenu}/usr/share/doc/plexa-export/changelog.gz")

@@ -139,6 +139,15 @@ void TFenetrePrincipale::CreerMenus()
     m_actionAPropos = m_menuAide->addAction(IconeMenu(2), QStringLiteral("À &propos de…"));
     connect(m_actionAPropos, &QAction::triggered, this, &TFenetrePrincipale::AfficherAPropos);
 
+    // Ctrl+F: the search of the users tab, from any tab.
+    m_actionRechercher = new QAction(QStringLiteral("Rechercher"), this);
+    m_actionRechercher->setShortcut(QKeySequence::Find);
+    addAction(m_actionRechercher);
+    connect(m_actionRechercher, &QAction::triggered, this, [this] {
+        m_onglets->setCurrentWidget(m_ongletUtilisateurs);
+        m_ongletUtilisateurs->Rechercher();
+    });
+
     // F10 opens the menu bar, as on the desktops where Alt alone does not.
     auto* barre = new QAction(this);
     barre->setShortcut(QKeySequence(Qt::Key_F10));

@@ -125,4 +125,5 @@ private:
     QMenu* m_menuOptions = nullptr;
     QMenu* m_menuAide = nullptr;
     QAction* m_actionAPropos = nullptr;
+    QAction* m_actionRechercher = nullptr;
 };

@@ -2,14 +2,22 @@
 #include "directory/Arbre.h"
 #include "export/ExportCSV.h"
 #include "gui/Apparence.h"
+#include "gui/FiltreArbre.h"
 #include "gui/ModeleArbre.h"
 #include "gui/VueArbre.h"
+#include "text/Accents.h"
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
 
 namespace {
+
+// The pause in typing after which the tree is filtered.
+constexpr int DelaiRecherche = 150;
 
 // A node by the texts from the root down (same-text rule); nullptr when gone.
 using TChemin = QStringList;
@@ -30,39 +38,51 @@ TNoeud* NoeudDuChemin(TNoeud* racine, const TChemin& chemin)
     return n;
 }
 
+// The groups the view shows open, by their texts.
+QList<TChemin> CheminsOuverts(const TVueArbre* vue, const TFiltreArbre* filtre)
+{
+    QList<TChemin> ouverts;
+    std::function<void(const QModelIndex&)> parcourir = [&](const QModelIndex& i) {
+        if (!vue->isExpanded(i))
+            return;
+        ouverts.append(CheminDe(filtre->Noeud(i)));
+        for (int r = 0; r < filtre->rowCount(i); ++r)
+            parcourir(filtre->index(r, 0, i));
+    };
+    parcourir(filtre->index(0, 0));
+    return ouverts;
+}
+
+void OuvrirChemins(TVueArbre* vue, const TFiltreArbre* filtre, TNoeud* racine, const QList<TChemin>& chemins)
+{
+    for (const TChemin& c : chemins)
+        if (const TNoeud* n = NoeudDuChemin(racine, c))
+            vue->expand(filtre->Index(n));
+}
+
 } // namespace
 
 // What the view shows of a tree, by texts.
 struct TEtatVue {
     QList<TChemin> Ouverts;
     TChemin Selection;
-    // Invalid once the selected node has left the tree.
+    // On the model under the search: invalid once the selected node has left the tree.
     QPersistentModelIndex Selectionne;
 
-    void Noter(const TVueArbre* vue, const TModeleArbre* modele, const TNoeud* selection)
+    void Noter(const TVueArbre* vue, const TFiltreArbre* filtre, const TModeleArbre* modele, const TNoeud* selection)
     {
-        std::function<void(const QModelIndex&)> parcourir = [&](const QModelIndex& i) {
-            if (!vue->isExpanded(i))
-                return;
-            const TNoeud* n = modele->Noeud(i);
-            Ouverts.append(CheminDe(n));
-            for (int r = 0; r < n->NombreEnfants(); ++r)
-                parcourir(modele->index(r, 0, i));
-        };
-        parcourir(modele->Index(modele->Racine()));
+        Ouverts = CheminsOuverts(vue, filtre);
         Selectionne = modele->Index(selection);
         Selection = CheminDe(selection);
     }
 
     // The view may have moved the selection to a neighbour of a removed node: put it back.
-    void Retablir(TVueArbre* vue, TModeleArbre* modele) const
+    void Retablir(TVueArbre* vue, const TFiltreArbre* filtre, TNoeud* racine) const
     {
-        for (const TChemin& c : Ouverts)
-            if (const TNoeud* n = NoeudDuChemin(modele->Racine(), c))
-                vue->expand(modele->Index(n));
+        OuvrirChemins(vue, filtre, racine, Ouverts);
         if (!Selection.isEmpty() && !Selectionne.isValid())
-            if (const TNoeud* n = NoeudDuChemin(modele->Racine(), Selection))
-                vue->selectionModel()->setCurrentIndex(modele->Index(n), QItemSelectionModel::ClearAndSelect);
+            if (const TNoeud* n = NoeudDuChemin(racine, Selection))
+                vue->selectionModel()->setCurrentIndex(filtre->Index(n), QItemSelectionModel::ClearAndSelect);
     }
 };
 
@@ -70,8 +90,24 @@ TOngletUtilisateurs::TOngletUtilisateurs(QWidget* parent) : QWidget(parent)
 {
     AppliquerFond(this);
     m_modele = new TModeleArbre(this);
+    m_filtre = new TFiltreArbre(m_modele, this);
+
+    m_recherche = new QLineEdit;
+    m_recherche->setPlaceholderText(QStringLiteral("Rechercher un nom, un identifiant, une classe…"));
+    m_recherche->setClearButtonEnabled(true);
+    m_recherche->setToolTip(QStringLiteral("Ne montre que les personnes et les groupes qui contiennent chaque mot tapé, "
+                                           "sans tenir compte des majuscules ni des accents (Ctrl+F)\u00A0; "
+                                           "Échap efface la recherche"));
+    m_recherche->installEventFilter(this);
+    // Filtering a large tree at every key would make typing stutter: once typing pauses.
+    m_minuteurRecherche = new QTimer(this);
+    m_minuteurRecherche->setSingleShot(true);
+    m_minuteurRecherche->setInterval(DelaiRecherche);
+    connect(m_recherche, &QLineEdit::textChanged, m_minuteurRecherche, qOverload<>(&QTimer::start));
+    connect(m_minuteurRecherche, &QTimer::timeout, this, &TOngletUtilisateurs::AppliquerRecherche);
+
     m_vue = new TVueArbre;
-    m_vue->setModel(m_modele);
+    m_vue->setModel(m_filtre);
     m_vue->setHeaderHidden(true);
     m_vue->setIndentation(19);
     m_vue->setUniformRowHeights(true);
@@ -88,13 +124,15 @@ TOngletUtilisateurs::TOngletUtilisateurs(QWidget* parent) : QWidget(parent)
     connect(m_vue, &QTreeView::doubleClicked, this, &TOngletUtilisateurs::DetailDemande);
     connect(m_vue, &TVueArbre::DetailDemande, this, &TOngletUtilisateurs::DetailDemande);
     // The establishment is always open, even when its first group comes during an import.
-    connect(m_modele, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent) {
+    connect(m_filtre, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex& parent) {
         if (!parent.parent().isValid() && parent.isValid() && !m_vue->isExpanded(parent))
             m_vue->expand(parent);
     });
 
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
+    disposition->setSpacing(0);
+    disposition->addWidget(m_recherche);
     disposition->addWidget(m_vue);
 
     m_menu = new QMenu(this);
@@ -115,12 +153,12 @@ void TOngletUtilisateurs::DefinirRacine(TNoeud* racine)
         m_vue->expand(IndexDe(racine));
 }
 
-QModelIndex TOngletUtilisateurs::IndexDe(const TNoeud* noeud) const { return m_modele->Index(noeud); }
+QModelIndex TOngletUtilisateurs::IndexDe(const TNoeud* noeud) const { return m_filtre->Index(noeud); }
 
 TNoeud* TOngletUtilisateurs::NoeudSelectionne() const
 {
     const QModelIndexList s = m_vue->selectionModel()->selectedIndexes();
-    return s.isEmpty() ? nullptr : m_modele->Noeud(s.first());
+    return s.isEmpty() ? nullptr : m_filtre->Noeud(s.first());
 }
 
 void TOngletUtilisateurs::Selectionner(const TNoeud* noeud)
@@ -131,6 +169,60 @@ void TOngletUtilisateurs::Selectionner(const TNoeud* noeud)
         return;
     }
     m_vue->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+}
+
+void TOngletUtilisateurs::Rechercher()
+{
+    m_recherche->setFocus(Qt::ShortcutFocusReason);
+    m_recherche->selectAll();
+}
+
+bool TOngletUtilisateurs::eventFilter(QObject* objet, QEvent* e)
+{
+    if (objet == m_recherche && e->type() == QEvent::KeyPress) {
+        const auto* touche = static_cast<QKeyEvent*>(e);
+        // Escape gives the whole tree back at once.
+        if (touche->key() == Qt::Key_Escape && !m_recherche->text().isEmpty()) {
+            m_recherche->clear();
+            AppliquerRecherche();
+            return true;
+        }
+        // Down goes on to the results.
+        if (touche->key() == Qt::Key_Down) {
+            AppliquerRecherche();
+            m_vue->setFocus(Qt::OtherFocusReason);
+            if (!m_vue->selectionModel()->hasSelection())
+                m_vue->selectionModel()->setCurrentIndex(m_filtre->index(0, 0), QItemSelectionModel::ClearAndSelect);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objet, e);
+}
+
+void TOngletUtilisateurs::AppliquerRecherche()
+{
+    m_minuteurRecherche->stop();
+    const bool avant = m_filtre->Actif();
+    if (PlieRecherche(m_recherche->text()).simplified() == m_filtre->Recherche())
+        return;
+    if (!avant)
+        m_ouvertsAvantRecherche = CheminsOuverts(m_vue, m_filtre);
+    // Nothing left open while the rows change: a view holding thousands of open
+    // groups takes far longer to follow the filter than to open them again.
+    m_vue->collapseAll();
+    m_filtre->DefinirRecherche(m_recherche->text());
+    if (m_filtre->Actif()) {
+        // The results in sight.
+        m_vue->expandAll();
+    } else {
+        // The tree as it was before the search, with what was picked in the results.
+        if (m_modele->Racine())
+            OuvrirChemins(m_vue, m_filtre, m_modele->Racine(), m_ouvertsAvantRecherche);
+        m_ouvertsAvantRecherche.clear();
+    }
+    const QModelIndex courant = m_vue->selectionModel()->currentIndex();
+    if (courant.isValid() && m_vue->selectionModel()->isSelected(courant))
+        m_vue->scrollTo(courant);
 }
 
 void TOngletUtilisateurs::DefinirOccupe(bool occupe) { m_occupe = occupe; }
@@ -154,12 +246,15 @@ void TOngletUtilisateurs::OuvrirMenu(const QPoint& global)
 void TOngletUtilisateurs::NoterEtat()
 {
     m_etat = std::make_unique<TEtatVue>();
-    m_etat->Noter(m_vue, m_modele, NoeudSelectionne());
+    m_etat->Noter(m_vue, m_filtre, m_modele, NoeudSelectionne());
 }
 
 void TOngletUtilisateurs::RetablirEtat()
 {
-    if (m_etat)
-        m_etat->Retablir(m_vue, m_modele);
+    if (m_etat && m_modele->Racine())
+        m_etat->Retablir(m_vue, m_filtre, m_modele->Racine());
     m_etat.reset();
+    // New results of a search in sight too.
+    if (m_filtre->Actif())
+        m_vue->expandAll();
 }

@@ -1,11 +1,15 @@
 #pragma once
-// The users tab: the tree of the establishment's groups and persons, and its popup.
+// The users tab: the search field, the tree of the establishment's groups and
+// persons under it, and the tree's popup.
 #include <QModelIndex>
 #include <QWidget>
 #include <memory>
 
 class QAction;
+class QLineEdit;
 class QMenu;
+class QTimer;
+class TFiltreArbre;
 class TModeleArbre;
 class TNoeud;
 class TVueArbre;
@@ -24,8 +28,11 @@ public:
     TNoeud* NoeudSelectionne() const;
     // Makes the node the only selected one (nullptr: none).
     void Selectionner(const TNoeud* noeud);
-    // The view's index of a core node.
+    // The view's index of a core node; invalid when the search hides it.
     QModelIndex IndexDe(const TNoeud* noeud) const;
+
+    // Ctrl+F: the search field takes the focus, its text selected.
+    void Rechercher();
 
     // While an import runs the popup offers nothing.
     void DefinirOccupe(bool occupe);
@@ -39,6 +46,9 @@ public:
 
     TVueArbre* Vue() const { return m_vue; }
     TModeleArbre* Modele() const { return m_modele; }
+    // What the view shows: the model through the search.
+    TFiltreArbre* Filtre() const { return m_filtre; }
+    QLineEdit* ChampRecherche() const { return m_recherche; }
     QMenu* MenuContextuel() const { return m_menu; }
     QAction* ActionExporterGroupe() const { return m_actionExporterGroupe; }
     QAction* ActionExporterChaque() const { return m_actionExporterChaque; }
@@ -51,10 +61,20 @@ signals:
     // A double click or Enter on a node.
     void DetailDemande();
 
+protected:
+    bool eventFilter(QObject* objet, QEvent* e) override;
+
 private:
     void OuvrirMenu(const QPoint& global);
+    // The field's text to the filter, once typing pauses.
+    void AppliquerRecherche();
 
     TModeleArbre* m_modele = nullptr;
+    TFiltreArbre* m_filtre = nullptr;
+    QLineEdit* m_recherche = nullptr;
+    QTimer* m_minuteurRecherche = nullptr;
+    // The groups open before a search, opened again when it is cleared.
+    QList<QStringList> m_ouvertsAvantRecherche;
     TVueArbre* m_vue = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_actionExporterGroupe = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // Test helpers on the directory tree.
 #include "directory/Arbre.h"
+#include <QAbstractItemModel>
 
 // The whole tree, texts, icons and records, one node a line: two dumps are
 // equal exactly when nothing a user can see or export has changed.
@@ -10,5 +11,16 @@ inline QString Vidage(const TNoeud* n, int niveau = 0)
                 + QStringLiteral(" #%1%2\n").arg(n->Image()).arg(n->Utilisateur() ? "*" : "");
     for (int i = 0; i < n->NombreEnfants(); ++i)
         r += Vidage(n->Enfant(i), niveau + 1);
+    return r;
+}
+
+// The texts an item model shows, one a line, indented by level.
+inline QString TextesModele(const QAbstractItemModel& m, const QModelIndex& i = QModelIndex(), int niveau = -1)
+{
+    QString r;
+    if (i.isValid())
+        r = QString(niveau, u' ') + i.data().toString() + u'\n';
+    for (int l = 0; l < m.rowCount(i); ++l)
+        r += TextesModele(m, m.index(l, 0, i), niveau + 1);
     return r;
 }

@@ -24,6 +24,8 @@ private slots:
     void sansAccents();
     void posSansCasse_data();
     void posSansCasse();
+    void recherchePliee_data();
+    void recherchePliee();
     void listeIntegree();
     void accentuePrenom_data();
     void accentuePrenom();
@@ -79,6 +81,37 @@ void TestAccents::posSansCasse()
     QFETCH(QString, texte);
     QFETCH(int, position);
     QCOMPARE(PosSansCasse(motif, texte), position);
+}
+
+void TestAccents::recherchePliee_data()
+{
+    QTest::addColumn<QString>("texte");
+    QTest::addColumn<QString>("saisie");
+    QTest::addColumn<bool>("trouve");
+    QTest::newRow("accents et casse") << QStringLiteral("Mme VARLIN Hélène Marie") << "helene" << true;
+    QTest::newRow("capitales accentuees") << QStringLiteral("ÉLODIE ÇA ÀÏÔ") << QStringLiteral("elodie ca aio") << true;
+    QTest::newRow("saisie accentuee") << "HELENE" << QStringLiteral("Hélène") << true;
+    QTest::newRow("hors du francais") << QStringLiteral("NÚÑEZ Åsa Ŀuka") << QStringLiteral("nunez asa") << true;
+    QTest::newRow("espace insecable") << QStringLiteral("3e\u00A01") << "3E 1" << true;
+    QTest::newRow("identifiant") << "403718307AX" << "8307ax" << true;
+    QTest::newRow("fin du texte") << "2NDE1" << "nde1" << true;
+    QTest::newRow("plus long que le texte") << "2NDE" << "2nde1" << false;
+    QTest::newRow("autre lettre") << QStringLiteral("Hélène") << "hal" << false;
+    QTest::newRow("ligature gardee") << QStringLiteral("Œdipe") << QStringLiteral("œdipe") << true;
+    QTest::newRow("saisie vide") << "ABC" << "" << true;
+    QTest::newRow("texte vide") << "" << "a" << false;
+}
+
+void TestAccents::recherchePliee()
+{
+    QFETCH(QString, texte);
+    QFETCH(QString, saisie);
+    QFETCH(bool, trouve);
+    const QString motif = PlieRecherche(saisie);
+    QCOMPARE(motif.size(), saisie.size());
+    QCOMPARE(ContientPlie(texte, motif), trouve);
+    // Folding the text first finds the same.
+    QCOMPARE(PlieRecherche(texte).contains(motif), trouve);
 }
 
 void TestAccents::listeIntegree()

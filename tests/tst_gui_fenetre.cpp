@@ -12,6 +12,7 @@
 #include "gui/FenetreAttente.h"
 #include "gui/FenetreComparaison.h"
 #include "gui/FenetrePrincipale.h"
+#include "gui/FiltreArbre.h"
 #include "gui/LigneDeCommande.h"
 #include "gui/ModeleArbre.h"
 #include "gui/OngletControles.h"
@@ -1277,6 +1278,65 @@ private slots:
         QVERIFY(!f.ActionImporterPersonnels()->shortcut().isEmpty());
         QVERIFY(!f.ActionImporterEleves()->shortcut().isEmpty());
         QVERIFY(!f.ActionQuitter()->shortcut().isEmpty());
+    }
+
+    // The search field filters the tree; every command on the selected node
+    // still reaches that node, wherever the search has put its row.
+    void rechercheDansLArbre()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.show();
+        f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
+        QApplication::setActiveWindow(&f);
+        TOngletUtilisateurs* onglet = f.OngletUtilisateurs();
+        TVueArbre* vue = onglet->Vue();
+        const TNoeud* administration = f.Session().GroupeRacine("Administration");
+        const TNoeud* profs = f.Session().GroupeRacine("Professeurs");
+        const TNoeud* bihan = profs->ChercheFils("L0100")->Enfant(0);
+        QCOMPARE(bihan->Texte(), QStringLiteral("M. LE BIHAN Gérard"));
+        vue->expand(onglet->IndexDe(administration));
+        const QString toutMontre = TextesModele(*onglet->Filtre());
+
+        // Ctrl+F from another tab; the search is made once typing pauses.
+        f.Onglets()->setCurrentIndex(2);
+        QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
+        QCOMPARE(f.Onglets()->currentWidget(), static_cast<QWidget*>(onglet));
+        QVERIFY(onglet->ChampRecherche()->hasFocus());
+        QTest::keyClicks(onglet->ChampRecherche(), QStringLiteral("gerard"));
+        QTRY_VERIFY(onglet->Filtre()->Actif());
+        QVERIFY(!onglet->IndexDe(administration).isValid());
+        QVERIFY(vue->isExpanded(onglet->IndexDe(bihan->Parent())));
+        QVERIFY(vue->visualRect(onglet->IndexDe(bihan)).isValid());
+
+        // The group now first under the establishment: a right click and the export are about it.
+        QVERIFY(onglet->IndexDe(profs).row() < onglet->Modele()->Index(profs).row());
+        QTest::mouseClick(vue->viewport(), Qt::RightButton, {}, vue->visualRect(onglet->IndexDe(profs)).center());
+        QCOMPARE(onglet->NoeudSelectionne(), profs);
+        const QString csv = dossier.filePath("Professeurs.CSV");
+        d.Fichiers.push_back(csv);
+        onglet->ActionExporterGroupe()->trigger();
+        QCOMPARE(d.NomsProposes.last(), QStringLiteral("Professeurs"));
+        // The whole group, not only what the search shows.
+        QVERIFY(Lire(csv).contains("Professeurs;L0100;M.;G\xE9rard;LE BIHAN;"));
+        QVERIFY(Lire(csv).contains(";L0017;"));
+
+        // A click on a person found, Enter: its detail.
+        QTest::mouseClick(vue->viewport(), Qt::LeftButton, {}, vue->visualRect(onglet->IndexDe(bihan)).center());
+        QTest::keyClick(vue, Qt::Key_Return);
+        QVERIFY2(d.Informations.last().contains(QStringLiteral("LE BIHAN")), qPrintable(d.Informations.last()));
+        QCOMPARE(onglet->NoeudSelectionne(), bihan);
+
+        // Escape: the whole tree at once, opened as before the search, the person found still selected.
+        QTest::keyClick(onglet->ChampRecherche(), Qt::Key_Escape);
+        QVERIFY(onglet->ChampRecherche()->text().isEmpty());
+        QVERIFY(!onglet->Filtre()->Actif());
+        QCOMPARE(TextesModele(*onglet->Filtre()), toutMontre);
+        QVERIFY(vue->isExpanded(onglet->IndexDe(administration)));
+        QVERIFY(!vue->isExpanded(onglet->IndexDe(f.Session().GroupeRacine("?"))));
+        QCOMPARE(onglet->NoeudSelectionne(), bihan);
+        QVERIFY(vue->isExpanded(onglet->IndexDe(bihan->Parent())));
     }
 
     void touchesDAcces()

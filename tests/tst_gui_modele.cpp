@@ -1,6 +1,7 @@
 // The tree view's model over the core tree: Qt's model checker watches it
 // through imports, removals and sorts, and what it shows is the tree itself.
 #include "app/Session.h"
+#include "gui/FiltreArbre.h"
 #include "gui/ModeleArbre.h"
 #include "OutilsArbre.h"
 #include <QAbstractItemModelTester>
@@ -24,6 +25,7 @@ QString VidageModele(const TModeleArbre& m, const QModelIndex& i = QModelIndex()
 }
 
 QString VidageSansRecords(const TNoeud* n) { return Vidage(n).remove(u'*'); }
+
 
 } // namespace
 
@@ -86,6 +88,49 @@ private slots:
         QCOMPARE(m_modele->Noeud(m_modele->index(m_session.NoeudEtablissement->IndexDe(groupeEleves), 0,
                                                  m_modele->index(0, 0))),
                  groupeEleves);
+    }
+
+    // The search keeps each person whose text, identifier or classes hold every
+    // word typed, without case or accents, with the groups above it and what is
+    // below it; the establishment always shows.
+    void recherche_data()
+    {
+        QTest::addColumn<QString>("saisie");
+        QTest::addColumn<QString>("montre");
+        const QString etablissement = QStringLiteral(
+            "LYCEE GENERAL ET TECHNOLOGIQUE DES TROIS RIVIERES (0990001X) / 99120 SAINT-AUBIN-LÈS-ORVEAU\n");
+        QTest::newRow("prenom sans accent") << "HELOISE"
+                                            << etablissement + QStringLiteral(" Eleves\n  3e 1\n   Mme VERGANEUF Océane Héloïse\n"
+                                                                              "  6e 1\n   Mme PRAMEREC Héloïse\n");
+        QTest::newRow("identifiant en minuscules") << "403718307ax"
+                                                   << etablissement + QStringLiteral(" Eleves\n  3e 1\n   M. LE QUERRIEN Théo\n");
+        QTest::newRow("nom et classe d'un professeur")
+            << QStringLiteral("tstmg  Bihan")
+            << etablissement + QStringLiteral(" Professeurs\n  L0100\n   M. LE BIHAN Gerard\n    TG1\n    TG2\n    TSTMG\n");
+        QTest::newRow("identifiant d'un personnel")
+            << "l0017" << etablissement + QStringLiteral(" Professeurs\n  ?\n   Mme NGUYEN Linh\n    TG2\n");
+        QTest::newRow("groupe et ce qu'il contient")
+            << QStringLiteral("documentation")
+            << etablissement + QStringLiteral(" ?\n  L8012;DOCUMENTATION\n   Mme PICARD Genevieve\n");
+        QTest::newRow("un mot sans l'autre") << "bihan tg1 zz" << etablissement;
+    }
+    void recherche()
+    {
+        QFETCH(QString, saisie);
+        QFETCH(QString, montre);
+        QCOMPARE(m_session.ImporterFichierPersonnels(Contexte(), Personnels).Etat, TResultatImport::Reussi);
+        QCOMPARE(m_session.ImporterFichierEleves(Contexte(), Archive).Etat, TResultatImport::Reussi);
+        TFiltreArbre filtre(m_modele.get());
+        QAbstractItemModelTester testeur(&filtre, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        const QString tout = TextesModele(*m_modele);
+        filtre.DefinirRecherche(saisie);
+        QCOMPARE(TextesModele(filtre), montre);
+        // An import while searching: its new groups show as soon as they hold a match.
+        QCOMPARE(m_session.ImporterFichierPersonnels(Contexte(), Personnels).Etat, TResultatImport::Reussi);
+        QCOMPARE(TextesModele(filtre), montre);
+        // Blank again: the whole tree.
+        filtre.DefinirRecherche(QStringLiteral(" "));
+        QCOMPARE(TextesModele(filtre), tout);
     }
 
     void suppressionsTrisEtTextes()

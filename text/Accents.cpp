@@ -4,6 +4,7 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <array>
 
 #include "platform/CodePage.h"
 #include "text/Normalisation.h"
@@ -51,6 +52,54 @@ int PosSansCasse(const QString& motif, const QString& texte)
     if (motif.isEmpty())
         return 0;
     return int(MajusculesASCII(texte).indexOf(MajusculesASCII(motif))) + 1;
+}
+
+namespace {
+
+char16_t PlierCaractere(char16_t c)
+{
+    if (c < 0x80)
+        return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+    // The Latin letters, folded once; beyond, only the case is folded.
+    constexpr char16_t FinTable = 0x0250;
+    static const auto table = [] {
+        std::array<char16_t, FinTable> t{};
+        for (char16_t i = 0; i < FinTable; ++i) {
+            QChar q(i);
+            // A capital's small form may have its own decomposition ("É" -> "é" -> "e").
+            for (int passe = 0; passe < 2; ++passe) {
+                while (q.decompositionTag() == QChar::Canonical || q.decompositionTag() == QChar::NoBreak)
+                    q = q.decomposition().at(0);
+                q = q.toCaseFolded();
+            }
+            t[i] = q.unicode();
+        }
+        return t;
+    }();
+    return c < FinTable ? table[c] : QChar(c).toCaseFolded().unicode();
+}
+
+} // namespace
+
+QString PlieRecherche(const QString& s)
+{
+    QString r = s;
+    for (QChar& c : r)
+        c = QChar(PlierCaractere(c.unicode()));
+    return r;
+}
+
+bool ContientPlie(QStringView texte, QStringView motifPlie)
+{
+    const qsizetype m = motifPlie.size();
+    for (qsizetype i = 0; i + m <= texte.size(); ++i) {
+        qsizetype k = 0;
+        while (k < m && PlierCaractere(texte[i + k].unicode()) == motifPlie[k].unicode())
+            ++k;
+        if (k == m)
+            return true;
+    }
+    return false;
 }
 
 namespace {

@@ -9,6 +9,14 @@
 
 QString SansAccents(const QString& s);
 int PosSansCasse(const QString& motif, const QString& texte);
+
+// Searching as a user types, without case or accents ("helene" finds "Hélène"):
+// each character to its small letter without marks, through its Unicode
+// decomposition, one character for one (positions keep their meaning).
+QString PlieRecherche(const QString& s);
+// Whether texte holds motif, motif already folded by PlieRecherche; texte is
+// folded as it is read, with no copy, so that a long list can be searched at each key.
+bool ContientPlie(QStringView texte, QStringView motifPlie);
 // At each word start of the name (start, or after a blank or a hyphen), the
 // first entry of the list whose folded form stands there as whole words takes
 // the place of those letters. Letters compare through their upper-case forms.

@@ -1,0 +1,54 @@
+#include "gui/FiltreArbre.h"
+#include "gui/ModeleArbre.h"
+#include "text/Accents.h"
+
+TFiltreArbre::TFiltreArbre(TModeleArbre* modele, QObject* parent) : QSortFilterProxyModel(parent), m_modele(modele)
+{
+    setSourceModel(modele);
+}
+
+void TFiltreArbre::DefinirRecherche(const QString& texte)
+{
+    const QStringList mots = PlieRecherche(texte).simplified().split(u' ', Qt::SkipEmptyParts);
+    if (mots == m_mots)
+        return;
+    // Qt's recursive filtering costs at each row an import adds, several times
+    // the import itself on a large tree: on only while something is searched.
+    // Switched while every row is accepted, it changes nothing shown.
+    if (!mots.isEmpty())
+        setRecursiveFilteringEnabled(true);
+    m_mots = mots;
+    // One change of layout, not a removal per row left out: a view open on a
+    // large tree follows that in one pass, and a removal at a time in quadratic time.
+    invalidate();
+    if (mots.isEmpty())
+        setRecursiveFilteringEnabled(false);
+}
+
+TNoeud* TFiltreArbre::Noeud(const QModelIndex& index) const { return m_modele->Noeud(mapToSource(index)); }
+
+QModelIndex TFiltreArbre::Index(const TNoeud* noeud) const { return mapFromSource(m_modele->Index(noeud)); }
+
+bool TFiltreArbre::filterAcceptsRow(int ligne, const QModelIndex& parent) const
+{
+    if (m_mots.isEmpty() || !parent.isValid())
+        return true;
+    // What is below a match comes with it; not so below the establishment, which always shows.
+    for (const TNoeud* n = m_modele->Noeud(m_modele->index(ligne, 0, parent)); n->Parent(); n = n->Parent())
+        if (Correspond(n))
+            return true;
+    return false;
+}
+
+bool TFiltreArbre::Correspond(const TNoeud* noeud) const
+{
+    const TUtilisateur* u = noeud->Niveau() == 3 ? noeud->Utilisateur() : nullptr;
+    for (const QString& mot : m_mots) {
+        const bool trouve = ContientPlie(noeud->Texte(), mot)
+                            || (u && (ContientPlie(u->ID, mot) || ContientPlie(u->GroupeSecondaire, mot)
+                                      || ContientPlie(u->Groupes, mot)));
+        if (!trouve)
+            return false;
+    }
+    return true;
+}

@@ -7,24 +7,33 @@
 cmake_minimum_required(VERSION 3.21)
 
 file(REMOVE_RECURSE "${PREFIXE}")
-# Packs the build CONSTRUCTION into DOSSIER; the .deb's path in the variable named by RESULTAT.
+# Packs the build CONSTRUCTION into DOSSIER; the paths of the .deb and of the debug symbols' .ddeb
+# in the variables named by RESULTAT and RESULTAT_debogage.
 function(empaqueter construction dossier resultat)
   execute_process(COMMAND "${CPACK}" -G DEB -B "${dossier}" --config "${construction}/CPackConfig.cmake"
                   RESULT_VARIABLE r OUTPUT_VARIABLE sortie ERROR_VARIABLE sortie)
   file(GLOB deb "${dossier}/*.deb")
-  if(r OR NOT deb)
+  file(GLOB ddeb "${dossier}/*.ddeb")
+  if(r OR NOT deb OR NOT ddeb)
     message(FATAL_ERROR "cpack a échoué :\n${sortie}")
   endif()
   set(${resultat} "${deb}" PARENT_SCOPE)
+  set(${resultat}_debogage "${ddeb}" PARENT_SCOPE)
+endfunction()
+# The two packages of two packings hold the same bytes.
+function(comparer a b message)
+  foreach(suffixe "" _debogage)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${${a}${suffixe}}" "${${b}${suffixe}}" RESULT_VARIABLE r)
+    if(r)
+      message(FATAL_ERROR "${message} : ${${a}${suffixe}} ${${b}${suffixe}}")
+    endif()
+  endforeach()
 endfunction()
 empaqueter("${CONSTRUCTION}" "${PREFIXE}" paquet)
 
 # Reproducible: packed again from the same build, the same bytes.
 empaqueter("${CONSTRUCTION}" "${PREFIXE}/bis" bis)
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${paquet}" "${bis}" RESULT_VARIABLE r)
-if(r)
-  message(FATAL_ERROR "deux paquets de la même construction diffèrent : ${paquet} ${bis}")
-endif()
+comparer(paquet bis "deux paquets de la même construction diffèrent")
 
 # And wherever it is built: the packaged programs alone, built in a folder beside this one, give the
 # same bytes. Beside it, at the same depth, because a compiler cache may write the paths relative to
@@ -44,17 +53,10 @@ if(r)
   message(FATAL_ERROR "la construction dans ${ailleurs} a échoué :\n${sortie}")
 endif()
 empaqueter("${ailleurs}" "${PREFIXE}/ailleurs" autre)
-execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${paquet}" "${autre}" RESULT_VARIABLE r)
-if(r)
-  message(FATAL_ERROR "les paquets de deux constructions diffèrent : ${paquet} ${autre}")
-endif()
+comparer(paquet autre "les paquets de deux constructions diffèrent")
 
 # The debug information, apart.
-file(GLOB debogage "${PREFIXE}/plexa-export-dbgsym_*.ddeb")
-if(NOT debogage)
-  message(FATAL_ERROR "paquet de débogage absent")
-endif()
-execute_process(COMMAND dpkg-deb --contents "${debogage}" OUTPUT_VARIABLE v)
+execute_process(COMMAND dpkg-deb --contents "${paquet_debogage}" OUTPUT_VARIABLE v)
 if(NOT v MATCHES "/usr/lib/debug/\\.build-id/[0-9a-f]+/[0-9a-f]+\\.debug")
   message(FATAL_ERROR "paquet de débogage sans symboles :\n${v}")
 endif()
@@ -67,7 +69,8 @@ foreach(d libqt6core6 libqt6gui6 libqt6widgets6 libzip4 libexpat1 qt6-qpa-plugin
   endif()
 endforeach()
 
-# One version everywhere: the package, both programs, the metadata, the manual pages and the changelog.
+# One version everywhere: the package, both programs, the metadata, the discipline table, the manual
+# pages and the changelog.
 execute_process(COMMAND dpkg-deb --field "${paquet}" Version OUTPUT_VARIABLE v OUTPUT_STRIP_TRAILING_WHITESPACE)
 if(NOT v STREQUAL VERSION)
   message(FATAL_ERROR "version du paquet : « ${v} », attendu « ${VERSION} »")
@@ -91,6 +94,11 @@ file(READ "${contenu}/usr/share/metainfo/fr.orvik.PlexaExport.metainfo.xml" v)
 if(NOT v MATCHES "<release version=\"${motif}\"")
   message(FATAL_ERROR "version absente des métadonnées")
 endif()
+# The default discipline table is a file the program writes: it names the version that wrote it.
+file(READ "${contenu}/usr/share/plexa-export/DISCCO.XML" v)
+if(NOT v MATCHES "<Version>${motif}</Version>")
+  message(FATAL_ERROR "version absente de DISCCO.XML")
+endif()
 file(GLOB_RECURSE pages "${contenu}/usr/share/man/*.1.gz")
 foreach(doc ${pages} "${contenu}/usr/share/doc/plexa-export/changelog.gz")
   execute_process(COMMAND gzip -dc "${doc}" OUTPUT_VARIABLE v)
@@ -99,10 +107,11 @@ foreach(doc ${pages} "${contenu}/usr/share/doc/plexa-export/changelog.gz")
   endif()
 endforeach()
 
-# lintian at its most demanding, experimental tags included: not one tag. A tag the package
+# lintian at its most demanding on both packages, experimental tags included: not one tag. A tag the package
 # must keep would be overridden in it, with its reason (lintian then leaves it out).
 # Its exit status only says whether it ran; it says so on standard error when run as root.
 execute_process(COMMAND "${LINTIAN}" --pedantic --display-info --display-experimental --fail-on none "${paquet}"
+                        "${paquet_debogage}"
                 RESULT_VARIABLE r OUTPUT_VARIABLE sortie ERROR_VARIABLE erreurs)
 string(REGEX MATCHALL "(^|\n)[EWIPXO]: [^\n]*" etiquettes "${sortie}")
 if(r OR etiquettes)

@@ -1064,7 +1064,7 @@ private slots:
         QTest::addColumn<QString>("erreurs"); // its start
         QTest::newRow("--help") << QStringList{"--help"} << 0 << "Utilisation : plexa-export [FICHIER]...\n" << "";
         QTest::newRow("-h") << QStringList{"-h", "sts.xml"} << 0 << "Utilisation : plexa-export" << "";
-        QTest::newRow("--version") << QStringList{"--version"} << 0 << "plexa-export 1.7.0.0\n" << "";
+        QTest::newRow("--version") << QStringList{"--version"} << 0 << "plexa-export " + VersionTexte + "\n" << "";
         QTest::newRow("unknown option") << QStringList{"--aide"} << 1 << ""
                                         << "plexa-export : option inconnue : --aide\nEssayez « plexa-export --help ».\n";
     }

@@ -33,3 +33,13 @@ void TStyleBarreMenus::drawControl(ControlElement element, const QStyleOption* o
     const QPixmap image = titre->icon.pixmap(QSize(taille, taille), p->device()->devicePixelRatio());
     drawItemPixmap(p, titre->rect, Qt::AlignCenter, image);
 }
+
+QString TexteAffiche(QString texte)
+{
+    for (qsizetype i = 1; i < texte.size(); ++i) {
+        const QChar c = texte.at(i);
+        if ((c == u':' || c == u';' || c == u'!' || c == u'?') && texte.at(i - 1) == u' ')
+            texte[i - 1] = QChar(0x00A0);
+    }
+    return texte;
+}

@@ -1,10 +1,16 @@
 #pragma once
-// The look the window's parts share: background colour, pictures, menu bar style.
+// The look the window's parts share: background colour, pictures, menu bar
+// style, French typography of the texts shown.
 #include <QColor>
 #include <QIcon>
 #include <QProxyStyle>
 
 class QWidget;
+
+// A text as the window shows it: the blank before : ; ! ? becomes a no-break
+// space, as French typography wants. Texts shared with the command line and
+// the files keep their plain blanks; only what the window shows goes through this.
+QString TexteAffiche(QString texte);
 
 // The pale blue shared by the tree, the pages and the secondary windows.
 inline const QColor CouleurFond(233, 241, 250);

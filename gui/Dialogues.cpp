@@ -1,4 +1,5 @@
 #include "gui/Dialogues.h"
+#include "gui/Apparence.h"
 #include "gui/DialogueDiscipline.h"
 #include <QDialog>
 #include <QDir>
@@ -15,8 +16,8 @@ namespace {
 void Boite(QWidget* parent, QMessageBox::Icon icone, const QString& titre, const QString& texte,
            const QString& details = QString())
 {
-    QMessageBox boite(icone, titre, texte, QMessageBox::Ok, parent);
-    boite.setDetailedText(details);
+    QMessageBox boite(icone, titre, TexteAffiche(texte), QMessageBox::Ok, parent);
+    boite.setDetailedText(TexteAffiche(details));
     boite.exec();
 }
 }
@@ -125,7 +126,7 @@ QString TDialoguesStandard::Dossier(QWidget* parent, const QString& titre, const
 
 bool TDialoguesStandard::Question(QWidget* parent, const QString& texte)
 {
-    QMessageBox boite(QMessageBox::Question, QStringLiteral("Confirmation"), texte,
+    QMessageBox boite(QMessageBox::Question, QStringLiteral("Confirmation"), TexteAffiche(texte),
                       QMessageBox::Yes | QMessageBox::No, parent);
     boite.setDefaultButton(QMessageBox::No);
     return boite.exec() == QMessageBox::Yes;
@@ -143,7 +144,7 @@ QString TexteRemplacer(const QString& dossier, const QStringList& noms)
 
 bool TDialoguesStandard::Remplacer(QWidget* parent, const QString& dossier, const QStringList& noms)
 {
-    QMessageBox boite(QMessageBox::Warning, QStringLiteral("Confirmation"), TexteRemplacer(dossier, noms),
+    QMessageBox boite(QMessageBox::Warning, QStringLiteral("Confirmation"), TexteAffiche(TexteRemplacer(dossier, noms)),
                       QMessageBox::NoButton, parent);
     QPushButton* remplacer = boite.addButton(QStringLiteral("&Remplacer"), QMessageBox::AcceptRole);
     QPushButton* annuler = boite.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
@@ -173,7 +174,8 @@ QString FichierAEnregistrerOuRemplacer(IDialogues* dialogues, QWidget* parent, c
 
 IDialogues::TChoixEnregistrement TDialoguesStandard::QuestionEnregistrer(QWidget* parent, const QString& texte)
 {
-    QMessageBox boite(QMessageBox::Question, QStringLiteral("Confirmation"), texte, QMessageBox::NoButton, parent);
+    QMessageBox boite(QMessageBox::Question, QStringLiteral("Confirmation"), TexteAffiche(texte), QMessageBox::NoButton,
+                      parent);
     QPushButton* enregistrer = boite.addButton(QStringLiteral("&Enregistrer"), QMessageBox::AcceptRole);
     QPushButton* ignorer = boite.addButton(QStringLiteral("&Ne pas enregistrer"), QMessageBox::DestructiveRole);
     QPushButton* annuler = boite.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);

@@ -1,5 +1,6 @@
 #include "gui/FenetreComparaison.h"
 #include "export/ExportComparaison.h"
+#include "gui/Apparence.h"
 #include "gui/Dialogues.h"
 #include "settings/Options.h"
 #include <QDialogButtonBox>
@@ -31,15 +32,15 @@ TFenetreComparaison::TFenetreComparaison(TComparaison comparaison, const QString
                           : QStringLiteral("Comparaison des personnels avec un export précédent"));
     auto* disposition = new QVBoxLayout(this);
     auto* entete = new QLabel(
-        (eleves ? QStringLiteral("Élèves chargés comparés avec l'export précédent :\n%1")
-                : QStringLiteral("Personnels chargés comparés avec l'export précédent :\n%1"))
+        (eleves ? QStringLiteral("Élèves chargés comparés avec l'export précédent\u00A0:\n%1")
+                : QStringLiteral("Personnels chargés comparés avec l'export précédent\u00A0:\n%1"))
             .arg(QDir::toNativeSeparators(fichier)));
     entete->setTextInteractionFlags(Qt::TextSelectableByMouse);
     disposition->addWidget(entete);
     if (!m_comparaison.Points.isEmpty()) {
         QStringList lignes;
         for (const TPointAVerifier& p : m_comparaison.Points)
-            lignes << QStringLiteral("Attention : ") + LignePoint(p);
+            lignes << QStringLiteral("Attention\u00A0: ") + TexteAffiche(LignePoint(p));
         auto* points = new QLabel(lignes.join(u'\n'));
         points->setWordWrap(true);
         points->setTextInteractionFlags(Qt::TextSelectableByMouse);

@@ -45,7 +45,7 @@ void TOngletControles::DefinirPoints(TGenreImport genre, const QList<TPointAVeri
         m_personnels = propres;
 
     const QList<TPointAVerifier> tous = Points();
-    m_liste->setPlainText(TextePoints(tous));
+    m_liste->setPlainText(TexteAffiche(TextePoints(tous)));
     m_copier->setEnabled(!tous.isEmpty());
     m_enregistrer->setEnabled(!tous.isEmpty());
     emit NombreChange(int(tous.size()));

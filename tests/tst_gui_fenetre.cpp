@@ -6,6 +6,7 @@
 #include "discco/Discco.h"
 #include "export/ExportCSV.h"
 #include "export/ExportComparaison.h"
+#include "gui/Apparence.h"
 #include "gui/BoiteAPropos.h"
 #include "gui/DialogueDiscipline.h"
 #include "gui/Dialogues.h"
@@ -36,6 +37,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
@@ -460,11 +462,33 @@ private slots:
             });
             attente.start();
             QCOMPARE(dialogues.Remplacer(nullptr, QStringLiteral("/tmp"), {"a.CSV", "b.CSV"}), reponse);
-            QCOMPARE(texte, TexteRemplacer(QStringLiteral("/tmp"), {"a.CSV", "b.CSV"}));
+            QCOMPARE(texte, QStringLiteral("Ces fichiers existent déjà dans le dossier \"%1\"\u00A0:\na.CSV\nb.CSV\n\n"
+                                           "Voulez-vous les remplacer\u00A0?")
+                                .arg(QDir::toNativeSeparators(QStringLiteral("/tmp"))));
             QCOMPARE(defaut, QStringLiteral("Annuler"));
             boutons.sort();
             QCOMPARE(boutons, (QStringList{"&Remplacer", "Annuler"}));
         }
+    }
+
+    // What the window shows: a no-break space before : ; ! ? where a blank was.
+    void texteAffiche_data()
+    {
+        QTest::addColumn<QString>("texte");
+        QTest::addColumn<QString>("affiche");
+        QTest::newRow("deux points") << "Fonction : ENS" << QStringLiteral("Fonction\u00A0: ENS");
+        QTest::newRow("chaque signe") << "a ; b ! c ? d :" << QStringLiteral("a\u00A0; b\u00A0! c\u00A0? d\u00A0:");
+        QTest::newRow("sans blanc avant") << "10:30 C:\\x (?) ok!" << "10:30 C:\\x (?) ok!";
+        QTest::newRow("deux blancs") << "a  :" << QStringLiteral("a \u00A0:");
+        QTest::newRow("deja insecable") << QStringLiteral("a\u00A0: b") << QStringLiteral("a\u00A0: b");
+        QTest::newRow("en tete") << ": a" << ": a";
+        QTest::newRow("vide") << "" << "";
+    }
+    void texteAffiche()
+    {
+        QFETCH(QString, texte);
+        QFETCH(QString, affiche);
+        QCOMPARE(TexteAffiche(texte), affiche);
     }
 
     void filtresDesDialogues()
@@ -596,6 +620,8 @@ private slots:
 
         // The tab keeps both imports' points; a refused file leaves it alone.
         QCOMPARE(liste->toPlainText(), lignesEleves + ligneInconnu);
+        QCOMPARE(liste->document()->toRawText(), TexteAffiche(lignesEleves + ligneInconnu).replace(u'\n', QChar::ParagraphSeparator));
+        QVERIFY(liste->document()->toRawText().contains(QStringLiteral("111\u00A0: pas de date")));
         QCOMPARE(f.Onglets()->tabText(onglet), QStringLiteral("Contrôles (4)"));
         f.ImporterFichier(TGenreImport::Personnels, eleves);
         QVERIFY(!d.Erreurs.isEmpty());
@@ -1303,6 +1329,12 @@ private slots:
             onglets << c->Onglets()->tabText(i);
         QCOMPARE(onglets, QStringList({"Arrivées (5)", "Départs (3)", "Changements de classe (2)",
                                        "Changements d'identité (1)"}));
+        QStringList etiquettes;
+        for (const QLabel* l : c->findChildren<QLabel*>())
+            etiquettes << l->text();
+        QVERIFY2(etiquettes.contains(QStringLiteral("Élèves chargés comparés avec l'export précédent\u00A0:\n")
+                                     + QDir::toNativeSeparators(dossier.filePath("eleves-2025.xml"))),
+                 qPrintable(etiquettes.join(u'|')));
         QTreeWidget* classes = c->Liste(ChangementsClasse);
         QCOMPARE(classes->topLevelItemCount(), 2);
         QCOMPARE((QStringList{classes->topLevelItem(1)->text(0), classes->topLevelItem(1)->text(1),

@@ -66,6 +66,8 @@ TFenetrePrincipale::TFenetrePrincipale(IDialogues* dialogues, const QString& dos
 
     CreerMenus();
     CreerOnglets();
+    // The tree first, not the search field above it.
+    m_ongletUtilisateurs->setFocus();
     if (m_lectureSeule) {
         for (QAction* a : m_menuOptions->actions())
             a->setEnabled(false);

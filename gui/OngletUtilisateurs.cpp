@@ -129,6 +129,8 @@ TOngletUtilisateurs::TOngletUtilisateurs(QWidget* parent) : QWidget(parent)
             m_vue->expand(parent);
     });
 
+    // The tree has the focus at first, as before the field was there.
+    setFocusProxy(m_vue);
     auto* disposition = new QVBoxLayout(this);
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);
@@ -179,6 +181,18 @@ void TOngletUtilisateurs::Rechercher()
 
 bool TOngletUtilisateurs::eventFilter(QObject* objet, QEvent* e)
 {
+    // On X11 the field takes Ctrl+E, Ctrl+F and others for moving in its text:
+    // the window's shortcuts come first, only the editing ones stay the field's.
+    if (objet == m_recherche && e->type() == QEvent::ShortcutOverride) {
+        const auto* touche = static_cast<QKeyEvent*>(e);
+        const bool edition = QList<Qt::Key>{Qt::Key_A, Qt::Key_C, Qt::Key_V, Qt::Key_X, Qt::Key_Y, Qt::Key_Z}.contains(
+            Qt::Key(touche->key()));
+        if (touche->modifiers() == Qt::ControlModifier && touche->key() >= Qt::Key_A && touche->key() <= Qt::Key_Z
+            && !edition) {
+            e->ignore();
+            return true;
+        }
+    }
     if (objet == m_recherche && e->type() == QEvent::KeyPress) {
         const auto* touche = static_cast<QKeyEvent*>(e);
         // Escape gives the whole tree back at once.

@@ -1426,11 +1426,16 @@ private slots:
         vue->expand(onglet->IndexDe(administration));
         const QString toutMontre = TextesModele(*onglet->Filtre());
 
-        // Ctrl+F from another tab; the search is made once typing pauses.
+        // The tree has the focus at first; Ctrl+F from another tab goes to the field, where the
+        // window's other shortcuts still work; the search is made once typing pauses.
+        QVERIFY(vue->hasFocus());
         f.Onglets()->setCurrentIndex(2);
         QTest::keyClick(&f, Qt::Key_F, Qt::ControlModifier);
         QCOMPARE(f.Onglets()->currentWidget(), static_cast<QWidget*>(onglet));
         QVERIFY(onglet->ChampRecherche()->hasFocus());
+        // (The field's own Ctrl+E exists under X11 only: QT_QPA_PLATFORM=xcb shows it.)
+        QTest::keyClick(onglet->ChampRecherche(), Qt::Key_E, Qt::ControlModifier);
+        QCOMPARE(d.Titres, QStringList{QStringLiteral("Choisir l'export des élèves")});
         QTest::keyClicks(onglet->ChampRecherche(), QStringLiteral("gerard"));
         QTRY_VERIFY(onglet->Filtre()->Actif());
         QVERIFY(!onglet->IndexDe(administration).isValid());

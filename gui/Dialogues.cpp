@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextEdit>
 #include <QTreeView>
 
 namespace {
@@ -18,6 +19,9 @@ void Boite(QWidget* parent, QMessageBox::Icon icone, const QString& titre, const
 {
     QMessageBox boite(icone, titre, TexteAffiche(texte), QMessageBox::Ok, parent);
     boite.setDetailedText(TexteAffiche(details));
+    // The details are lines of points to check: wide enough to read them without a line in three wrapped.
+    if (auto* zone = boite.findChild<QTextEdit*>())
+        zone->setMinimumWidth(zone->fontMetrics().averageCharWidth() * 70);
     boite.exec();
 }
 }
@@ -74,6 +78,7 @@ void TaillerDialogue(QFileDialog& d, QWidget* parent)
     d.resize(taille);
     if (auto* liste = d.findChild<QTreeView*>(QStringLiteral("treeView"))) {
         liste->header()->resizeSection(0, taille.width() * 2 / 5);
+        liste->header()->resizeSection(2, taille.width() / 7);
         // The dates take what is left.
         liste->header()->setStretchLastSection(true);
     }

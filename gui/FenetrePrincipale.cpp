@@ -220,7 +220,8 @@ void TFenetrePrincipale::RestaurerGeometrie()
     if (!ecran)
         return;
     const QRect disponible = ecran->availableGeometry();
-    const QSize taille = (disponible.size() * 2 / 3).expandedTo(minimumSizeHint()).boundedTo(disponible.size());
+    // Never narrower than its tabs and menus want: at a large scale two thirds may not hold them.
+    const QSize taille = (disponible.size() * 2 / 3).expandedTo(sizeHint()).boundedTo(disponible.size());
     setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, taille, disponible));
 }
 

@@ -39,10 +39,15 @@ comparer(paquet bis "deux paquets de la même construction diffèrent")
 # same bytes. Beside it, at the same depth, because a compiler cache may write the paths relative to
 # the build folder. That folder stays, so that the next run only builds what changed.
 set(ailleurs "${CONSTRUCTION}-ailleurs")
-execute_process(COMMAND "${CMAKE_COMMAND}" -S "${SOURCES}" -B "${ailleurs}" -G "${GENERATEUR}"
-                        "-DCMAKE_BUILD_TYPE=${CONFIG}" "-DCMAKE_CXX_COMPILER=${COMPILATEUR}"
-                        "-DCMAKE_CXX_COMPILER_LAUNCHER=${LANCEUR}" "-DCMAKE_CXX_FLAGS=${OPTIONS}" -DPLEXA_TESTS=OFF
-                RESULT_VARIABLE r OUTPUT_VARIABLE sortie ERROR_VARIABLE sortie)
+set(configuration "${CMAKE_COMMAND}" -S "${SOURCES}" -B "${ailleurs}" -G "${GENERATEUR}"
+    "-DCMAKE_BUILD_TYPE=${CONFIG}" "-DCMAKE_CXX_COMPILER=${COMPILATEUR}"
+    "-DCMAKE_CXX_COMPILER_LAUNCHER=${LANCEUR}" "-DCMAKE_CXX_FLAGS=${OPTIONS}" -DPLEXA_TESTS=OFF)
+execute_process(COMMAND ${configuration} RESULT_VARIABLE r OUTPUT_QUIET ERROR_QUIET)
+if(r)
+  # Left by a build of another kind (generator, compiler): started again from nothing.
+  file(REMOVE_RECURSE "${ailleurs}")
+  execute_process(COMMAND ${configuration} RESULT_VARIABLE r OUTPUT_VARIABLE sortie ERROR_VARIABLE sortie)
+endif()
 if(NOT r)
   # As many jobs as processors: a bare --parallel lets make start them all at once.
   cmake_host_system_information(RESULT processeurs QUERY NUMBER_OF_LOGICAL_CORES)

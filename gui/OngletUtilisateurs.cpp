@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -216,15 +217,22 @@ bool TOngletUtilisateurs::eventFilter(QObject* objet, QEvent* e)
 void TOngletUtilisateurs::AppliquerRecherche()
 {
     m_minuteurRecherche->stop();
+    // During an import the search waits for its end (RetablirEtat, DefinirOccupe).
+    if (!m_occupe)
+        Filtrer(m_recherche->text());
+}
+
+void TOngletUtilisateurs::Filtrer(const QString& texte)
+{
     const bool avant = m_filtre->Actif();
-    if (PlieRecherche(m_recherche->text()).simplified() == m_filtre->Recherche())
+    if (PlieRecherche(texte).simplified() == m_filtre->Recherche())
         return;
     if (!avant)
         m_ouvertsAvantRecherche = CheminsOuverts(m_vue, m_filtre);
     // Nothing left open while the rows change: a view holding thousands of open
     // groups takes far longer to follow the filter than to open them again.
     m_vue->collapseAll();
-    m_filtre->DefinirRecherche(m_recherche->text());
+    m_filtre->DefinirRecherche(texte);
     if (m_filtre->Actif()) {
         // The results in sight.
         m_vue->expandAll();
@@ -239,7 +247,13 @@ void TOngletUtilisateurs::AppliquerRecherche()
         m_vue->scrollTo(courant);
 }
 
-void TOngletUtilisateurs::DefinirOccupe(bool occupe) { m_occupe = occupe; }
+void TOngletUtilisateurs::DefinirOccupe(bool occupe)
+{
+    m_occupe = occupe;
+    // What was typed meanwhile.
+    if (!occupe)
+        AppliquerRecherche();
+}
 
 void TOngletUtilisateurs::PreparerMenu()
 {
@@ -259,6 +273,11 @@ void TOngletUtilisateurs::OuvrirMenu(const QPoint& global)
 
 void TOngletUtilisateurs::NoterEtat()
 {
+    // A search is put aside while an import fills the tree: the proxy would look
+    // through a whole hidden group at each row added, in quadratic time.
+    m_rechercheSuspendue = m_filtre->Actif();
+    if (m_rechercheSuspendue)
+        Filtrer(QString());
     m_etat = std::make_unique<TEtatVue>();
     m_etat->Noter(m_vue, m_filtre, m_modele, NoeudSelectionne());
 }
@@ -268,7 +287,6 @@ void TOngletUtilisateurs::RetablirEtat()
     if (m_etat && m_modele->Racine())
         m_etat->Retablir(m_vue, m_filtre, m_modele->Racine());
     m_etat.reset();
-    // New results of a search in sight too.
-    if (m_filtre->Actif())
-        m_vue->expandAll();
+    if (std::exchange(m_rechercheSuspendue, false))
+        Filtrer(m_recherche->text());
 }

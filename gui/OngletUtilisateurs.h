@@ -40,7 +40,8 @@ public:
     void PreparerMenu();
 
     // Around an import, which replaces whole groups: what is open and selected
-    // is noted, then put back on the new nodes of the same texts.
+    // is noted, then put back on the new nodes of the same texts; a search is
+    // put aside meanwhile, then made again on the new tree.
     void NoterEtat();
     void RetablirEtat();
 
@@ -68,6 +69,7 @@ private:
     void OuvrirMenu(const QPoint& global);
     // The field's text to the filter, once typing pauses.
     void AppliquerRecherche();
+    void Filtrer(const QString& texte);
 
     TModeleArbre* m_modele = nullptr;
     TFiltreArbre* m_filtre = nullptr;
@@ -75,6 +77,8 @@ private:
     QTimer* m_minuteurRecherche = nullptr;
     // The groups open before a search, opened again when it is cleared.
     QList<QStringList> m_ouvertsAvantRecherche;
+    // Put aside during an import (NoterEtat), back at its end (RetablirEtat).
+    bool m_rechercheSuspendue = false;
     TVueArbre* m_vue = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_actionExporterGroupe = nullptr;

@@ -1460,6 +1460,16 @@ private slots:
         QVERIFY2(d.Informations.last().contains(QStringLiteral("LE BIHAN")), qPrintable(d.Informations.last()));
         QCOMPARE(onglet->NoeudSelectionne(), bihan);
 
+        // The staff again: the search is made again on the new nodes.
+        f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
+        administration = f.Session().GroupeRacine("Administration");
+        profs = f.Session().GroupeRacine("Professeurs");
+        bihan = profs->ChercheFils("L0100")->Enfant(0);
+        QVERIFY(onglet->Filtre()->Actif());
+        QVERIFY(!onglet->IndexDe(administration).isValid());
+        QVERIFY(vue->isExpanded(onglet->IndexDe(bihan->Parent())));
+        QCOMPARE(onglet->NoeudSelectionne(), bihan);
+
         // Escape: the whole tree at once, opened as before the search, the person found still selected.
         QTest::keyClick(onglet->ChampRecherche(), Qt::Key_Escape);
         QVERIFY(onglet->ChampRecherche()->text().isEmpty());

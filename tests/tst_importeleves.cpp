@@ -758,6 +758,14 @@ void TestImportEleves::refus_data()
     const QByteArray bon = DocumentSimple("E8:3C/D;E9:3C/D", {"E8", "E9"});
     LignesRefusCommunes(int(TResultatImport::Refuse));
     LignesRacinesRefusees(int(TResultatImport::Refuse), QStringLiteral("BEE_ELEVES"));
+    // The entry an archive holds has its root checked as a plain file has.
+    const QString archivePersonnels = m_racine.filePath(QStringLiteral("personnels.zip"));
+    EcrireZip(archivePersonnels, {{QStringLiteral("ElevesSansAdresses.xml"),
+                                   "<STS_EDT><DONNEES><INDIVIDUS><INDIVIDU ID=\"9\"><NOM_USAGE>X</NOM_USAGE>"
+                                   "</INDIVIDU></INDIVIDUS></DONNEES></STS_EDT>"}});
+    QTest::newRow("archive d'un export des personnels")
+        << "ExportXML_ElevesSansAdresses.zip" << Lire(archivePersonnels) << int(TResultatImport::Refuse)
+        << "Ce fichier n'est pas l'export des élèves : son élément racine est <STS_EDT>.\nC'est l'export des personnels";
     QTest::newRow("coupé au milieu") << "coupe.xml" << bon.left(bon.indexOf("<ELEVE ELEVE_ID=\"E9\"") + 30)
                                      << int(TResultatImport::Refuse) << "Le fichier %1 n'est pas un fichier XML valide";
     QTest::newRow("mal formé à la fin") << "faute.xml" << bon + "<X>" << int(TResultatImport::Refuse)

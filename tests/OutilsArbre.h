@@ -2,6 +2,7 @@
 // Test helpers on the directory tree.
 #include "directory/Arbre.h"
 #include <QAbstractItemModel>
+#include <functional>
 
 // The whole tree, texts, icons and records, one node a line: two dumps are
 // equal exactly when nothing a user can see or export has changed.
@@ -14,13 +15,16 @@ inline QString Vidage(const TNoeud* n, int niveau = 0)
     return r;
 }
 
-// The texts an item model shows, one a line, indented by level.
-inline QString TextesModele(const QAbstractItemModel& m, const QModelIndex& i = QModelIndex(), int niveau = -1)
+// The texts an item model shows, one a line, indented by level; suite, when
+// given, adds its own to each line.
+inline QString TextesModele(const QAbstractItemModel& m,
+                            const std::function<QString(const QModelIndex&)>& suite = {},
+                            const QModelIndex& i = QModelIndex(), int niveau = -1)
 {
     QString r;
     if (i.isValid())
-        r = QString(niveau, u' ') + i.data().toString() + u'\n';
+        r = QString(niveau, u' ') + i.data().toString() + (suite ? suite(i) : QString()) + u'\n';
     for (int l = 0; l < m.rowCount(i); ++l)
-        r += TextesModele(m, m.index(l, 0, i), niveau + 1);
+        r += TextesModele(m, suite, m.index(l, 0, i), niveau + 1);
     return r;
 }

@@ -14,18 +14,12 @@ const QString Personnels = QStringLiteral(PLEXA_SAMPLES "/sts_emp_0990001X_2026.
 const QString Archive = QStringLiteral(PLEXA_SAMPLES "/ExportXML_ElevesSansAdresses.zip");
 
 // The model's rows as Vidage writes the tree (records excepted: the model does not show them).
-QString VidageModele(const TModeleArbre& m, const QModelIndex& i = QModelIndex(), int niveau = -1)
+QString VidageModele(const TModeleArbre& m)
 {
-    QString r;
-    if (i.isValid())
-        r = QString(niveau, u' ') + i.data().toString() + QStringLiteral(" #%1\n").arg(m.Noeud(i)->Image());
-    for (int l = 0; l < m.rowCount(i); ++l)
-        r += VidageModele(m, m.index(l, 0, i), niveau + 1);
-    return r;
+    return TextesModele(m, [&m](const QModelIndex& i) { return QStringLiteral(" #%1").arg(m.Noeud(i)->Image()); });
 }
 
 QString VidageSansRecords(const TNoeud* n) { return Vidage(n).remove(u'*'); }
-
 
 } // namespace
 

@@ -111,7 +111,7 @@ TResultatImport TSession::ImporterFichierPersonnels(const TContexteImport& ctx, 
 {
     TResultatImport r = ImporterPersonnels(ctx, fichier, Etablissement, CompteursPersonnels);
     if (r.Etat == TResultatImport::Reussi)
-        r.Points += ControlerEtablissement(CompteursEleves.UAJ, Etablissement.EtabUAJ);
+        r.Points += PointsEntreFichiers();
     return r;
 }
 
@@ -119,8 +119,16 @@ TResultatImport TSession::ImporterFichierEleves(const TContexteImport& ctx, cons
 {
     TResultatImport r = ::ImporterFichierEleves(ctx, fichier, CompteursEleves);
     if (r.Etat == TResultatImport::Reussi)
-        r.Points += ControlerEtablissement(CompteursEleves.UAJ, Etablissement.EtabUAJ);
+        r.Points += PointsEntreFichiers();
     return r;
+}
+
+QList<TPointAVerifier> TSession::PointsEntreFichiers() const
+{
+    QList<TPointAVerifier> points = ControlerEtablissement(CompteursEleves.UAJ, Etablissement.EtabUAJ);
+    if (Etablissement.PersonnelsCharges)
+        points += ControlerGroupesEleves(CompteursEleves.Groupes, Etablissement.Nomenclatures);
+    return points;
 }
 
 TNoeud* TSession::GroupeRacine(const QString& texte) const

@@ -41,6 +41,10 @@ public:
     TResultatImport ImporterFichierPersonnels(const TContexteImport& ctx, const QString& fichier);
     TResultatImport ImporterFichierEleves(const TContexteImport& ctx, const QString& fichier);
 
+    // What only the two files together show: establishment codes that differ,
+    // pupils' groups that the staff file does not list.
+    QList<TPointAVerifier> PointsEntreFichiers() const;
+
     // First top-level group with the same text; nullptr when none.
     TNoeud* GroupeRacine(const QString& texte) const;
 

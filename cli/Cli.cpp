@@ -26,7 +26,7 @@ const char* const Synopsis =
     "                               [--export GROUPE[/NOEUD]=FICHIER]...\n"
     "                               [--export-each GROUPE=DOSSIER]...\n"
     "                               [--compare-staff FICHIER] [--compare-students FICHIER]\n"
-    "                               [--changes DOSSIER] [--tree] [--strict] [--quiet]\n";
+    "                               [--changes DOSSIER] [--details] [--tree] [--strict] [--quiet]\n";
 
 const char* const Aide =
     "Fait sans fenêtre ce que fait plexa-export : démarrage, réglages, imports dans l'ordre de la\n"
@@ -61,6 +61,9 @@ const char* const Aide =
     "                           manque) : Eleves-Arrivees.CSV, Eleves-Departs.CSV,\n"
     "                           Eleves-ChangementsClasse.CSV, Eleves-ChangementsIdentite.CSV, et\n"
     "                           les quatre mêmes en Personnels-\n"
+    "  --details                écrit la fiche de chaque personne (le texte que la fenêtre montre\n"
+    "                           d'un double clic), dans l'ordre de l'arbre, séparées par une ligne\n"
+    "                           vide (UTF-8), sur la sortie standard, avant l'arbre\n"
     "  --tree                   écrit tout l'arbre (UTF-8) sur la sortie standard, à la fin\n"
     "  --strict                 code de retour 3 quand un import ou une comparaison trouve des\n"
     "                           points à vérifier (lignes « Attention : » après son résumé)\n"
@@ -97,6 +100,7 @@ struct TCommande {
     QString ComparerEleves, ComparerPersonnels;
     QString DossierChangements; // empty: the counts only
     bool Arbre = false;
+    bool Details = false; // --details
     bool Calme = false; // --quiet
     QDate DateReference; // invalid: today
     bool Strict = false; // points to check make the run fail
@@ -189,6 +193,7 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
     const QCommandLineOption aide({QStringLiteral("h"), QStringLiteral("help")}, QString());
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QString());
     const QCommandLineOption arbre(QStringLiteral("tree"), QString());
+    const QCommandLineOption details(QStringLiteral("details"), QString());
     const QCommandLineOption dossier(QStringLiteral("app-dir"), QString(), QStringLiteral("DOSSIER"));
     const QCommandLineOption reglage(QStringLiteral("set"), QString(), QStringLiteral("CLÉ=0|1"));
     const QCommandLineOption personnels(QStringLiteral("staff"), QString(), QStringLiteral("FICHIER"));
@@ -203,7 +208,7 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
     const QCommandLineOption calme({QStringLiteral("q"), QStringLiteral("quiet")}, QString());
     const QList<QCommandLineOption> options{aide,     version, arbre,  dossier,           reglage,        personnels,
                                             eleves,   exporter, chaque, comparerPersonnels, comparerEleves, changements,
-                                            date,     strict,   calme};
+                                            date,     strict,   calme,  details};
 
     if (arguments.isEmpty()) {
         erreurs << Synopsis << "Essayez « " << Programme << " --help ».\n";
@@ -223,6 +228,7 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
         return EcrireSortie(sortie, (Programme + u' ' + VersionTexte + u'\n').toUtf8(), messages) ? 0 : 2;
 
     c.Arbre = analyseur.isSet(arbre);
+    c.Details = analyseur.isSet(details);
     c.Strict = analyseur.isSet(strict);
     c.Calme = analyseur.isSet(calme);
     if (analyseur.isSet(dossier)) {
@@ -424,6 +430,10 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
     }
     erreurs.flush();
 
+    if (commande.Details
+        && !EcrireSortie(sortie, TextesDetail(session.NoeudEtablissement, &session.Etablissement.Nomenclatures).toUtf8(),
+                         messages))
+        statut = 2;
     if (commande.Arbre) {
         QByteArray texte;
         ImprimerArbre(session.NoeudEtablissement, 0, texte);

@@ -1,4 +1,5 @@
 #include "directory/Controles.h"
+#include "directory/Nomenclatures.h"
 #include "text/Normalisation.h"
 #include "text/TexteASCII.h"
 #include <QDate>
@@ -77,7 +78,10 @@ QList<TPointAVerifier> ControlerEleves(const std::vector<TEleveControle>& eleves
                   : e.Nom.isEmpty()                     ? QStringLiteral("pas de nom")
                                                         : QStringLiteral("pas de prénom"));
         if (e.Classe.isEmpty())
-            point(TPointAVerifier::SansClasse, eleveId, QStringLiteral("placé dans aucune classe, donc pas exporté"));
+            point(TPointAVerifier::SansClasse, eleveId,
+                  e.Groupes.isEmpty() ? QStringLiteral("placé dans aucune classe, donc pas exporté")
+                                      : QStringLiteral("placé dans aucune classe (groupes : %1), donc pas exporté")
+                                            .arg(e.Groupes.join(QStringLiteral(", "))));
         else if (e.Classes.size() > 1)
             point(TPointAVerifier::PlusieursClasses, eleveId,
                   QStringLiteral("inscrit dans plusieurs classes : %1").arg(e.Classes.join(QStringLiteral(", "))));
@@ -109,6 +113,30 @@ QList<TPointAVerifier> ControlerPersonnels(const std::vector<TPersonnelControle>
         points.append({TPointAVerifier::EnseignantInconnu, QString(), s.Classes.join(QStringLiteral(", ")),
                        QStringLiteral("ENSEIGNANT ID %1").arg(s.Id),
                        QStringLiteral("aucune personne lue n'a cet identifiant : service rattaché à personne")});
+    return points;
+}
+
+QList<TPointAVerifier> ControlerProfesseursPrincipaux(const std::vector<TPersonnelControle>& personnes,
+                                                      const TNomenclatures& nomenclatures)
+{
+    QList<TPointAVerifier> points;
+    for (const TPersonnelControle& p : personnes)
+        for (const QString& classe : p.ProfPrincipalDe)
+            if (!nomenclatures.DivisionConnue(classe))
+                points.append({TPointAVerifier::ProfPrincipalSansDivision, p.Texte, p.Groupe,
+                               QStringLiteral("ID %1").arg(p.Id),
+                               QStringLiteral("professeur principal de la classe %1, qu'aucune division du fichier ne nomme")
+                                   .arg(Entre(classe))});
+    return points;
+}
+
+QList<TPointAVerifier> ControlerGroupesEleves(const QStringList& groupes, const TNomenclatures& nomenclatures)
+{
+    QList<TPointAVerifier> points;
+    for (const QString& g : groupes)
+        if (!nomenclatures.GroupeConnu(g))
+            points.append({TPointAVerifier::GroupeInconnu, QString(), QString(), QStringLiteral("CODE_STRUCTURE %1").arg(g),
+                           QStringLiteral("groupe d'élèves que l'export des personnels ne liste pas")});
     return points;
 }
 

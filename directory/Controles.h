@@ -19,7 +19,9 @@ struct TPointAVerifier {
         SansFonction,        // a staff person without FONCTION, placed under "?"
         SansDiscipline,      // a teacher without discipline, placed under "?"
         EnseignantInconnu,   // a service's teacher ID that matches no person
-        EtablissementDifferent // the two files are of different establishments
+        EtablissementDifferent, // the two files are of different establishments
+        ProfPrincipalSansDivision, // head teacher of a class that no division of the file names
+        GroupeInconnu          // a pupils' group that the staff file does not list
     };
     TGenre Genre;
     QString Personne;    // as the tree shows it; may be empty
@@ -45,6 +47,7 @@ struct TEleveControle {
     QString Texte;         // the node's text
     QString Classe;        // the class that took the record; empty when none did
     QStringList Classes;   // every class listing its ELEVE_ID, in file order
+    QStringList Groupes;   // its groups (structures of type G)
 };
 QList<TPointAVerifier> ControlerEleves(const std::vector<TEleveControle>& eleves);
 
@@ -55,6 +58,7 @@ struct TPersonnelControle {
     bool AvecDiscipline = false;
     QString Texte;  // the node's text
     QString Groupe; // "category / sub-group"
+    QStringList ProfPrincipalDe;
 };
 // A service's teacher ID that found no person, with the classes it named.
 struct TServiceInconnu {
@@ -63,6 +67,14 @@ struct TServiceInconnu {
 };
 QList<TPointAVerifier> ControlerPersonnels(const std::vector<TPersonnelControle>& personnes,
                                            const std::vector<TServiceInconnu>& services);
+
+struct TNomenclatures;
+// Each class headed that no DIVISION of the staff file names.
+QList<TPointAVerifier> ControlerProfesseursPrincipaux(const std::vector<TPersonnelControle>& personnes,
+                                                      const TNomenclatures& nomenclatures);
+// Each pupils' group (distinct codes) that the staff file does not list; call
+// it only when both files are loaded.
+QList<TPointAVerifier> ControlerGroupesEleves(const QStringList& groupes, const TNomenclatures& nomenclatures);
 
 // Both establishment codes known and different: one point; none otherwise.
 QList<TPointAVerifier> ControlerEtablissement(const QString& uajEleves, const QString& uajPersonnels);

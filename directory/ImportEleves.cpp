@@ -153,6 +153,45 @@ private:
     QString m_section;
 };
 
+// Values listed for each pupil by ELEVE_ID (ASCII case ignored), in file
+// order, each once: a value repeated for a pupil is kept at its first place.
+template <typename T>
+class TParEleve {
+public:
+    void Ajouter(const QString& eleveId, const T& valeur)
+    {
+        const QString cle = Cle(valeur);
+        if (cle.isEmpty() || eleveId.isEmpty())
+            return;
+        const QString id = MajusculesASCII(eleveId);
+        if (m_vus.contains({id, cle}))
+            return;
+        m_vus.insert({id, cle});
+        m_valeurs[id].append(valeur);
+        if (!m_distincts.contains(cle)) {
+            m_distincts.insert(cle);
+            Distincts.append(Texte(valeur));
+        }
+        ++Nombre;
+    }
+
+    // Hands over the pupil's values; a second call gives nothing.
+    QList<T> Prendre(const QString& eleveId) { return m_valeurs.take(MajusculesASCII(eleveId)); }
+
+    qint64 Nombre = 0;
+    QStringList Distincts; // every value once, as first written
+
+private:
+    static QString Texte(const QString& v) { return v; }
+    static QString Texte(const TUtilisateur::TOption& o) { return o.CodeMatiere; }
+    static QString Cle(const QString& v) { return MajusculesASCII(v); }
+    static QString Cle(const TUtilisateur::TOption& o) { return o.CodeMatiere; }
+
+    QHash<QString, QList<T>> m_valeurs;
+    QSet<std::pair<QString, QString>> m_vus;
+    QSet<QString> m_distincts;
+};
+
 // The class pass: each structure of type "D" of a pupil gives a class and a
 // place awaiting the pupil's record.
 class TPasseClasses {
@@ -180,6 +219,7 @@ private:
         case Eleve:
             if (debut && xml.NomEst(QStringLiteral("STRUCTURE"))) {
                 m_code.clear();
+                m_typePropre.clear();
                 m_niveau = Structure;
             } else if (fin && xml.NomEst(QStringLiteral("STRUCTURES_ELEVE")))
                 m_niveau = Structures;
@@ -189,10 +229,13 @@ private:
             if (texte && xml.NomEst(QStringLiteral("CODE_STRUCTURE")))
                 m_code = Rogne(xml.Texte());
             else if (texte && xml.NomEst(QStringLiteral("TYPE_STRUCTURE")))
-                m_type = Rogne(xml.Texte());
+                m_type = m_typePropre = Rogne(xml.Texte());
             else if (fin && xml.NomEst(QStringLiteral("STRUCTURE"))) {
                 if (MemeTexte(m_type, QStringLiteral("D")))
                     AjouteDivisionEtEleveID(m_racine, m_code, m_eleveId, m_compteurs);
+                // Groups go by the structure's own type, never one carried over.
+                if (MemeTexte(m_typePropre, QStringLiteral("G")))
+                    Groupes.Ajouter(m_eleveId, m_code);
                 m_niveau = Eleve;
             }
             break;
@@ -200,11 +243,66 @@ private:
         return true;
     }
 
+public:
+    TParEleve<QString> Groupes;
+
+private:
     TNoeud* m_racine;
     TCompteursEleves& m_compteurs;
     TNiveaux m_niveaux{QStringLiteral("STRUCTURES")};
     enum { Structures, Eleve, Structure } m_niveau = Structures;
-    QString m_eleveId, m_code, m_type;
+    QString m_eleveId, m_code, m_type, m_typePropre;
+};
+
+// The options pass: OPTIONS/OPTION (attribute ELEVE_ID)/OPTIONS_ELEVE gives a
+// subject code and, when present, its modality.
+class TPasseOptions {
+public:
+    void Traiter(const TLecteurXML& xml)
+    {
+        m_niveaux.Traiter(xml, [this](const TLecteurXML& x) { return DansOptions(x); });
+    }
+
+    TParEleve<TUtilisateur::TOption> Options;
+
+private:
+    bool DansOptions(const TLecteurXML& xml)
+    {
+        const bool debut = xml.Partie() == TLecteurXML::BaliseDebut;
+        const bool fin = xml.Partie() == TLecteurXML::BaliseFin;
+        const bool texte = xml.Partie() == TLecteurXML::ContenuTexte;
+        switch (m_niveau) {
+        case Liste:
+            if (!debut || !xml.NomEst(QLatin1StringView("OPTION")))
+                return false;
+            m_eleveId = Rogne(xml.Attribut(QStringLiteral("ELEVE_ID")));
+            m_niveau = Option;
+            break;
+        case Option:
+            if (debut && xml.NomEst(QLatin1StringView("OPTIONS_ELEVE"))) {
+                m_option = TUtilisateur::TOption();
+                m_niveau = OptionEleve;
+            } else if (fin && xml.NomEst(QLatin1StringView("OPTION")))
+                m_niveau = Liste;
+            break;
+        case OptionEleve:
+            if (texte && xml.NomEst(QLatin1StringView("CODE_MATIERE")))
+                m_option.CodeMatiere = Rogne(xml.Texte());
+            else if (texte && xml.NomEst(QLatin1StringView("CODE_MODALITE_ELECT")))
+                m_option.Modalite = Rogne(xml.Texte());
+            else if (fin && xml.NomEst(QLatin1StringView("OPTIONS_ELEVE"))) {
+                Options.Ajouter(m_eleveId, m_option);
+                m_niveau = Option;
+            }
+            break;
+        }
+        return true;
+    }
+
+    TNiveaux m_niveaux{QStringLiteral("OPTIONS")};
+    enum { Liste, Option, OptionEleve } m_niveau = Liste;
+    QString m_eleveId;
+    TUtilisateur::TOption m_option;
 };
 
 // Current exports carry NOM_DE_FAMILLE and NOM_USAGE; older ones NOM.
@@ -254,10 +352,17 @@ private:
             m_courant = NouvelUtilisateur();
             m_noms = TNomsLus();
             m_dateSortie.clear();
+            m_anDernier = 0;
             return true;
         }
         TUtilisateur& U = *m_courant;
-        if (xml.Partie() == TLecteurXML::ContenuTexte) {
+        // Last year's schooling has a CODE_MEF of its own, which is not the pupil's.
+        if (xml.Partie() == TLecteurXML::BaliseDebut && xml.NomEst(QLatin1StringView("SCOLARITE_AN_DERNIER")))
+            ++m_anDernier;
+        else if (xml.Partie() == TLecteurXML::BaliseFin && m_anDernier > 0 &&
+                 xml.NomEst(QLatin1StringView("SCOLARITE_AN_DERNIER")))
+            --m_anDernier;
+        else if (xml.Partie() == TLecteurXML::ContenuTexte) {
             struct TChamp {
                 QLatin1StringView balise;
                 QString* champ;
@@ -274,6 +379,7 @@ private:
                 {QLatin1StringView("ID_NATIONAL"), &U.ID, false},
                 {QLatin1StringView("CODE_SEXE"), &U.Titre, false},
                 {QLatin1StringView("DATE_SORTIE"), &m_dateSortie, false},
+                {QLatin1StringView("CODE_MEF"), m_anDernier ? &m_ignore : &U.CodeMEF, false},
             };
             // Most texts of a pupil are fields we do not read: the answer for each
             // tag name is looked up once, by the reader's shared name.
@@ -344,6 +450,8 @@ private:
     TNomsLus m_noms;
     QString m_id;
     QString m_dateSortie;
+    int m_anDernier = 0;
+    QString m_ignore;
     QDate m_reference;
     std::unordered_map<const QString*, int> m_champDuNom;
 };
@@ -570,7 +678,8 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
     TCompteursEleves nouveaux;
     TPasseClasses classes(racine, nouveaux);
     TPasseEleves eleves(ctx, nouveaux);
-    // One reading feeds both passes: each sees every part, as if it read the file alone.
+    TPasseOptions options;
+    // One reading feeds every pass: each sees every part, as if it read the file alone.
     int lus = 0;
     PomperPendantLecture(ctx, xml, lus);
     QString racineDocument;
@@ -579,11 +688,14 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
             racineDocument = xml.Nom();
         classes.Traiter(xml);
         eleves.Traiter(xml);
+        options.Traiter(xml);
         if (nouveaux.UAJ.isEmpty() && xml.Partie() == TLecteurXML::ContenuTexte && xml.NomEst(QLatin1StringView("UAJ")))
             nouveaux.UAJ = Rogne(xml.Texte());
         lus = std::max(nouveaux.NbElevesBase, nouveaux.NbElevesClasses);
-        // Nodes made and records waiting for their place: both stay until the end.
-        if (qint64(nouveaux.NbClasses) + nouveaux.NbElevesClasses + qint64(eleves.Lus.size()) > ctx.NoeudsMax) {
+        // Nodes made, records waiting for their place, groups and options: all stay until the end.
+        if (qint64(nouveaux.NbClasses) + nouveaux.NbElevesClasses + qint64(eleves.Lus.size()) +
+                classes.Groupes.Nombre + options.Options.Nombre >
+            ctx.NoeudsMax) {
             r.Etat = TResultatImport::Refuse;
             r.Message = MessageTropDeNoeuds(source.Fichier, ctx.NoeudsMax);
             return r;
@@ -606,22 +718,38 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
     }
     TIndexPlaces places(racine->ChercheFils(TexteEleves));
     const QHash<QString, QStringList> classesParEleve = ClassesParEleve(places.Eleves());
+    const bool ignorerSortis = ctx.Options && ctx.Options->IgnorerElevesSortis;
+    std::vector<TEleveControle> controles;
+    controles.reserve(eleves.Lus.size());
     for (size_t i = 0; i < eleves.Lus.size(); ++i) {
         TEleveControle& c = eleves.Controles[i];
         c.Classes = classesParEleve.value(MajusculesASCII(c.EleveId));
-        if (const TNoeud* classe = AjouteEleve(places, std::move(eleves.Lus[i])))
+        // The students database parks its inactive pupils in a class of that name.
+        if (ignorerSortis && c.Classes.size() == 1 && MemeTexte(c.Classes.first(), QStringLiteral("Inactifs"))) {
+            ++nouveaux.NbElevesSortis;
+            eleves.Sortis.insert(MajusculesASCII(c.EleveId));
+            eleves.Lus[i].reset();
+            continue;
+        }
+        std::unique_ptr<TUtilisateur>& U = eleves.Lus[i];
+        U->GroupesEleve = classes.Groupes.Prendre(c.EleveId);
+        U->OptionsEleve = options.Options.Prendre(c.EleveId);
+        c.Groupes = U->GroupesEleve;
+        if (const TNoeud* classe = AjouteEleve(places, std::move(U)))
             c.Classe = classe->Texte();
+        controles.push_back(std::move(c));
         if (ctx.Pomper(lus)) {
             r.Etat = TResultatImport::Annule;
             return r;
         }
     }
     RetirerSortis(places.Eleves(), eleves.Sortis, nouveaux);
+    nouveaux.Groupes = classes.Groupes.Distincts;
     remplacement.Valider();
     compteurs = nouveaux;
     racine->TrierRecursif();
     r.Message = compteurs.Resume();
-    r.Points = ControlerEleves(eleves.Controles);
+    r.Points = ControlerEleves(controles);
     return r;
 }
 

@@ -3,6 +3,7 @@
 #include "directory/ContexteImport.h"
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 struct TCompteursEleves {
@@ -14,6 +15,8 @@ struct TCompteursEleves {
     int NbElevesSortis = 0;
     // The establishment code the file names (PARAMETRES/UAJ); empty when none.
     QString UAJ;
+    // Every pupils' group code kept, once (same-text rule), in file order.
+    QStringList Groupes;
     // "Nombre de classes : %d\nNombre d'élèves dans la base : %d\nNombre d'élèves dans les classes : %d",
     // then "Élèves sortis de l'établissement, non repris : %d" when departed pupils were left out.
     QString Resume() const;

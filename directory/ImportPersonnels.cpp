@@ -5,7 +5,9 @@
 #include "text/Accents.h"
 #include "text/Normalisation.h"
 #include "text/TexteASCII.h"
+#include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <functional>
 #include <memory>
@@ -116,7 +118,11 @@ public:
     const TLecteurXML& Lecteur() const { return m_xml; }
     // Name of the document's root element, once read.
     const QString& Racine() const { return m_nomRacine; }
-    QList<TPointAVerifier> Points() const { return ControlerPersonnels(m_controles, m_servicesInconnus); }
+    QList<TPointAVerifier> Points() const
+    {
+        return ControlerPersonnels(m_controles, m_servicesInconnus) +
+               ControlerProfesseursPrincipaux(m_controles, m_etab.Nomenclatures);
+    }
 
 private:
     // Runs one scope: calls action for each part until the end tag named
@@ -130,6 +136,11 @@ private:
 
     void LitDonnees();
     void LitParametres();
+    void LitNomenclatures();
+    void LitProfsPrincipaux(TUtilisateur& U);
+    bool EnCours(const QString& debut, const QString& fin) const;
+    // Counts one more thing kept from the file against the budget.
+    void Compter();
     void LitStructure();
     void LitServices();
     void LitPersonne();
@@ -202,6 +213,8 @@ void TLecturePersonnels::Lire()
             LitDonnees();
         else if (DebutDe("PARAMETRES"))
             LitParametres();
+        else if (DebutDe("NOMENCLATURES"))
+            LitNomenclatures();
     });
     Finir();
 }
@@ -216,7 +229,65 @@ void TLecturePersonnels::LitDonnees()
             });
         else if (DebutDe("STRUCTURE"))
             LitStructure();
+        else if (DebutDe("NOMENCLATURES"))
+            LitNomenclatures();
     });
+}
+
+void TLecturePersonnels::LitNomenclatures()
+{
+    TNomenclatures& n = m_etab.Nomenclatures;
+    Portee(QStringLiteral("NOMENCLATURES"), [this, &n] {
+        if (DebutDe("MATIERES")) {
+            Portee(QStringLiteral("MATIERES"), [this, &n] {
+                if (!DebutDe("MATIERE"))
+                    return;
+                const QString code = Rogne(m_xml.Attribut(QStringLiteral("CODE")));
+                TMatiere m;
+                Portee(QStringLiteral("MATIERE"), [this, &m] {
+                    if (m_xml.Partie() != TLecteurXML::ContenuTexte)
+                        return;
+                    if (m_xml.NomEst(QLatin1StringView("CODE_GESTION")))
+                        m.CodeGestion = Rogne(m_xml.Texte());
+                    else if (m_xml.NomEst(QLatin1StringView("LIBELLE_COURT")))
+                        m.LibelleCourt = Rogne(m_xml.Texte());
+                    else if (m_xml.NomEst(QLatin1StringView("LIBELLE_LONG")))
+                        m.LibelleLong = Rogne(m_xml.Texte());
+                });
+                if (!code.isEmpty()) {
+                    Compter();
+                    n.Matieres.insert(code, m);
+                }
+            });
+        } else if (DebutDe("MEFS")) {
+            Portee(QStringLiteral("MEFS"), [this, &n] {
+                if (!DebutDe("MEF"))
+                    return;
+                const QString code = Rogne(m_xml.Attribut(QStringLiteral("CODE")));
+                QString court, long_;
+                Portee(QStringLiteral("MEF"), [this, &court, &long_] {
+                    if (m_xml.Partie() != TLecteurXML::ContenuTexte)
+                        return;
+                    if (m_xml.NomEst(QLatin1StringView("LIBELLE_LONG")))
+                        long_ = Rogne(m_xml.Texte());
+                    else if (m_xml.NomEst(QLatin1StringView("LIBELLE_COURT")))
+                        court = Rogne(m_xml.Texte());
+                });
+                if (!code.isEmpty()) {
+                    Compter();
+                    n.MEFs.insert(code, long_.isEmpty() ? court : long_);
+                }
+            });
+        }
+    });
+}
+
+void TLecturePersonnels::Compter()
+{
+    if (++m_noeudsCrees > m_ctx.NoeudsMax) {
+        m_tropDeNoeuds = true;
+        m_arret = true;
+    }
 }
 
 void TLecturePersonnels::LitParametres()
@@ -248,8 +319,12 @@ void TLecturePersonnels::LitStructure()
                 if (!DebutDe("GROUPE"))
                     return;
                 m_codeClasse = Rogne(m_xml.Attribut(QStringLiteral("CODE")));
-                Portee(QStringLiteral("GROUPE"), [this] {
-                    if (DebutDe("DIVISIONS_APPARTENANCE"))
+                const QString groupe = MajusculesASCII(m_codeClasse);
+                QString libelle;
+                Portee(QStringLiteral("GROUPE"), [this, &libelle] {
+                    if (m_xml.Partie() == TLecteurXML::ContenuTexte && m_xml.NomEst(QLatin1StringView("LIBELLE_LONG")))
+                        libelle = Rogne(m_xml.Texte());
+                    else if (DebutDe("DIVISIONS_APPARTENANCE"))
                         Portee(QStringLiteral("DIVISIONS_APPARTENANCE"), [this] {
                             if (DebutDe("DIVISION_APPARTENANCE"))
                                 m_codeClasse = Rogne(m_xml.Attribut(QStringLiteral("CODE")));
@@ -257,6 +332,12 @@ void TLecturePersonnels::LitStructure()
                     else if (DebutDe("SERVICES"))
                         LitServices();
                 });
+                if (!groupe.isEmpty()) {
+                    Compter();
+                    QString& connu = m_etab.Nomenclatures.Groupes[groupe];
+                    if (connu.isEmpty())
+                        connu = libelle;
+                }
             });
         } else if (DebutDe("DIVISIONS")) {
             Portee(QStringLiteral("DIVISIONS"), [this] {
@@ -264,6 +345,10 @@ void TLecturePersonnels::LitStructure()
                     return;
                 // A division's code is taken as written, blanks included.
                 m_codeClasse = m_xml.Attribut(QStringLiteral("CODE"));
+                if (const QString division = MajusculesASCII(Rogne(m_codeClasse)); !division.isEmpty()) {
+                    Compter();
+                    m_etab.Nomenclatures.Divisions.insert(division);
+                }
                 Portee(QStringLiteral("DIVISION"), [this] {
                     if (DebutDe("SERVICES"))
                         LitServices();
@@ -310,6 +395,7 @@ void TLecturePersonnels::LitPersonne()
     c.AvecDiscipline = m_disciplineLue;
     c.Texte = QStringLiteral("%1 %2 %3").arg(U->Titre, U->Nom, U->Prenom);
     c.Groupe = U->GroupePrimaire + QStringLiteral(" / ") + U->GroupeSecondaire;
+    c.ProfPrincipalDe = U->ProfPrincipalDe;
     m_controles.push_back(std::move(c));
     AjouteUser(std::move(U), m_branche);
 }
@@ -328,6 +414,10 @@ bool TLecturePersonnels::LitIndividu(TUtilisateur& U)
             });
             return;
         }
+        if (DebutDe("PROFS_PRINC")) {
+            LitProfsPrincipaux(U);
+            return;
+        }
         if (m_xml.Partie() != TLecteurXML::ContenuTexte)
             return;
         // A later element of the same name overwrites an earlier one.
@@ -338,6 +428,42 @@ bool TLecturePersonnels::LitIndividu(TUtilisateur& U)
     if (complet)
         TermineIndividu(U);
     return complet;
+}
+
+void TLecturePersonnels::LitProfsPrincipaux(TUtilisateur& U)
+{
+    QSet<QString> vues;
+    for (const QString& c : U.ProfPrincipalDe)
+        vues.insert(MajusculesASCII(c));
+    Portee(QStringLiteral("PROFS_PRINC"), [this, &U, &vues] {
+        if (!DebutDe("PROF_PRINC"))
+            return;
+        QString code, debut, fin;
+        Portee(QStringLiteral("PROF_PRINC"), [this, &code, &debut, &fin] {
+            if (m_xml.Partie() != TLecteurXML::ContenuTexte)
+                return;
+            if (m_xml.NomEst(QLatin1StringView("CODE_STRUCTURE")))
+                code = Rogne(m_xml.Texte());
+            else if (m_xml.NomEst(QLatin1StringView("DATE_DEBUT")))
+                debut = Rogne(m_xml.Texte());
+            else if (m_xml.NomEst(QLatin1StringView("DATE_FIN")))
+                fin = Rogne(m_xml.Texte());
+        });
+        if (code.isEmpty() || !EnCours(debut, fin) || vues.contains(MajusculesASCII(code)))
+            return;
+        Compter();
+        vues.insert(MajusculesASCII(code));
+        U.ProfPrincipalDe.append(code);
+    });
+}
+
+// The reference day lies between the two bounds, both included; a bound that
+// is missing or not a date leaves that side open.
+bool TLecturePersonnels::EnCours(const QString& debut, const QString& fin) const
+{
+    const QDate jour = m_ctx.DateReference.isValid() ? m_ctx.DateReference : QDate::currentDate();
+    const QDate d = DateStricte(debut), f = DateStricte(fin);
+    return (!d.isValid() || d <= jour) && (!f.isValid() || jour <= f);
 }
 
 void TLecturePersonnels::LitLibellesDiscipline(TUtilisateur& U)
@@ -539,6 +665,7 @@ TResultatImport ImporterPersonnels(const TContexteImport& ctx, const QString& fi
     }
     remplacement.Valider();
     compteurs = nouveauxCompteurs;
+    nouvelEtab.PersonnelsCharges = true;
     etab = nouvelEtab;
     if (!etab.EtabUAJ.isEmpty())
         racine->DefinirTexte(etab.TexteRacine());

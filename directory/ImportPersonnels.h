@@ -1,10 +1,14 @@
 #pragma once
 // Staff import from the STS Web file.
 #include "directory/ContexteImport.h"
+#include "directory/Nomenclatures.h"
 #include <QString>
 
 struct TEtablissement {
     QString EtabUAJ, EtabDenomPrinc, EtabDenomCompl, EtabCodePostal, EtabCommune;
+    // Labels, groups and divisions of the last staff file read.
+    TNomenclatures Nomenclatures;
+    bool PersonnelsCharges = false;
     void Vider() { *this = TEtablissement(); }
     // "%s %s (%s) / %s %s"
     QString TexteRacine() const;

@@ -1,5 +1,7 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // One person read by an import. Thirteen texts, all empty when created.
@@ -20,6 +22,17 @@ struct TUtilisateur {
     // A pupil's ELEVE_ID, kept once Groupes is emptied: the key of a pupil
     // without national identifier when two exports are compared. Never exported.
     QString EleveID;
+
+    // The school's structure around the person, shown in the detail box and
+    // written by the account-tool exports; never in the generic CSV.
+    struct TOption {
+        QString CodeMatiere;
+        QString Modalite; // CODE_MODALITE_ELECT; may be empty
+    };
+    QStringList GroupesEleve;    // a pupil's groups (structures of type G), file order
+    QString CodeMEF;             // a pupil's own MEF, not last year's
+    QList<TOption> OptionsEleve; // a pupil's options, file order
+    QStringList ProfPrincipalDe; // the classes a staff person heads on the reference day
 };
 using PUtilisateur = TUtilisateur*;
 

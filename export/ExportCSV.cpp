@@ -1,4 +1,5 @@
 #include "export/ExportCSV.h"
+#include "directory/Nomenclatures.h"
 #include "platform/CodePage.h"
 #include "platform/EcritureFichier.h"
 #include "text/TexteASCII.h"
@@ -265,6 +266,33 @@ TResultatExport ExporterDansDossier(const QList<TFichierDossier>& fichiers, cons
 
 namespace {
 
+QString TexteDetailFiche(const TNoeud* noeud);
+
+// "\nGroupes : …", "\nMEF : code — label", "\nOptions : label (code), …",
+// "\nProfesseur principal de : …", each only when the person has any.
+QString LignesStructure(const TUtilisateur& u, const TNomenclatures* n)
+{
+    const QString virgule = QStringLiteral(", ");
+    QString r;
+    if (!u.GroupesEleve.isEmpty())
+        r += QStringLiteral("\nGroupes : ") + u.GroupesEleve.join(virgule);
+    if (!u.CodeMEF.isEmpty()) {
+        const QString libelle = n ? n->LibelleMEF(u.CodeMEF) : QString();
+        r += QStringLiteral("\nMEF : ") + u.CodeMEF + (libelle.isEmpty() ? QString() : QStringLiteral(" — ") + libelle);
+    }
+    if (!u.OptionsEleve.isEmpty()) {
+        QStringList options;
+        for (const TUtilisateur::TOption& o : u.OptionsEleve) {
+            const QString libelle = n ? n->LibelleMatiere(o.CodeMatiere) : QString();
+            options << (libelle.isEmpty() ? o.CodeMatiere : QStringLiteral("%1 (%2)").arg(libelle, o.CodeMatiere));
+        }
+        r += QStringLiteral("\nOptions : ") + options.join(virgule);
+    }
+    if (!u.ProfPrincipalDe.isEmpty())
+        r += QStringLiteral("\nProfesseur principal de : ") + u.ProfPrincipalDe.join(virgule);
+    return r;
+}
+
 // The classes as the file lists them, "TG1,1G1", put in order for reading.
 QString ClassesLisibles(const QString& groupes)
 {
@@ -275,7 +303,37 @@ QString ClassesLisibles(const QString& groupes)
 
 } // namespace
 
-QString TexteDetail(const TNoeud* noeud)
+QString TexteDetail(const TNoeud* noeud, const TNomenclatures* nomenclatures)
+{
+    const QString texte = TexteDetailFiche(noeud);
+    return texte.isEmpty() ? texte : texte + LignesStructure(*noeud->Utilisateur(), nomenclatures);
+}
+
+namespace {
+void AjouterDetails(const TNoeud* n, const TNomenclatures* nomenclatures, QString& r)
+{
+    if (n->Niveau() == 3) {
+        const QString texte = TexteDetail(n, nomenclatures);
+        if (!texte.isEmpty())
+            r += (r.isEmpty() ? QString() : QStringLiteral("\n")) + texte + u'\n';
+        return;
+    }
+    for (int i = 0; i < n->NombreEnfants(); ++i)
+        AjouterDetails(n->Enfant(i), nomenclatures, r);
+}
+} // namespace
+
+QString TextesDetail(const TNoeud* racine, const TNomenclatures* nomenclatures)
+{
+    QString r;
+    if (racine)
+        AjouterDetails(racine, nomenclatures, r);
+    return r;
+}
+
+namespace {
+
+QString TexteDetailFiche(const TNoeud* noeud)
 {
     if (!noeud || noeud->Niveau() != 3 || !noeud->Utilisateur())
         return QString();
@@ -304,3 +362,5 @@ QString TexteDetail(const TNoeud* noeud)
     }
     return QString();
 }
+
+} // namespace

@@ -73,5 +73,11 @@ QStringList FichiersExistants(const QList<TFichierDossier>& fichiers, const QStr
 TResultatExport ExporterDansDossier(const QList<TFichierDossier>& fichiers, const TFormatCSV& format,
                                     const QString& dossier);
 
+struct TNomenclatures;
 // Text of the detail box for a level-3 node with a record; empty when nothing is to be shown.
-QString TexteDetail(const TNoeud* noeud);
+// The school's structure follows, line by line, where the person has any; codes
+// are labelled from the staff file's nomenclatures when given.
+QString TexteDetail(const TNoeud* noeud, const TNomenclatures* nomenclatures = nullptr);
+// The detail text of every person below racine, in tree order, each ended by a
+// line feed, one blank line between two persons.
+QString TextesDetail(const TNoeud* racine, const TNomenclatures* nomenclatures = nullptr);

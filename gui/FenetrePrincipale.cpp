@@ -4,6 +4,7 @@
 #include "gui/BoiteAPropos.h"
 #include "gui/Dialogues.h"
 #include "gui/FenetreAttente.h"
+#include "gui/FiltreArbre.h"
 #include "gui/OngletControles.h"
 #include "gui/OngletDisciplines.h"
 #include "gui/OngletPrenoms.h"
@@ -172,6 +173,7 @@ void TFenetrePrincipale::CreerOnglets()
     setCentralWidget(m_onglets);
 
     m_ongletUtilisateurs = new TOngletUtilisateurs;
+    m_ongletUtilisateurs->Filtre()->DefinirNomenclatures(&m_session.Etablissement.Nomenclatures);
     m_onglets->addTab(m_ongletUtilisateurs, IconeArbre(Images::Groupe), QStringLiteral("Utilisateurs"));
     connect(m_ongletUtilisateurs, &TOngletUtilisateurs::ExportDemande, this, &TFenetrePrincipale::ExporterGroupe);
     connect(m_ongletUtilisateurs, &TOngletUtilisateurs::ExportChaqueDemande, this,
@@ -285,7 +287,7 @@ void TFenetrePrincipale::AfficherDetail()
     const TNoeud* n = m_ongletUtilisateurs->NoeudSelectionne();
     if (!n || n->Niveau() != 3)
         return;
-    const QString texte = TexteDetail(n);
+    const QString texte = TexteDetail(n, &m_session.Etablissement.Nomenclatures);
     if (!texte.isEmpty())
         m_dialogues->Information(this, texte);
 }

@@ -1,6 +1,9 @@
 #include "gui/FiltreArbre.h"
 #include "gui/ModeleArbre.h"
+#include "directory/Arbre.h"
+#include "directory/Nomenclatures.h"
 #include "text/Accents.h"
+#include <algorithm>
 
 TFiltreArbre::TFiltreArbre(TModeleArbre* modele, QObject* parent) : QSortFilterProxyModel(parent), m_modele(modele)
 {
@@ -40,13 +43,21 @@ bool TFiltreArbre::filterAcceptsRow(int ligne, const QModelIndex& parent) const
     return false;
 }
 
+bool TFiltreArbre::CorrespondFiche(const TUtilisateur& u, const QString& mot) const
+{
+    const auto dansListe = [&mot](const QStringList& liste) {
+        return std::any_of(liste.cbegin(), liste.cend(), [&mot](const QString& t) { return ContientPlie(t, mot); });
+    };
+    return ContientPlie(u.ID, mot) || ContientPlie(u.GroupeSecondaire, mot) || ContientPlie(u.Groupes, mot)
+           || dansListe(u.GroupesEleve) || dansListe(u.ProfPrincipalDe) || ContientPlie(u.CodeMEF, mot)
+           || (m_nomenclatures && !u.CodeMEF.isEmpty() && ContientPlie(m_nomenclatures->LibelleMEF(u.CodeMEF), mot));
+}
+
 bool TFiltreArbre::Correspond(const TNoeud* noeud) const
 {
     const TUtilisateur* u = noeud->Niveau() == 3 ? noeud->Utilisateur() : nullptr;
     for (const QString& mot : m_mots) {
-        const bool trouve = ContientPlie(noeud->Texte(), mot)
-                            || (u && (ContientPlie(u->ID, mot) || ContientPlie(u->GroupeSecondaire, mot)
-                                      || ContientPlie(u->Groupes, mot)));
+        const bool trouve = ContientPlie(noeud->Texte(), mot) || (u && CorrespondFiche(*u, mot));
         if (!trouve)
             return false;
     }

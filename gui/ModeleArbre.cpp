@@ -1,5 +1,7 @@
 #include "gui/ModeleArbre.h"
 #include "gui/Apparence.h"
+#include "text/TexteASCII.h"
+#include <algorithm>
 
 TModeleArbre::TModeleArbre(QObject* parent) : QAbstractItemModel(parent)
 {
@@ -58,13 +60,27 @@ int TModeleArbre::rowCount(const QModelIndex& parent) const
 
 int TModeleArbre::columnCount(const QModelIndex&) const { return 1; }
 
+namespace {
+// A class under the teacher who heads it: marked in the view only, the node's
+// text (what exports write) stays the class code.
+bool EstClasseDirigee(const TNoeud* n)
+{
+    const TNoeud* personne = n->Parent();
+    const TUtilisateur* u = personne ? personne->Utilisateur() : nullptr;
+    if (!u || u->ProfPrincipalDe.isEmpty() || n->NombreEnfants() || personne->Niveau() != 3)
+        return false;
+    return std::any_of(u->ProfPrincipalDe.cbegin(), u->ProfPrincipalDe.cend(),
+                       [n](const QString& c) { return MemeTexte(c, n->Texte()); });
+}
+} // namespace
+
 QVariant TModeleArbre::data(const QModelIndex& index, int role) const
 {
     const TNoeud* n = Noeud(index);
     if (!n)
         return QVariant();
     if (role == Qt::DisplayRole)
-        return n->Texte();
+        return EstClasseDirigee(n) ? n->Texte() + QStringLiteral(" (PP)") : n->Texte();
     if (role == Qt::DecorationRole)
         return m_icones.value(n->Image());
     return QVariant();

@@ -1,4 +1,6 @@
 #include "directory/ImportEleves.h"
+#include "directory/Nomenclatures.h"
+#include "export/ExportCSV.h"
 #include "platform/ArchiveZip.h"
 #include "text/Accents.h"
 #include <QDir>
@@ -183,6 +185,7 @@ private slots:
     void fiche();
     void sortis_data();
     void sortis();
+    void structure();
     void deuxChargements();
     void xmlChoisi_data();
     void xmlChoisi();
@@ -431,6 +434,17 @@ void TestImportEleves::sortis_data()
         << QList<int>{1, 1, 1, 1};
     QTest::newRow("toutes les classes vidées") << QByteArray("E1:6A/D") << QList<QByteArray>{"E1|01/09/2025"}
                                                << true << "" << QList<int>{0, 0, 1, 1};
+    // Where the students database parks its inactive pupils.
+    QTest::newRow("seule classe Inactifs") << QByteArray("E1:INACTIFS/D;E2:6A/D") << QList<QByteArray>{"E1", "E2"}
+                                           << true << "6A{Mme NE2 Anne}" << QList<int>{1, 1, 2, 1};
+    QTest::newRow("Inactifs, option coupée")
+        << QByteArray("E1:Inactifs/D;E2:6A/D") << QList<QByteArray>{"E1", "E2"} << false
+        << "6A{Mme NE2 Anne} Inactifs{Mme NE1 Anne}" << QList<int>{2, 2, 2, 0};
+    QTest::newRow("Inactifs et une autre classe: gardé")
+        << QByteArray("E1:Inactifs/D,6A/D;E2:6A/D") << QList<QByteArray>{"E1", "E2"} << true
+        << "6A{E1|Mme NE2 Anne} Inactifs{Mme NE1 Anne}" << QList<int>{2, 3, 2, 0};
+    QTest::newRow("Inactifs et un groupe") << QByteArray("E1:Inactifs/D,LV2/G") << QList<QByteArray>{"E1"} << true
+                                           << "" << QList<int>{0, 0, 1, 1};
 }
 
 void TestImportEleves::sortis()
@@ -464,6 +478,71 @@ void TestImportEleves::sortis()
     const QString derniere = r.Message.split(QLatin1Char('\n')).last();
     QCOMPARE(derniere, ignorer ? QStringLiteral("Élèves sortis de l'établissement, non repris : %1").arg(comptes[3])
                                : QStringLiteral("Nombre d'élèves dans les classes : %1").arg(comptes[1]));
+}
+
+// Groups, MEF and options beside the record; the type carried over from the
+// structure before places a class, never a group.
+void TestImportEleves::structure()
+{
+    const QByteArray eleves =
+        "<ELEVE ELEVE_ID=\"1\"><ID_NATIONAL>111</ID_NATIONAL><NOM>A</NOM><PRENOM>Ana</PRENOM><CODE_SEXE>2</CODE_SEXE>"
+        "<SCOLARITE_AN_DERNIER><CODE_MEF>10010012110</CODE_MEF></SCOLARITE_AN_DERNIER>"
+        "<CODE_MEF> 10110001110 </CODE_MEF></ELEVE>\n"
+        "<ELEVE ELEVE_ID=\"2\"><ID_NATIONAL>222</ID_NATIONAL><NOM>B</NOM><PRENOM>Bob</PRENOM><CODE_SEXE>1</CODE_SEXE>"
+        "<CODE_MEF>10110001110</CODE_MEF><SCOLARITE_AN_DERNIER><CODE_MEF>X</CODE_MEF></SCOLARITE_AN_DERNIER></ELEVE>\n"
+        "<ELEVE ELEVE_ID=\"3\"><ID_NATIONAL>333</ID_NATIONAL><NOM>C</NOM><PRENOM>Cyd</PRENOM><CODE_SEXE>1</CODE_SEXE>"
+        "</ELEVE>\n";
+    const QByteArray options =
+        "<OPTIONS><OPTION ELEVE_ID=\"1\">"
+        "<OPTIONS_ELEVE><NUM_OPTION>1</NUM_OPTION><CODE_MODALITE_ELECT>O</CODE_MODALITE_ELECT>"
+        "<CODE_MATIERE>030602</CODE_MATIERE></OPTIONS_ELEVE>"
+        "<OPTIONS_ELEVE><CODE_MATIERE>061300</CODE_MATIERE></OPTIONS_ELEVE>"
+        "<OPTIONS_ELEVE><CODE_MATIERE>030602</CODE_MATIERE></OPTIONS_ELEVE>"
+        "</OPTION><OPTION ELEVE_ID=\"2\"><OPTIONS_ELEVE><CODE_MATIERE>999999</CODE_MATIERE></OPTIONS_ELEVE></OPTION>"
+        "</OPTIONS>\n";
+    // Pupil 2's second structure has no type: a class by the carried-over "G"?
+    // No: a carried-over type never makes a group, and "G" places no class.
+    const QByteArray document =
+        Document(Structures("1:6A/D,6A_ESP/G, 6a_esp /g,LV2/G;2:6A_ESP/G,6B/-;3:4LV2ESP/G,4LV2ESP/G") + options, eleves)
+            .replace("ISO-8859-15", "UTF-8");
+    TBanc banc;
+    const TResultatImport r = banc.Charger(EnMemoire(document));
+    QCOMPARE(r.Etat, TResultatImport::Reussi);
+    QCOMPARE(Arborescence(&banc.Racine), QStringLiteral("6A{Mme A Ana}"));
+
+    const TUtilisateur* a = banc.NoeudDe(QStringLiteral("111"))->Utilisateur();
+    QCOMPARE(a->GroupesEleve, (QStringList{QStringLiteral("6A_ESP"), QStringLiteral("LV2")}));
+    QCOMPARE(a->CodeMEF, QStringLiteral("10110001110"));
+    QCOMPARE(a->OptionsEleve.size(), 2);
+    QCOMPARE(a->OptionsEleve[0].CodeMatiere, QStringLiteral("030602"));
+    QCOMPARE(a->OptionsEleve[0].Modalite, QStringLiteral("O"));
+    QCOMPARE(a->OptionsEleve[1].CodeMatiere, QStringLiteral("061300"));
+    QVERIFY(a->OptionsEleve[1].Modalite.isEmpty());
+    QCOMPARE(banc.Compteurs.Groupes, (QStringList{QStringLiteral("6A_ESP"), QStringLiteral("LV2"),
+                                                   QStringLiteral("4LV2ESP")}));
+
+    // Pupils in no class are named with their groups.
+    QStringList sansClasse;
+    for (const TPointAVerifier& p : r.Points)
+        if (p.Genre == TPointAVerifier::SansClasse)
+            sansClasse << LignePoint(p);
+    QCOMPARE(sansClasse, (QStringList{
+                             QStringLiteral("M. B Bob, ELEVE_ID 2 : placé dans aucune classe (groupes : 6A_ESP), "
+                                            "donc pas exporté"),
+                             QStringLiteral("M. C Cyd, ELEVE_ID 3 : placé dans aucune classe (groupes : 4LV2ESP), "
+                                            "donc pas exporté")}));
+
+    // The detail box: codes labelled from the staff file when it gave them.
+    TNomenclatures n;
+    n.Matieres.insert(QStringLiteral("030602"), {QStringLiteral("ESPAGNOL LV2"), QStringLiteral("ESP2"), QString()});
+    n.Matieres.insert(QStringLiteral("061300"), {QStringLiteral("MATHS"), QString(), QString()});
+    n.MEFs.insert(QStringLiteral("10110001110"), QStringLiteral("6EME"));
+    const QString fiche = TexteDetail(banc.NoeudDe(QStringLiteral("111")), &n);
+    QVERIFY2(fiche.endsWith(QStringLiteral("Identifiant National : 111\nGroupes : 6A_ESP, LV2\n"
+                                          "MEF : 10110001110 — 6EME\nOptions : ESP2 (030602), MATHS (061300)")),
+             qPrintable(fiche));
+    QVERIFY(TexteDetail(banc.NoeudDe(QStringLiteral("111")))
+                .endsWith(QStringLiteral("MEF : 10110001110\nOptions : 030602, 061300")));
 }
 
 void TestImportEleves::deuxChargements()

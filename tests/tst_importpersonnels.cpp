@@ -138,6 +138,9 @@ private slots:
     void classes();
     void personneDejaPresente();
     void deuxChargements();
+    void profPrincipal_data();
+    void profPrincipal();
+    void structure();
     void refus_data();
     void refus();
     void echantillon();
@@ -437,6 +440,117 @@ void TestImportPersonnels::deuxChargements()
                             "\n1 Personnels non classés (?)"));
     QCOMPARE(Personnes(banc.racine),
              (QStringList{"?/?/M. GIRARD Paul", "Eleves/3A/ID1", "Professeurs/?/M. IMBERT Paul"}));
+}
+
+// Head of a class on the reference day (2026-01-15), bounds included, a
+// missing or unreadable bound open.
+void TestImportPersonnels::profPrincipal_data()
+{
+    QTest::addColumn<QByteArray>("dates");
+    QTest::addColumn<bool>("principal");
+    const struct {
+        const char* nom;
+        const char* dates;
+        bool principal;
+    } cas[] = {
+        {"sans dates", "", true},
+        {"en cours", "<DATE_DEBUT>2025-09-01</DATE_DEBUT><DATE_FIN>2026-07-04</DATE_FIN>", true},
+        {"en cours, jour/mois/année", "<DATE_DEBUT>01/09/2025</DATE_DEBUT><DATE_FIN>04/07/2026</DATE_FIN>", true},
+        {"commence ce jour", "<DATE_DEBUT>2026-01-15</DATE_DEBUT>", true},
+        {"finit ce jour", "<DATE_FIN> 15/01/2026 </DATE_FIN>", true},
+        {"finie", "<DATE_DEBUT>2025-09-01</DATE_DEBUT><DATE_FIN>2026-01-14</DATE_FIN>", false},
+        {"à venir", "<DATE_DEBUT>2026-01-16</DATE_DEBUT>", false},
+        {"fin illisible: ouverte", "<DATE_FIN>bientôt</DATE_FIN>", true},
+        {"début vide", "<DATE_DEBUT/><DATE_FIN>2026-12-31</DATE_FIN>", true},
+    };
+    for (const auto& c : cas)
+        QTest::newRow(c.nom) << QByteArray(c.dates) << c.principal;
+}
+
+void TestImportPersonnels::profPrincipal()
+{
+    QFETCH(QByteArray, dates);
+    QFETCH(bool, principal);
+    TBanc banc;
+    banc.ctx.DateReference = QDate(2026, 1, 15);
+    banc.Importer("<STS_EDT><DONNEES><INDIVIDUS>"
+                  + Individu("1", "ENS", "AUBERT",
+                             QByteArray("<PROFS_PRINC><PROF_PRINC><CODE_STRUCTURE>3A</CODE_STRUCTURE>"
+                                        "<TYPE_STRUCTURE>D</TYPE_STRUCTURE>" + dates + "</PROF_PRINC></PROFS_PRINC>")
+                                 .constData())
+                  + "</INDIVIDUS></DONNEES></STS_EDT>");
+    const TNoeud* n = NoeudDe(banc.racine, QStringLiteral("1"));
+    QVERIFY(n);
+    QCOMPARE(n->Utilisateur()->ProfPrincipalDe, principal ? QStringList{QStringLiteral("3A")} : QStringList());
+}
+
+// Labels, groups and divisions of the file, head teachers beside their records,
+// and a class headed that no division names; the tree itself does not change.
+void TestImportPersonnels::structure()
+{
+    const QByteArray nomenclatures =
+        "<NOMENCLATURES><MATIERES><MATIERE CODE=\" 030602 \"><CODE_GESTION>ESPAGNOL LV2</CODE_GESTION>"
+        "<LIBELLE_COURT>ESP2</LIBELLE_COURT><LIBELLE_LONG>ESPAGNOL LANGUE VIVANTE 2</LIBELLE_LONG></MATIERE>"
+        "<MATIERE CODE=\"061300\"><CODE_GESTION>MATHS</CODE_GESTION></MATIERE></MATIERES>"
+        "<MEFS><MEF CODE=\"10110001110\"><LIBELLE_COURT>6EME</LIBELLE_COURT><LIBELLE_LONG>6EME BILANGUE</LIBELLE_LONG>"
+        "</MEF><MEF CODE=\"10010012110\"><LIBELLE_COURT>3EME</LIBELLE_COURT></MEF></MEFS></NOMENCLATURES>";
+    const QByteArray principal =
+        "<PROFS_PRINC><PROF_PRINC><CODE_STRUCTURE>3A</CODE_STRUCTURE></PROF_PRINC>"
+        "<PROF_PRINC><CODE_STRUCTURE>3a</CODE_STRUCTURE></PROF_PRINC>"
+        "<PROF_PRINC><CODE_STRUCTURE>9Z</CODE_STRUCTURE></PROF_PRINC></PROFS_PRINC>";
+    const QByteArray structure =
+        "<STRUCTURE><DIVISIONS><DIVISION CODE=\"3A\"><SERVICES><SERVICE><ENSEIGNANTS><ENSEIGNANT ID=\"1\"/>"
+        "</ENSEIGNANTS></SERVICE></SERVICES></DIVISION></DIVISIONS>"
+        "<GROUPES><GROUPE CODE=\"3ESP\"><LIBELLE_LONG>ESPAGNOL 3E</LIBELLE_LONG><DIVISIONS_APPARTENANCE>"
+        "<DIVISION_APPARTENANCE CODE=\"3A\"/></DIVISIONS_APPARTENANCE><SERVICES><SERVICE><ENSEIGNANTS>"
+        "<ENSEIGNANT ID=\"1\"/></ENSEIGNANTS></SERVICE></SERVICES></GROUPE><GROUPE CODE=\"SANSLIB\"/></GROUPES>"
+        "</STRUCTURE>";
+    const QByteArray discipline = "<DISCIPLINES><DISCIPLINE CODE=\"L0100\"/></DISCIPLINES>";
+    const QByteArray sansStructure =
+        "<STS_EDT>" + Parametres() + "<DONNEES><INDIVIDUS>" + Individu("1", "ENS", "AUBERT", discipline.constData())
+        + "</INDIVIDUS>" + structure
+        + "</DONNEES></STS_EDT>";
+    TBanc banc;
+    banc.ctx.DateReference = QDate(2026, 1, 15);
+    banc.Importer(sansStructure);
+    const QStringList arbreSans = Personnes(banc.racine);
+    const QString groupesSans = NoeudDe(banc.racine, QStringLiteral("1"))->Utilisateur()->Groupes;
+
+    TBanc avec;
+    avec.ctx.DateReference = QDate(2026, 1, 15);
+    const TResultatImport r =
+        avec.Importer("<STS_EDT>" + Parametres() + nomenclatures + "<DONNEES><INDIVIDUS>"
+                      + Individu("1", "ENS", "AUBERT", (discipline + principal).constData()) + "</INDIVIDUS>" + structure
+                      + "</DONNEES></STS_EDT>");
+    QCOMPARE(r.Etat, TResultatImport::Reussi);
+    QCOMPARE(Personnes(avec.racine), arbreSans);
+    const TUtilisateur* u = NoeudDe(avec.racine, QStringLiteral("1"))->Utilisateur();
+    QCOMPARE(u->Groupes, groupesSans);
+    QCOMPARE(u->ProfPrincipalDe, (QStringList{QStringLiteral("3A"), QStringLiteral("9Z")}));
+
+    const TNomenclatures& n = avec.etab.Nomenclatures;
+    QCOMPARE(n.LibelleMatiere(QStringLiteral("030602")), QStringLiteral("ESP2"));
+    QCOMPARE(n.LibelleMatiere(QStringLiteral("061300")), QStringLiteral("MATHS"));
+    QCOMPARE(n.LibelleMatiere(QStringLiteral("000000")), QString());
+    QCOMPARE(n.LibelleMEF(QStringLiteral("10110001110")), QStringLiteral("6EME BILANGUE"));
+    QCOMPARE(n.LibelleMEF(QStringLiteral("10010012110")), QStringLiteral("3EME"));
+    QVERIFY(n.GroupeConnu(QStringLiteral("3esp")) && n.GroupeConnu(QStringLiteral("SANSLIB")));
+    QCOMPARE(n.Groupes.value(QStringLiteral("3ESP")), QStringLiteral("ESPAGNOL 3E"));
+    QVERIFY(n.DivisionConnue(QStringLiteral("3a")) && !n.DivisionConnue(QStringLiteral("3ESP")));
+    QVERIFY(avec.etab.PersonnelsCharges);
+
+    QStringList lignes;
+    for (const TPointAVerifier& p : r.Points)
+        lignes << LignePoint(p);
+    QCOMPARE(lignes, QStringList{QStringLiteral("M. AUBERT Paul (Professeurs / L0100), ID 1 : professeur principal de la "
+                                                "classe « 9Z », qu'aucune division du fichier ne nomme")});
+
+    // Pupils' groups against the groups the staff file lists.
+    QStringList inconnus;
+    for (const TPointAVerifier& p : ControlerGroupesEleves({QStringLiteral("3esp"), QStringLiteral("4LAT")}, n))
+        inconnus << LignePoint(p);
+    QCOMPARE(inconnus, QStringList{QStringLiteral(
+                           "CODE_STRUCTURE 4LAT : groupe d'élèves que l'export des personnels ne liste pas")});
 }
 
 void TestImportPersonnels::refus_data()

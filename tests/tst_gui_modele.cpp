@@ -14,10 +14,13 @@ const QString Personnels = QStringLiteral(PLEXA_SAMPLES "/sts_emp_0990001X_2026.
 const QString Archive = QStringLiteral(PLEXA_SAMPLES "/ExportXML_ElevesSansAdresses.zip");
 
 // The model's rows as Vidage writes the tree (records excepted: the model does not show them).
-QString VidageModele(const TModeleArbre& m)
+QString VidageBrut(const TModeleArbre& m)
 {
     return TextesModele(m, [&m](const QModelIndex& i) { return QStringLiteral(" #%1").arg(m.Noeud(i)->Image()); });
 }
+
+// The head teacher's mark is the view's alone: the node keeps the class code.
+QString VidageModele(const TModeleArbre& m) { return VidageBrut(m).replace(QStringLiteral(" (PP) #"), QStringLiteral(" #")); }
 
 QString VidageSansRecords(const TNoeud* n) { return Vidage(n).remove(u'*'); }
 
@@ -59,6 +62,7 @@ private slots:
         QCOMPARE(VidageModele(*m_modele), QStringLiteral("Etablissement #0\n"));
         QCOMPARE(m_session.ImporterFichierPersonnels(Contexte(), Personnels).Etat, TResultatImport::Reussi);
         QCOMPARE(VidageModele(*m_modele), VidageSansRecords(m_session.NoeudEtablissement));
+        QVERIFY(VidageBrut(*m_modele).contains(QStringLiteral(" TSTMG (PP) #")));
         QCOMPARE(m_session.ImporterFichierEleves(Contexte(), Archive).Etat, TResultatImport::Reussi);
         QVERIFY(m_session.GroupeRacine("Eleves"));
         QCOMPARE(VidageModele(*m_modele), VidageSansRecords(m_session.NoeudEtablissement));

@@ -114,6 +114,7 @@ void EcrirePersonne(TSortieGeneree& s, const TParamPersonnels& p, int i)
     if (strcmp(fonction, "ENS") == 0 && i % 9 == 0 && p.Divisions > 0)
         s << "        <PROFS_PRINC>\n          <PROF_PRINC>\n            <CODE_STRUCTURE>"
           << CodeDivision(i % p.Divisions) << "</CODE_STRUCTURE>\n            <TYPE_STRUCTURE>D</TYPE_STRUCTURE>\n"
+          << "            <DATE_DEBUT>2026-09-01</DATE_DEBUT>\n"
           << "          </PROF_PRINC>\n        </PROFS_PRINC>\n";
     if (enseignant) {
         s << "        <DISCIPLINES>\n";
@@ -160,7 +161,10 @@ bool GenererPersonnels(const TParamPersonnels& p, const TEcriture& ecriture)
     for (const char* m : Matieres)
         s << "      <MATIERE CODE=\"" << m << "\">\n        <LIBELLE_COURT>MATIERE " << m
           << "</LIBELLE_COURT>\n        <LIBELLE_LONG>MATI\xC8RE " << m << "</LIBELLE_LONG>\n      </MATIERE>\n";
-    s << "    </MATIERES>\n  </NOMENCLATURES>\n  <DONNEES>\n    <INDIVIDUS>\n";
+    s << "    </MATIERES>\n    <MEFS>\n"
+      << "      <MEF CODE=\"10310019110\">\n        <LIBELLE_LONG>3EME</LIBELLE_LONG>\n      </MEF>\n"
+      << "      <MEF CODE=\"10210001110\">\n        <LIBELLE_LONG>4EME</LIBELLE_LONG>\n      </MEF>\n"
+      << "    </MEFS>\n  </NOMENCLATURES>\n  <DONNEES>\n    <INDIVIDUS>\n";
     std::vector<QByteArray> enseignants;
     for (int i = 0; i < p.Personnes; ++i) {
         EcrirePersonne(s, p, i);
@@ -188,11 +192,19 @@ bool GenererPersonnels(const TParamPersonnels& p, const TEcriture& ecriture)
     }
     s << "      </DIVISIONS>\n      <GROUPES>\n";
     for (int g = 0; g < p.Groupes && p.Divisions > 0; ++g) {
-        s << "        <GROUPE CODE=\"G" << QByteArray::number(g) << "\">\n          <DIVISIONS_APPARTENANCE>\n";
+        s << "        <GROUPE CODE=\"G" << QByteArray::number(g) << "\">\n          <LIBELLE_LONG>GROUPE "
+          << QByteArray::number(g) << "</LIBELLE_LONG>\n          <DIVISIONS_APPARTENANCE>\n";
         for (int k = 0; k < 3; ++k)
             s << "            <DIVISION_APPARTENANCE CODE=\"" << CodeDivision((g * 3 + k) % p.Divisions) << "\"/>\n";
         s << "          </DIVISIONS_APPARTENANCE>\n          <SERVICES>\n";
         EcrireService(s, g, {enseignant(g * 31 + 5)});
+        s << "          </SERVICES>\n        </GROUPE>\n";
+    }
+    // The pupils' language groups, as the students file names them.
+    for (qsizetype n = 0; n < qsizetype(std::size(Niveaux)) && p.Divisions > 0; ++n) {
+        s << "        <GROUPE CODE=\"" << Niveaux[n] << " LV2 ESP\">\n          <LIBELLE_LONG>ESPAGNOL LV2 "
+          << Niveaux[n] << "</LIBELLE_LONG>\n          <SERVICES>\n";
+        EcrireService(s, int(n), {enseignant(n * 17 + 3)});
         s << "          </SERVICES>\n        </GROUPE>\n";
     }
     s << "      </GROUPES>\n    </STRUCTURE>\n  </DONNEES>\n</STS_EDT>\n";
@@ -271,7 +283,16 @@ bool GenererEleves(const TParamEleves& p, const TEcriture& ecriture)
         s << "<STRUCTURE>\n<CODE_STRUCTURE>" << CodeDivision(i % std::max(1, p.Classes))
           << "</CODE_STRUCTURE>\n<TYPE_STRUCTURE>D</TYPE_STRUCTURE>\n</STRUCTURE>\n</STRUCTURES_ELEVE>\n";
     }
-    s << "</STRUCTURES>\n</DONNEES>\n</BEE_ELEVES>\n";
+    s << "</STRUCTURES>\n<OPTIONS>\n";
+    for (int i = 0; i < p.Eleves; i += 2) {
+        s << "<OPTION ELEVE_ID=\"" << QByteArray::number(4000 + i) << "\">\n";
+        for (int k = 0; k < 1 + i % 3; ++k)
+            s << "<OPTIONS_ELEVE>\n<NUM_OPTION>" << QByteArray::number(k + 1) << "</NUM_OPTION>\n"
+              << "<CODE_MODALITE_ELECT>" << (k ? "F" : "O") << "</CODE_MODALITE_ELECT>\n<CODE_MATIERE>"
+              << Cycle(Matieres, i + k) << "</CODE_MATIERE>\n</OPTIONS_ELEVE>\n";
+        s << "</OPTION>\n";
+    }
+    s << "</OPTIONS>\n</DONNEES>\n</BEE_ELEVES>\n";
     return s.Vider();
 }
 

@@ -19,9 +19,10 @@ esac
 # Building and running: compiler, Qt, libzip, expat, and Qt's French texts.
 PAQUETS=(cmake g++ make pkg-config qt6-base-dev libzip-dev libexpat1-dev libgl-dev qt6-translations-l10n)
 if [[ $mode != run ]]; then
-  # The checks of the menu entry, file types, metadata, package and licences.
+  # The checks of the menu entry, file types, metadata, package and licences, and the
+  # directory server the LDIF test loads its file into.
   PAQUETS+=(xvfb xauth desktop-file-utils appstream lintian dpkg-dev file reuse shared-mime-info libglib2.0-bin
-            xdg-utils)
+            xdg-utils slapd ldap-utils)
 fi
 manquants=()
 for p in "${PAQUETS[@]}"; do

@@ -6,6 +6,7 @@
 #include "export/ExportCSV.h"
 #include "platform/IdentiteFichier.h"
 #include "export/ExportComparaison.h"
+#include "settings/Configuration.h"
 #include "settings/Version.h"
 #include "text/Normalisation.h"
 #include <QCommandLineParser>
@@ -21,10 +22,10 @@ namespace {
 const QString Programme = QStringLiteral("plexa-export-cli");
 
 const char* const Synopsis =
-    "Utilisation : plexa-export-cli [--app-dir DOSSIER] [--set CLÉ=0|1]... [--date AAAA-MM-JJ]\n"
+    "Utilisation : plexa-export-cli [--app-dir DOSSIER] [--set CLÉ=VALEUR]... [--date AAAA-MM-JJ]\n"
     "                               [--staff FICHIER]... [--students FICHIER]...\n"
     "                               [--export GROUPE[/NOEUD]=FICHIER]...\n"
-    "                               [--export-each GROUPE=DOSSIER]...\n"
+    "                               [--export-each GROUPE=DOSSIER]... [--logins FICHIER]\n"
     "                               [--compare-staff FICHIER] [--compare-students FICHIER]\n"
     "                               [--changes DOSSIER] [--details] [--tree] [--strict] [--quiet]\n";
 
@@ -40,6 +41,12 @@ const char* const Aide =
     "                           UtiliserDISCCOXML, TraiterCaseNomPrenom,\n"
     "                           TraiterFormatDateDeNaissance, AjouterEnteteCSV,\n"
     "                           IgnorerElevesSortis, ExportCSVUTF8\n"
+    "  --set CLÉ=VALEUR         change un réglage des comptes pour cette exécution :\n"
+    "                           ModeleLogin=prenom.nom|p.nom|nom.prenom (modèle des logins),\n"
+    "                           LongueurLogin=8 à 64 (longueur maximale des logins, 20 par défaut),\n"
+    "                           DomaineMessagerie=DOMAINE (adresses login@DOMAINE ; vide : aucun),\n"
+    "                           BaseLDAP=DN (base de l'annuaire LDAP, par défaut\n"
+    "                           dc=etablissement,dc=local)\n"
     "  --date AAAA-MM-JJ        jour auquel les DATE_SORTIE des élèves sont comparées (par défaut :\n"
     "                           aujourd'hui)\n"
     "  --staff FICHIER          charge l'export des personnels STS Web (XML)\n"
@@ -51,6 +58,8 @@ const char* const Aide =
     "  --export-each GROUPE=DOSSIER\n"
     "                           écrit chaque classe ou sous-groupe du groupe dans son fichier\n"
     "                           DOSSIER/NOEUD.CSV (dossier créé au besoin, fichiers remplacés)\n"
+    "  --logins FICHIER         registre des logins à utiliser au lieu de Logins.csv du dossier des\n"
+    "                           données\n"
     "  --compare-staff FICHIER  compare les personnels chargés avec un export précédent\n"
     "  --compare-students FICHIER\n"
     "                           compare les élèves chargés avec un export précédent (ZIP ou XML)\n"
@@ -94,6 +103,9 @@ struct TExport {
 struct TCommande {
     QString Dossier; // empty: the window's lookup
     std::vector<std::pair<QString, bool>> Reglages;
+    // The account settings, already checked, in command-line order.
+    std::vector<std::pair<QString, QString>> ReglagesComptes;
+    QString Logins; // the login registry to use; empty: the data folder's
     std::vector<TEtape> Etapes;
     std::vector<TExport> Exports;
     // The earlier exports to compare with; empty: no comparison of that kind.
@@ -195,7 +207,8 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
     const QCommandLineOption arbre(QStringLiteral("tree"), QString());
     const QCommandLineOption details(QStringLiteral("details"), QString());
     const QCommandLineOption dossier(QStringLiteral("app-dir"), QString(), QStringLiteral("DOSSIER"));
-    const QCommandLineOption reglage(QStringLiteral("set"), QString(), QStringLiteral("CLÉ=0|1"));
+    const QCommandLineOption reglage(QStringLiteral("set"), QString(), QStringLiteral("CLÉ=VALEUR"));
+    const QCommandLineOption logins(QStringLiteral("logins"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption personnels(QStringLiteral("staff"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption eleves(QStringLiteral("students"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption exporter(QStringLiteral("export"), QString(), QStringLiteral("GROUPE=FICHIER"));
@@ -208,7 +221,7 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
     const QCommandLineOption calme({QStringLiteral("q"), QStringLiteral("quiet")}, QString());
     const QList<QCommandLineOption> options{aide,     version, arbre,  dossier,           reglage,        personnels,
                                             eleves,   exporter, chaque, comparerPersonnels, comparerEleves, changements,
-                                            date,     strict,   calme,  details};
+                                            date,     strict,   calme,  details, logins};
 
     if (arguments.isEmpty()) {
         erreurs << Synopsis << "Essayez « " << Programme << " --help ».\n";
@@ -240,10 +253,22 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
         const int egal = v.indexOf(u'=');
         const QString cle = v.left(egal), val = v.mid(egal + 1);
         TOptions essai;
+        const QStringList clesComptes(std::begin(TReglagesComptes::Cles), std::end(TReglagesComptes::Cles));
+        if (egal > 0 && clesComptes.contains(cle)) {
+            QString probleme;
+            if (!DefinirReglageComptes(essai, cle, val, &probleme))
+                return ErreurUsage(erreurs, probleme);
+            c.ReglagesComptes.emplace_back(cle, val);
+            continue;
+        }
         if (egal < 0 || !essai.ParCle(cle) || (val != QLatin1String("0") && val != QLatin1String("1")))
-            return ErreurUsage(erreurs, QStringLiteral("réglage incorrect : %1 (CLÉ=0 ou CLÉ=1 attendu, CLÉ parmi %2)")
-                                            .arg(v, QStringList(std::begin(TOptions::Cles), std::end(TOptions::Cles))
-                                                        .join(QStringLiteral(", "))));
+            return ErreurUsage(erreurs, QStringLiteral("réglage incorrect : %1 (CLÉ=0 ou CLÉ=1 attendu, CLÉ parmi %2)%3")
+                                            .arg(v,
+                                                 QStringList(std::begin(TOptions::Cles), std::end(TOptions::Cles))
+                                                     .join(QStringLiteral(", ")),
+                                                 essai.ParCle(cle) ? QString()
+                                                                   : QStringLiteral(" ; ou CLÉ=VALEUR, CLÉ parmi ")
+                                                                         + clesComptes.join(QStringLiteral(", "))));
         c.Reglages.emplace_back(cle, val == QLatin1String("1"));
     }
     // Each one must be a day; the last one counts.
@@ -280,7 +305,8 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
     // Given twice, the last one counts.
     for (const auto& [option, valeur] : {std::pair{&comparerPersonnels, &c.ComparerPersonnels},
                                          std::pair{&comparerEleves, &c.ComparerEleves},
-                                         std::pair{&changements, &c.DossierChangements}}) {
+                                         std::pair{&changements, &c.DossierChangements},
+                                         std::pair{&logins, &c.Logins}}) {
         if (!analyseur.isSet(*option))
             continue;
         *valeur = analyseur.values(*option).last();
@@ -329,6 +355,9 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
         messages.Probleme(QString(), messageDemarrage);
     for (const auto& [cle, val] : commande.Reglages)
         *session.Options.ParCle(cle) = val;
+    // Checked when the command line was read.
+    for (const auto& [cle, val] : commande.ReglagesComptes)
+        DefinirReglageComptes(session.Options, cle, val, nullptr);
     session.DateReference = commande.DateReference;
 
     const TContexteImport ctx = session.Contexte([&session] { return session.Prenoms; });

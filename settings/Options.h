@@ -1,7 +1,21 @@
 #pragma once
+#include "text/Login.h"
 #include <QString>
 #include <iterator>
 #include <type_traits>
+
+// The settings of the account-tool exports; in PLEXAExport.xml after the flags, keys in Cles order.
+struct TReglagesComptes {
+    TModeleLogin ModeleLogin = TModeleLogin::PrenomNom;
+    int LongueurLogin = 20; // 20: the Windows and Samba account-name limit
+    QString DomaineMessagerie;
+    QString BaseLDAP = QStringLiteral("dc=etablissement,dc=local");
+
+    static constexpr int LongueurMinimale = 8;
+    static constexpr int LongueurMaximale = 64;
+    static constexpr const char* Cles[] = {"ModeleLogin", "LongueurLogin", "DomaineMessagerie", "BaseLDAP"};
+    bool operator==(const TReglagesComptes&) const = default;
+};
 
 // The program-wide options; their names are their keys in PLEXAExport.xml, in file order.
 struct TOptions {
@@ -14,8 +28,10 @@ struct TOptions {
     bool IgnorerElevesSortis = true;
     // UTF-8 with byte-order mark instead of Windows-1252, for ENT importers and recent spreadsheets.
     bool ExportCSVUTF8 = false;
+    // Not flags: reached by their own fields, set from text by DefinirReglageComptes.
+    TReglagesComptes Comptes;
 
-    // Access by key (exact key names, as in the file); nullptr for an unknown key.
+    // Access to a flag by key (exact key names, as in the file); nullptr for any other key.
     bool* ParCle(const QString& cle);
     static constexpr const char* Cles[] = {"AccentuerPrenoms",    "UtiliserDISCCOXML",
                                            "TraiterCaseNomPrenom", "TraiterFormatDateDeNaissance",

@@ -115,11 +115,27 @@ private slots:
         QTest::newRow("set key") << QStringList{"--set", "Inconnu=1"}
                                  << "réglage incorrect : Inconnu=1 (CLÉ=0 ou CLÉ=1 attendu, CLÉ parmi AccentuerPrenoms, "
                                     "UtiliserDISCCOXML, TraiterCaseNomPrenom, TraiterFormatDateDeNaissance, "
-                                    "AjouterEnteteCSV, IgnorerElevesSortis, ExportCSVUTF8)";
+                                    "AjouterEnteteCSV, IgnorerElevesSortis, ExportCSVUTF8) ; ou CLÉ=VALEUR, CLÉ parmi "
+                                    "ModeleLogin, LongueurLogin, DomaineMessagerie, BaseLDAP";
         QTest::newRow("set value") << QStringList{"--set=AccentuerPrenoms=yes"}
                                    << "réglage incorrect : AccentuerPrenoms=yes (CLÉ=0 ou CLÉ=1 attendu, CLÉ parmi "
                                       "AccentuerPrenoms, UtiliserDISCCOXML, TraiterCaseNomPrenom, "
                                       "TraiterFormatDateDeNaissance, AjouterEnteteCSV, IgnorerElevesSortis, ExportCSVUTF8)";
+        QTest::newRow("login pattern") << QStringList{"--set=ModeleLogin=prenom_nom"}
+                                       << "ModeleLogin : « prenom_nom » n'est pas un modèle de login "
+                                          "(prenom.nom, p.nom ou nom.prenom attendu)";
+        QTest::newRow("login length") << QStringList{"--set", "LongueurLogin=100", "--tree"}
+                                      << "LongueurLogin : « 100 » n'est pas une longueur de login "
+                                         "(nombre entier de 8 à 64 attendu)";
+        QTest::newRow("mail domain") << QStringList{"--set", "DomaineMessagerie=exemple"}
+                                     << "DomaineMessagerie : « exemple » n'est pas un domaine de messagerie (par exemple "
+                                        "college-exemple.fr : lettres sans accent, chiffres et tirets, séparés par des "
+                                        "points ; vide pour l'effacer)";
+        QTest::newRow("LDAP base") << QStringList{"--set", "BaseLDAP=dc=a, dc=b"}
+                                   << "BaseLDAP : « dc=a, dc=b » n'est pas un DN valide (paires attribut=valeur "
+                                      "séparées par des virgules, sans blanc autour, par exemple "
+                                      "dc=etablissement,dc=local)";
+        QTest::newRow("logins empty") << QStringList{"--tree", "--logins="} << "--logins attend un fichier";
         for (const char* date : {"2026-02-30", "15/01/2026", "2026-1-15", "2026-01-15T00:00", "26-01-15", ""})
             QTest::newRow(date) << QStringList{"--date", date, "--tree"}
                                 << QStringLiteral("date incorrecte : %1 (AAAA-MM-JJ attendu, un jour qui existe)")
@@ -185,7 +201,9 @@ private slots:
         if (option.contains(u'h')) {
             const QString aide = QString::fromUtf8(r.Sortie);
             QVERIFY(aide.startsWith(QStringLiteral("Utilisation : plexa-export-cli")));
-            for (const char* o : {"--app-dir DOSSIER", "--set CLÉ=0|1", "--staff FICHIER", "--students FICHIER",
+            for (const char* o : {"--app-dir DOSSIER", "--set CLÉ=0|1", "--set CLÉ=VALEUR", "ModeleLogin=prenom.nom",
+                                  "LongueurLogin=8 à 64", "DomaineMessagerie=", "BaseLDAP=", "--logins FICHIER",
+                                  "--staff FICHIER", "--students FICHIER",
                                   "--export GROUPE=FICHIER", "--export GROUPE/NOEUD=FICHIER",
                                   "--export-each GROUPE=DOSSIER", "--compare-staff FICHIER", "--compare-students",
                                   "--changes DOSSIER", "--tree", "-q, --quiet", "-h, --help", "-v, --version",
@@ -203,14 +221,17 @@ private slots:
         QCOMPARE(r.Erreurs, "plexa-export-cli : option inconnue : --staf\n" + Essayez);
     }
 
-    // --opt=value, a folder refused by its import while the others run, and a CSV on standard output.
+    // --opt=value, a folder refused by its import while the others run, and a CSV on standard output;
+    // account settings and a login registry taken without changing it.
     void valeursDossierEtSortieStandard()
     {
         QTemporaryDir dossier;
         const QString sts = EcrireTemporaire(dossier, "sts.xml", PersonnelsUnProfesseur);
         const TSortieBrute r =
             Executer({"--app-dir=" + dossier.path(), "--staff=" + dossier.path(), "--staff=" + sts, "--set",
-                      "UtiliserDISCCOXML=0", "--set=AjouterEnteteCSV=0", "--export", "Professeurs=-"});
+                      "UtiliserDISCCOXML=0", "--set=AjouterEnteteCSV=0", "--set", "LongueurLogin=12",
+                      "--set=BaseLDAP=o=Lycée,c=FR", "--set", "DomaineMessagerie=", "--set", "ModeleLogin=p.nom",
+                      "--logins", dossier.filePath("Logins.csv"), "--export", "Professeurs=-"});
         QCOMPARE(r.Statut, 2);
         QVERIFY2(r.Erreurs.contains(QStringLiteral("%1\nC'est un dossier, pas un fichier.")
                                         .arg(QDir::toNativeSeparators(dossier.path()))),

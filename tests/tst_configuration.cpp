@@ -53,6 +53,9 @@ private slots:
     void octetsEcrits();
     void allerRetour();
     void fichierEnLectureSeule();
+    void reglagesComptes_data();
+    void reglagesComptes();
+    void reglagesComptesDansLeFichier();
 };
 
 void TestConfiguration::formatFrancais()
@@ -163,6 +166,10 @@ void TestConfiguration::octetsEcrits()
                                      "<AjouterEnteteCSV>1</AjouterEnteteCSV>\r\n"
                                      "<IgnorerElevesSortis>1</IgnorerElevesSortis>\r\n"
                                      "<ExportCSVUTF8>0</ExportCSVUTF8>\r\n"
+                                     "<ModeleLogin>prenom.nom</ModeleLogin>\r\n"
+                                     "<LongueurLogin>20</LongueurLogin>\r\n"
+                                     "<DomaineMessagerie></DomaineMessagerie>\r\n"
+                                     "<BaseLDAP>dc=etablissement,dc=local</BaseLDAP>\r\n"
                                      "</CONFIGURATION_OrvikPLEXAExport>\r\n");
     // The notice is the only text that may leave ASCII; in the file it is Windows-1252.
     QVERIFY(!Contenu(fichier).contains("\xC3"));
@@ -199,6 +206,115 @@ void TestConfiguration::fichierEnLectureSeule()
     QVERIFY2(rapport.startsWith(QStringLiteral("Impossible d'écrire le fichier : \n") + fichier + u'\n'), qPrintable(rapport));
     QVERIFY(rapport.endsWith(QLatin1String(" (Code : 0x0000000D)")));
     QCOMPARE(Contenu(fichier), avant);
+}
+
+void TestConfiguration::reglagesComptes_data()
+{
+    QTest::addColumn<QString>("cle");
+    QTest::addColumn<QString>("valeur");
+    QTest::addColumn<QString>("attendu"); // the setting's text afterwards, or the start of the refusal
+
+    QTest::newRow("p.nom") << "ModeleLogin" << "p.nom" << "p.nom";
+    QTest::newRow("nom.prenom, blanks around") << "ModeleLogin" << " nom.prenom " << "nom.prenom";
+    QTest::newRow("pattern in capitals") << "ModeleLogin" << "Prenom.Nom"
+                                         << "ModeleLogin : « Prenom.Nom » n'est pas un modèle de login "
+                                            "(prenom.nom, p.nom ou nom.prenom attendu)";
+    QTest::newRow("length 8") << "LongueurLogin" << "8" << "8";
+    QTest::newRow("length 64") << "LongueurLogin" << "64" << "64";
+    for (const char* longueur : {"7", "65", "-20", "20.5", "2e1", "vingt", "", "99999999999"})
+        QTest::newRow(qPrintable(QStringLiteral("length «%1»").arg(longueur)))
+            << "LongueurLogin" << longueur
+            << QStringLiteral("LongueurLogin : « %1 » n'est pas une longueur de login (nombre entier de 8 à 64 attendu)")
+                   .arg(QString::fromUtf8(longueur));
+    QTest::newRow("domain") << "DomaineMessagerie" << "clg-exemple.ac-academie.fr" << "clg-exemple.ac-academie.fr";
+    QTest::newRow("domain cleared") << "DomaineMessagerie" << "" << "";
+    for (const char* domaine : {"localhost", "exemple..fr", "-exemple.fr", "exemple-.fr", "collège.fr", "exemple.fr.",
+                                "a@exemple.fr", "192.168.0.1", "exemple fr"})
+        QTest::newRow(domaine) << "DomaineMessagerie" << domaine
+                               << QStringLiteral("DomaineMessagerie : « %1 » n'est pas un domaine de messagerie")
+                                      .arg(QString::fromUtf8(domaine));
+    QTest::newRow("DN") << "BaseLDAP" << "ou=Collège,o=Lycée Œuvray,c=FR" << "ou=Collège,o=Lycée Œuvray,c=FR";
+    QTest::newRow("DN outside the file's code page")
+        << "BaseLDAP" << "o=Łukasz,c=FR"
+        << "BaseLDAP : « o=Łukasz,c=FR » contient « Ł », que PLEXAExport.xml ne peut pas garder (écrivez-le \\C5\\81)";
+    QTest::newRow("DN with a character past U+FFFF")
+        << "BaseLDAP" << "o=\U0001F600" << "BaseLDAP : « o=\U0001F600 » contient « \U0001F600 », que PLEXAExport.xml ne peut "
+                                             "pas garder (écrivez-le \\F0\\9F\\98\\80)";
+    QTest::newRow("DN with escapes, several pairs and an OID")
+        << "BaseLDAP" << "cn=Dupont\\, Jean\\2B+uid=x,2.5.4.10=#04024869,dc=local"
+        << "cn=Dupont\\, Jean\\2B+uid=x,2.5.4.10=#04024869,dc=local";
+    QTest::newRow("DN escaped blanks") << "BaseLDAP" << "o=\\ x\\ ,dc=local" << "o=\\ x\\ ,dc=local";
+    for (const char* dn : {"", "etablissement", "dc=", "=local", "dc=a,,dc=b", "dc=a, dc=b", "dc=a ,dc=b",
+                           "dc=a,", "o=a;b", "o=a\\", "o=a\\q", "o=#12x", "o=#123", "1dc=a", "d c=a", "o=a<b"})
+        QTest::newRow(qPrintable(QStringLiteral("DN «%1»").arg(dn)))
+            << "BaseLDAP" << dn
+            << QStringLiteral("BaseLDAP : « %1 » n'est pas un DN valide (paires attribut=valeur séparées par des "
+                              "virgules, sans blanc autour, par exemple dc=etablissement,dc=local)")
+                   .arg(QString::fromUtf8(dn));
+    QTest::newRow("unknown key") << "AccentuerPrenoms" << "1"
+                                 << "réglage inconnu : AccentuerPrenoms (ModeleLogin, LongueurLogin, "
+                                    "DomaineMessagerie ou BaseLDAP attendu)";
+}
+
+void TestConfiguration::reglagesComptes()
+{
+    QFETCH(QString, cle);
+    QFETCH(QString, valeur);
+    QFETCH(QString, attendu);
+    TOptions o;
+    o.Comptes.DomaineMessagerie = QStringLiteral("avant.fr");
+    const TReglagesComptes avant = o.Comptes;
+    QString erreur;
+    const bool accepte = DefinirReglageComptes(o, cle, valeur, &erreur);
+    if (accepte) {
+        QCOMPARE(erreur, QString());
+        QCOMPARE(TexteReglageComptes(o, cle), attendu);
+    } else {
+        QVERIFY2(erreur.startsWith(attendu), qPrintable(erreur));
+        QVERIFY(o.Comptes == avant);
+    }
+}
+
+void TestConfiguration::reglagesComptesDansLeFichier()
+{
+    QTemporaryDir dossier;
+    const QString fichier = dossier.filePath(QStringLiteral("PLEXAExport.xml"));
+    // A file of an earlier version: the settings take their defaults, and it is
+    // written back with its lines as they were, the new ones after them.
+    TOptions anciennes;
+    anciennes.AccentuerPrenoms = false;
+    QCOMPARE(EcrireConfiguration(fichier, anciennes), QString());
+    QByteArray ancien = Contenu(fichier);
+    const qsizetype debut = ancien.indexOf("<ModeleLogin>"), fin = ancien.indexOf("</CONFIGURATION_");
+    QVERIFY(debut > 0 && fin > debut);
+    ancien.remove(debut, fin - debut);
+    TOptions lues = Lire(ancien);
+    QCOMPARE(Drapeaux(lues), QStringLiteral("0110110"));
+    QVERIFY(lues.Comptes == TReglagesComptes());
+    QCOMPARE(EcrireConfiguration(fichier, lues), QString());
+    const QByteArray reecrit = Contenu(fichier);
+    QCOMPARE(reecrit.left(debut), ancien.left(debut));
+    QCOMPARE(reecrit.mid(debut, reecrit.indexOf("</CONFIGURATION_") - debut),
+             QByteArray("<ModeleLogin>prenom.nom</ModeleLogin>\r\n<LongueurLogin>20</LongueurLogin>\r\n"
+                        "<DomaineMessagerie></DomaineMessagerie>\r\n"
+                        "<BaseLDAP>dc=etablissement,dc=local</BaseLDAP>\r\n"));
+
+    // Values the XML cannot hold as they are come back unchanged; "ó" is a byte of the code page.
+    TOptions ecrites;
+    for (const auto& [cle, valeur] : {std::pair{"ModeleLogin", "nom.prenom"}, std::pair{"LongueurLogin", "12"},
+                                      std::pair{"DomaineMessagerie", "lycee-exemple.fr"},
+                                      std::pair{"BaseLDAP", "o=A&B \\<\\C5\\81ódz\\>,dc=local"}})
+        QVERIFY(DefinirReglageComptes(ecrites, QLatin1String(cle), QString::fromUtf8(valeur), nullptr));
+    QCOMPARE(EcrireConfiguration(fichier, ecrites), QString());
+    QVERIFY(Contenu(fichier).contains("<BaseLDAP>o=A&amp;B \\&lt;\\C5\\81\xF3" "dz\\&gt;,dc=local</BaseLDAP>"));
+    QVERIFY(Lire(Contenu(fichier)).Comptes == ecrites.Comptes);
+
+    // A bad value ends the reading, as for the flags: it and what follows keep their defaults.
+    lues = Lire("<R><ModeleLogin>p.nom</ModeleLogin><LongueurLogin>200</LongueurLogin>"
+                "<BaseLDAP>dc=ecole,dc=fr</BaseLDAP></R>");
+    QCOMPARE(lues.Comptes.ModeleLogin, TModeleLogin::PNom);
+    QCOMPARE(lues.Comptes.LongueurLogin, 20);
+    QCOMPARE(lues.Comptes.BaseLDAP, QStringLiteral("dc=etablissement,dc=local"));
 }
 
 // QLocale::system() reads LC_ALL when first asked, after the application set up

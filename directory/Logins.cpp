@@ -1,0 +1,260 @@
+#include "directory/Logins.h"
+
+#include "export/ExportCSV.h"
+#include "platform/EcritureFichier.h"
+#include "platform/LectureFichier.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringDecoder>
+
+namespace {
+
+const QString EnteteRegistre = QStringLiteral("Clé;Login;Nom;Prénom;Attribué le");
+const QString FormatDate = QStringLiteral("yyyy-MM-dd");
+// Far above any school's registry; a bigger file is not one.
+constexpr qint64 TailleMaximale = 64 * 1024 * 1024;
+
+bool Refuser(QString* erreur, const QString& texte)
+{
+    if (erreur)
+        *erreur = texte;
+    return false;
+}
+
+QString MessageLigne(const QString& chemin, int ligne, const QString& raison)
+{
+    return QStringLiteral("Le registre des logins %1 est incorrect à la ligne %2 : %3\n"
+                          "Corrigez-le ou remettez une copie en bon état : aucun login n'est attribué sans lui.")
+        .arg(QDir::toNativeSeparators(chemin))
+        .arg(ligne)
+        .arg(raison);
+}
+
+// One record of the file: its fields and the line it starts on.
+struct TEnregistrement {
+    QStringList Champs;
+    int Ligne = 0;
+};
+
+// RFC 4180 records, CR LF or LF; false with the line of the fault on an unclosed
+// quote or a character after a closing quote.
+bool DecouperCSV(const QString& texte, QList<TEnregistrement>* enregistrements, int* ligneFautive)
+{
+    int ligne = 1;
+    qsizetype i = 0;
+    const qsizetype n = texte.size();
+    while (i < n) {
+        TEnregistrement e;
+        e.Ligne = ligne;
+        QString champ;
+        for (;;) {
+            if (i < n && texte[i] == u'"') {
+                ++i;
+                for (;;) {
+                    if (i >= n) {
+                        *ligneFautive = e.Ligne;
+                        return false;
+                    }
+                    if (texte[i] == u'"') {
+                        if (i + 1 < n && texte[i + 1] == u'"') {
+                            champ += u'"';
+                            i += 2;
+                            continue;
+                        }
+                        ++i;
+                        break;
+                    }
+                    if (texte[i] == u'\n')
+                        ++ligne;
+                    champ += texte[i++];
+                }
+                if (i < n && texte[i] != u';' && texte[i] != u'\r' && texte[i] != u'\n') {
+                    *ligneFautive = ligne;
+                    return false;
+                }
+            } else {
+                while (i < n && texte[i] != u';' && texte[i] != u'\r' && texte[i] != u'\n')
+                    champ += texte[i++];
+            }
+            e.Champs << champ;
+            champ.clear();
+            if (i < n && texte[i] == u';') {
+                ++i;
+                continue;
+            }
+            break;
+        }
+        if (i < n && texte[i] == u'\r')
+            ++i;
+        if (i < n && texte[i] == u'\n')
+            ++i;
+        ++ligne;
+        // A line with nothing on it holds no record.
+        if (!(e.Champs.size() == 1 && e.Champs.first().isEmpty()))
+            enregistrements->append(e);
+    }
+    return true;
+}
+
+} // namespace
+
+const TLigneLogin* TRegistreLogins::ParCle(const QString& cle) const
+{
+    for (; m_indexees < Lignes.size(); ++m_indexees)
+        m_index.insert(Lignes[m_indexees].Cle, m_indexees);
+    const auto i = m_index.constFind(cle);
+    return i == m_index.cend() || *i >= Lignes.size() ? nullptr : &Lignes[*i];
+}
+
+bool LireRegistreLogins(const QString& chemin, TRegistreLogins* registre, QString* erreur)
+{
+    *registre = TRegistreLogins();
+    const QFileInfo info(chemin);
+    if (!info.exists() && !info.isSymLink())
+        return true;
+    const QString nom = QDir::toNativeSeparators(chemin);
+    if (info.isFile() && info.size() > TailleMaximale)
+        return Refuser(erreur, QStringLiteral("Le registre des logins %1 est trop gros (%2 Mo, au plus %3 Mo) : "
+                                              "ce n'est pas un registre.")
+                                   .arg(nom)
+                                   .arg(info.size() / (1024 * 1024))
+                                   .arg(TailleMaximale / (1024 * 1024)));
+    QByteArray octets;
+    QString raison;
+    if (!LireFichierEntier(chemin, &octets, &raison))
+        return Refuser(erreur, QStringLiteral("Impossible de lire le registre des logins %1 :\n%2").arg(nom, raison));
+    if (octets.size() > TailleMaximale)
+        return Refuser(erreur, QStringLiteral("Le registre des logins %1 est trop gros : ce n'est pas un registre.")
+                                   .arg(nom));
+    if (octets.startsWith("\xEF\xBB\xBF"))
+        octets.remove(0, 3);
+    QStringDecoder decodeur(QStringDecoder::Utf8);
+    const QString texte = decodeur.decode(octets);
+    if (decodeur.hasError())
+        return Refuser(erreur, QStringLiteral("Le registre des logins %1 n'est pas un texte UTF-8.").arg(nom));
+
+    QList<TEnregistrement> enregistrements;
+    int ligneFautive = 0;
+    if (!DecouperCSV(texte, &enregistrements, &ligneFautive))
+        return Refuser(erreur, MessageLigne(chemin, ligneFautive, QStringLiteral("guillemets mal placés.")));
+    if (enregistrements.isEmpty())
+        return true;
+    if (enregistrements.first().Champs.join(u';') != EnteteRegistre)
+        return Refuser(erreur, MessageLigne(chemin, enregistrements.first().Ligne,
+                                            QStringLiteral("l'entête « %1 » est attendue.").arg(EnteteRegistre)));
+    TRegistreLogins lu;
+    QSet<QString> logins;
+    for (qsizetype r = 1; r < enregistrements.size(); ++r) {
+        const TEnregistrement& e = enregistrements[r];
+        auto faute = [&](const QString& pourquoi) { return Refuser(erreur, MessageLigne(chemin, e.Ligne, pourquoi)); };
+        if (e.Champs.size() != 5)
+            return faute(QStringLiteral("5 champs séparés par « ; » attendus, %1 trouvés.").arg(e.Champs.size()));
+        TLigneLogin l{e.Champs[0], e.Champs[1], e.Champs[2], e.Champs[3], QDate::fromString(e.Champs[4], FormatDate)};
+        if (l.Cle.isEmpty())
+            return faute(QStringLiteral("la clé est vide."));
+        if (l.Login.isEmpty())
+            return faute(QStringLiteral("le login est vide."));
+        if (!l.AttribueLe.isValid())
+            return faute(QStringLiteral("date « %1 » incorrecte (AAAA-MM-JJ attendu).").arg(e.Champs[4]));
+        if (lu.ParCle(l.Cle))
+            return faute(QStringLiteral("la clé %1 est déjà sur une ligne précédente.").arg(l.Cle));
+        const QString minuscules = MinusculesASCII(l.Login);
+        if (logins.contains(minuscules))
+            return faute(QStringLiteral("le login %1 est déjà sur une ligne précédente.").arg(l.Login));
+        logins.insert(minuscules);
+        lu.Lignes.append(l);
+    }
+    *registre = std::move(lu);
+    return true;
+}
+
+QByteArray TexteRegistreLogins(const TRegistreLogins& registre)
+{
+    QString texte = EnteteRegistre + QStringLiteral("\r\n");
+    for (const TLigneLogin& l : registre.Lignes)
+        texte += QStringList{ChampCSV(l.Cle), ChampCSV(l.Login), ChampCSV(l.Nom), ChampCSV(l.Prenom),
+                             l.AttribueLe.toString(FormatDate)}
+                     .join(u';')
+                 + QStringLiteral("\r\n");
+    return QByteArray("\xEF\xBB\xBF") + texte.toUtf8();
+}
+
+bool EcrireRegistreLogins(const QString& chemin, const TRegistreLogins& registre, QString* erreur)
+{
+    const TResultatEcriture r = EcrireFichierAtomique(chemin, TexteRegistreLogins(registre));
+    if (r.Reussi)
+        return true;
+    return Refuser(erreur, RapportEchecEcriture(chemin, r));
+}
+
+QString CleEleve(const TUtilisateur& u, const QString& uajEleves)
+{
+    if (!u.ID.isEmpty())
+        return QStringLiteral("INE:") + u.ID;
+    if (!u.EleveID.isEmpty())
+        return QStringLiteral("ELEVE:%1:%2").arg(uajEleves, u.EleveID);
+    return QString();
+}
+
+QString ClePersonnel(const TUtilisateur& u, const QString& uajPersonnels)
+{
+    return u.ID.isEmpty() ? QString() : QStringLiteral("INDIVIDU:%1:%2").arg(uajPersonnels, u.ID);
+}
+
+QStringList LoginsReserves()
+{
+    return {QStringLiteral("root"),      QStringLiteral("admin"),   QStringLiteral("administrateur"),
+            QStringLiteral("administrator"), QStringLiteral("guest"), QStringLiteral("invite"),
+            QStringLiteral("nobody"),    QStringLiteral("postmaster"), QStringLiteral("webmaster"),
+            QStringLiteral("support")};
+}
+
+TLoginsAttribues AttribuerLogins(const QList<TPersonneLogin>& personnes, const TRegistreLogins& registre,
+                                 const TReglagesLogins& reglages, const QStringList& autresReserves,
+                                 const QDate& aujourdhui)
+{
+    TLoginsAttribues r;
+    r.Registre = registre;
+    QSet<QString> pris;
+    for (const TLigneLogin& l : registre.Lignes)
+        pris.insert(MinusculesASCII(l.Login));
+    for (const QString& l : LoginsReserves() + autresReserves)
+        pris.insert(MinusculesASCII(l));
+    QHash<QString, int> occurrences;
+    for (const TPersonneLogin& p : personnes)
+        ++occurrences[p.Cle];
+
+    for (const TPersonneLogin& p : personnes) {
+        const QString personne = (p.Prenom + u' ' + p.Nom).trimmed();
+        if (p.Cle.isEmpty()) {
+            r.Refus.append({personne, QStringLiteral("pas de login pour %1 : sa clé (identifiant) est vide.")
+                                          .arg(personne)});
+            continue;
+        }
+        if (const int n = occurrences.value(p.Cle); n > 1) {
+            r.Refus.append({p.Cle, QStringLiteral("pas de login pour %1 : la clé %2 est celle de %3 personnes.")
+                                       .arg(personne, p.Cle)
+                                       .arg(n)});
+            continue;
+        }
+        if (const TLigneLogin* l = registre.ParCle(p.Cle)) {
+            r.ParCle.insert(p.Cle, l->Login);
+            continue;
+        }
+        const QString base = LoginDeBase(p.Prenom, p.Nom, reglages.Modele, reglages.Longueur);
+        if (base.isEmpty()) {
+            r.Refus.append({p.Cle, QStringLiteral("pas de login pour %1 (%2) : ni le nom ni le prénom ne donne "
+                                                  "de lettre ou de chiffre utilisable.")
+                                       .arg(personne, p.Cle)});
+            continue;
+        }
+        const QString login = LoginLibre(base, reglages.Longueur, pris);
+        pris.insert(MinusculesASCII(login));
+        r.ParCle.insert(p.Cle, login);
+        r.Nouveaux << p.Cle;
+        r.Registre.Lignes.append({p.Cle, login, p.Nom, p.Prenom, aujourdhui});
+    }
+    return r;
+}

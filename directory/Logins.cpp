@@ -102,10 +102,16 @@ bool DecouperCSV(const QString& texte, QList<TEnregistrement>* enregistrements, 
 
 const TLigneLogin* TRegistreLogins::ParCle(const QString& cle) const
 {
+    // Emptied and filled again since the last lookup: index it anew.
+    if (m_indexees > Lignes.size()) {
+        m_index.clear();
+        m_indexees = 0;
+    }
     for (; m_indexees < Lignes.size(); ++m_indexees)
-        m_index.insert(Lignes[m_indexees].Cle, m_indexees);
+        if (!m_index.contains(Lignes[m_indexees].Cle))
+            m_index.insert(Lignes[m_indexees].Cle, m_indexees);
     const auto i = m_index.constFind(cle);
-    return i == m_index.cend() || *i >= Lignes.size() ? nullptr : &Lignes[*i];
+    return i == m_index.cend() ? nullptr : &Lignes[*i];
 }
 
 bool LireRegistreLogins(const QString& chemin, TRegistreLogins* registre, QString* erreur)
@@ -201,6 +207,11 @@ QString CleEleve(const TUtilisateur& u, const QString& uajEleves)
 QString ClePersonnel(const TUtilisateur& u, const QString& uajPersonnels)
 {
     return u.ID.isEmpty() ? QString() : QStringLiteral("INDIVIDU:%1:%2").arg(uajPersonnels, u.ID);
+}
+
+TReglagesLogins ReglagesLogins(const TReglagesComptes& reglages)
+{
+    return {reglages.ModeleLogin, reglages.LongueurLogin};
 }
 
 QStringList LoginsReserves()

@@ -3,6 +3,7 @@
 // given a login, never removed, so that a login stays with its person year after
 // year and is never handed to anyone else.
 #include "directory/Utilisateur.h"
+#include "settings/Options.h"
 #include "text/Login.h"
 #include <QByteArray>
 #include <QDate>
@@ -20,7 +21,8 @@ struct TLigneLogin {
 
 struct TRegistreLogins {
     QList<TLigneLogin> Lignes;
-    // The line of a key; nullptr when none. Lines appended to Lignes are found too.
+    // The line of a key (the first one); nullptr when none. Lines appended to
+    // Lignes are found too; lines are never edited in place, as in the file.
     const TLigneLogin* ParCle(const QString& cle) const;
 
 private:
@@ -51,6 +53,8 @@ struct TReglagesLogins {
     TModeleLogin Modele = TModeleLogin::PrenomNom;
     int Longueur = 20;
 };
+// Those of the options (PLEXAExport.xml, --set, the settings dialog).
+TReglagesLogins ReglagesLogins(const TReglagesComptes& reglages);
 
 // The exported first name (first word) and name.
 struct TPersonneLogin {

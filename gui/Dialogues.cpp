@@ -1,6 +1,7 @@
 #include "gui/Dialogues.h"
 #include "gui/Apparence.h"
 #include "gui/DialogueDiscipline.h"
+#include "gui/DialogueReglagesComptes.h"
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -195,6 +196,11 @@ IDialogues::TChoixEnregistrement TDialoguesStandard::QuestionEnregistrer(QWidget
 bool TDialoguesStandard::EditerDiscipline(TDialogueDiscipline* dialogue, TDiscco& record)
 {
     return dialogue->Editer(record);
+}
+
+bool TDialoguesStandard::EditerReglagesComptes(TDialogueReglagesComptes* dialogue, TReglagesComptes& reglages)
+{
+    return dialogue->Editer(reglages);
 }
 
 void TDialoguesStandard::Modal(QWidget* fenetre)

@@ -6,7 +6,9 @@
 
 class QWidget;
 class TDialogueDiscipline;
+class TDialogueReglagesComptes;
 struct TDiscco;
+struct TReglagesComptes;
 
 class IDialogues {
 public:
@@ -37,6 +39,8 @@ public:
     virtual TChoixEnregistrement QuestionEnregistrer(QWidget* parent, const QString& texte) = 0;
     // Shows the discipline dialog on a record; true when confirmed with OK.
     virtual bool EditerDiscipline(TDialogueDiscipline* dialogue, TDiscco& record) = 0;
+    // Shows the account settings dialog; true, and reglages changed, when confirmed with OK.
+    virtual bool EditerReglagesComptes(TDialogueReglagesComptes* dialogue, TReglagesComptes& reglages) = 0;
     // Shows a window modally (the About box).
     virtual void Modal(QWidget* fenetre) = 0;
 };
@@ -56,6 +60,7 @@ public:
     bool Remplacer(QWidget* parent, const QString& dossier, const QStringList& noms) override;
     TChoixEnregistrement QuestionEnregistrer(QWidget* parent, const QString& texte) override;
     bool EditerDiscipline(TDialogueDiscipline* dialogue, TDiscco& record) override;
+    bool EditerReglagesComptes(TDialogueReglagesComptes* dialogue, TReglagesComptes& reglages) override;
     void Modal(QWidget* fenetre) override;
 };
 

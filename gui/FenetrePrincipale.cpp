@@ -2,6 +2,7 @@
 #include "export/ExportCSV.h"
 #include "gui/Apparence.h"
 #include "gui/BoiteAPropos.h"
+#include "gui/DialogueReglagesComptes.h"
 #include "gui/Dialogues.h"
 #include "gui/FenetreAttente.h"
 #include "gui/FiltreArbre.h"
@@ -134,6 +135,9 @@ void TFenetrePrincipale::CreerMenus()
         // The action has already turned its check mark over; the option follows it.
         connect(a, &QAction::triggered, this, [valeur](bool coche) { *valeur = coche; });
     }
+    m_menuOptions->addSeparator();
+    m_actionReglagesComptes = m_menuOptions->addAction(QStringLiteral("&Réglages des comptes…"));
+    connect(m_actionReglagesComptes, &QAction::triggered, this, &TFenetrePrincipale::ModifierReglagesComptes);
 
     // Shown by its icon; its text gives it an access key.
     m_menuAide = menuBar()->addMenu(IconeMenu(1), QStringLiteral("Ai&de"));
@@ -277,6 +281,17 @@ bool TFenetrePrincipale::EnregistrerPrenoms()
 }
 
 void TFenetrePrincipale::AfficherAPropos() { m_dialogues->Modal(m_boiteAPropos); }
+
+void TFenetrePrincipale::ModifierReglagesComptes()
+{
+    if (m_importEnCours || m_lectureSeule)
+        return;
+    if (!m_dialogueReglagesComptes)
+        m_dialogueReglagesComptes = new TDialogueReglagesComptes(m_dialogues, this);
+    TReglagesComptes reglages = m_session.Options.Comptes;
+    if (m_dialogues->EditerReglagesComptes(m_dialogueReglagesComptes, reglages))
+        m_session.Options.Comptes = reglages;
+}
 
 void TFenetrePrincipale::AfficherTitre() { setWindowTitle(m_session.Caption()); }
 

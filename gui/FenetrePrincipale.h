@@ -14,6 +14,7 @@ class QAction;
 class QMenu;
 class QTabWidget;
 class TBoiteAPropos;
+class TDialogueReglagesComptes;
 class TFenetreAttente;
 class TOngletControles;
 class TOngletDisciplines;
@@ -47,6 +48,7 @@ public:
     QMenu* MenuOptions() const { return m_menuOptions; }
     // The Options menu's item of an option key of PLEXAExport.xml; nullptr when none.
     QAction* ActionOption(const QString& cle) const;
+    QAction* ActionReglagesComptes() const { return m_actionReglagesComptes; }
     QAction* ActionImporterPersonnels() const { return m_actionImporterPersonnels; }
     QAction* ActionImporterEleves() const { return m_actionImporterEleves; }
     QAction* ActionComparer() const { return m_actionComparer; }
@@ -71,6 +73,8 @@ public slots:
     // The box of the selected person.
     void AfficherDetail();
     void AfficherAPropos();
+    // The account settings in their dialog; kept in the options, written with them at the close.
+    void ModifierReglagesComptes();
     // The first-name list to PrenomsAccentues.TXT of the data folder; false when it failed.
     bool EnregistrerPrenoms();
 
@@ -123,6 +127,8 @@ private:
     QPointer<TFenetreComparaison> m_fenetreComparaison;
     QAction* m_actionQuitter = nullptr;
     QMenu* m_menuOptions = nullptr;
+    QAction* m_actionReglagesComptes = nullptr;
+    TDialogueReglagesComptes* m_dialogueReglagesComptes = nullptr;
     QMenu* m_menuAide = nullptr;
     QAction* m_actionAPropos = nullptr;
     QAction* m_actionRechercher = nullptr;

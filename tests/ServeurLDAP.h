@@ -22,7 +22,7 @@ public:
     bool Demarrer(bool racine, QString* erreur);
 
     // ldapadd of a file as the root DN; false with the tool's messages.
-    bool ldapadd(const QString& fichierLdif, QString* erreur);
+    bool ldapadd(const QString& fichierLdif, QString* erreur = nullptr);
     // Entries under base (the suffix when empty) matching filter, their values
     // decoded; an empty list and the messages in erreur when the search failed.
     QList<TEntreeLDIF> ldapsearch(const QString& filtre, const QStringList& attributs, QString* erreur = nullptr,

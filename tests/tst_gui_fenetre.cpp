@@ -9,6 +9,7 @@
 #include "gui/Apparence.h"
 #include "gui/BoiteAPropos.h"
 #include "gui/DialogueDiscipline.h"
+#include "gui/DialogueReglagesComptes.h"
 #include "gui/Dialogues.h"
 #include "gui/FenetreAttente.h"
 #include "gui/FenetreComparaison.h"
@@ -37,6 +38,8 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTextCursor>
+#include <QComboBox>
+#include <QSpinBox>
 #include <QTextDocument>
 #include <QPushButton>
 #include <QSettings>
@@ -115,6 +118,22 @@ public:
         auto e = Editions.front();
         Editions.pop_front();
         return e(d);
+    }
+    // Acts on the account settings dialog as a user would, shown without a modal loop; none: the dialog is left as it opens.
+    std::function<void(TDialogueReglagesComptes*)> SaisieComptes;
+    int EditionsComptes = 0;
+    bool EditerReglagesComptes(TDialogueReglagesComptes* dialogue, TReglagesComptes& r) override
+    {
+        ++EditionsComptes;
+        dialogue->Charger(r);
+        dialogue->show();
+        if (SaisieComptes)
+            SaisieComptes(dialogue);
+        const bool ok = dialogue->result() == QDialog::Accepted;
+        dialogue->hide();
+        if (ok)
+            r = dialogue->Reglages();
+        return ok;
     }
     void Modal(QWidget* w) override { Modaux << w; }
 
@@ -823,6 +842,95 @@ private slots:
         }
     }
 
+    void dialogueReglagesComptes()
+    {
+        TDialoguesTest d;
+        TDialogueReglagesComptes dialogue(&d);
+        TReglagesComptes r;
+        r.DomaineMessagerie = QStringLiteral("avant.fr");
+        dialogue.Charger(r);
+        dialogue.show();
+        QCOMPARE(dialogue.ChampModele()->currentData().toString(), QStringLiteral("prenom.nom"));
+        QCOMPARE(dialogue.ChampLongueur()->minimum(), 8);
+        QCOMPARE(dialogue.ChampLongueur()->maximum(), 64);
+        QCOMPARE(dialogue.ChampLongueur()->value(), 20);
+        QCOMPARE(dialogue.ChampDomaine()->text(), QStringLiteral("avant.fr"));
+        QCOMPARE(dialogue.ChampBaseLDAP()->text(), QStringLiteral("dc=etablissement,dc=local"));
+
+        // Each refused value keeps the dialog open with the message of the command line and the file.
+        dialogue.ChampModele()->setCurrentIndex(dialogue.ChampModele()->findData(QStringLiteral("nom.prenom")));
+        dialogue.ChampLongueur()->setValue(12);
+        dialogue.ChampDomaine()->setText(QStringLiteral("exemple"));
+        dialogue.ChampBaseLDAP()->setText(QStringLiteral("dc=a, dc=b"));
+        QTest::keyClick(dialogue.ChampBaseLDAP(), Qt::Key_Return);
+        QVERIFY(dialogue.isVisible());
+        QCOMPARE(d.Erreurs.size(), 1);
+        QVERIFY2(d.Erreurs[0].startsWith(QStringLiteral("DomaineMessagerie : « exemple » n'est pas un domaine")),
+                 qPrintable(d.Erreurs[0]));
+        QCOMPARE(dialogue.focusWidget(), dialogue.ChampDomaine());
+        dialogue.ChampDomaine()->setText(QStringLiteral(" lycee-exemple.fr "));
+        QTest::keyClick(dialogue.ChampDomaine(), Qt::Key_Return);
+        QVERIFY(dialogue.isVisible());
+        QVERIFY2(d.Erreurs.value(1).startsWith(QStringLiteral("BaseLDAP : « dc=a, dc=b » n'est pas un DN valide")),
+                 qPrintable(d.Erreurs.value(1)));
+        QCOMPARE(dialogue.Reglages(), r);
+        dialogue.ChampBaseLDAP()->setText(QStringLiteral("ou=Lycée,dc=exemple,dc=fr"));
+        QTest::keyClick(dialogue.ChampBaseLDAP(), Qt::Key_Return);
+        QCOMPARE(dialogue.result(), QDialog::Accepted);
+        QVERIFY(!dialogue.isVisible());
+        QCOMPARE(d.Erreurs.size(), 2);
+        TReglagesComptes attendu;
+        attendu.ModeleLogin = TModeleLogin::NomPrenom;
+        attendu.LongueurLogin = 12;
+        attendu.DomaineMessagerie = QStringLiteral("lycee-exemple.fr");
+        attendu.BaseLDAP = QStringLiteral("ou=Lycée,dc=exemple,dc=fr");
+        QCOMPARE(dialogue.Reglages(), attendu);
+
+        // Escape cancels.
+        dialogue.Charger(attendu);
+        dialogue.show();
+        QTest::keyClick(dialogue.ChampDomaine(), Qt::Key_Escape);
+        QCOMPARE(dialogue.result(), QDialog::Rejected);
+    }
+
+    void reglagesComptesDeLaFenetre()
+    {
+        QTemporaryDir dossier;
+        const QString config = dossier.filePath("PLEXAExport.xml");
+        TDialoguesTest d;
+        {
+            TFenetrePrincipale f(&d, dossier.path());
+            QVERIFY(f.MenuOptions()->actions().contains(f.ActionReglagesComptes()));
+            // Cancelled: nothing changes.
+            f.ActionReglagesComptes()->trigger();
+            QCOMPARE(d.EditionsComptes, 1);
+            QVERIFY(f.Session().Options.Comptes == TReglagesComptes());
+            d.SaisieComptes = [](TDialogueReglagesComptes* dialogue) {
+                dialogue->ChampModele()->setCurrentIndex(dialogue->ChampModele()->findData(QStringLiteral("p.nom")));
+                dialogue->ChampLongueur()->setValue(16);
+                dialogue->ChampDomaine()->setText(QStringLiteral("college.fr"));
+                QTest::keyClick(dialogue->ChampDomaine(), Qt::Key_Return);
+            };
+            f.ActionReglagesComptes()->trigger();
+            QCOMPARE(f.Session().Options.Comptes.LongueurLogin, 16);
+            {
+                // Another window on the folder only reads it: no settings dialog there.
+                TDialoguesTest d2;
+                TFenetrePrincipale seconde(&d2, dossier.path());
+                QVERIFY(!seconde.ActionReglagesComptes()->isEnabled());
+                seconde.ModifierReglagesComptes();
+                QCOMPARE(d2.EditionsComptes, 0);
+            }
+            f.close();
+        }
+        TOptions relues;
+        LireConfiguration(config, relues);
+        QCOMPARE(relues.Comptes.ModeleLogin, TModeleLogin::PNom);
+        QCOMPARE(relues.Comptes.LongueurLogin, 16);
+        QCOMPARE(relues.Comptes.DomaineMessagerie, QStringLiteral("college.fr"));
+        QCOMPARE(relues.Comptes.BaseLDAP, QStringLiteral("dc=etablissement,dc=local"));
+    }
+
     void vueGardeeAuFilDesImports()
     {
         QTemporaryDir dossier;
@@ -1168,7 +1276,8 @@ private slots:
         QVERIFY(g.windowState() & Qt::WindowMaximized);
 
         // The options file keeps its own lines: nothing of this goes there.
-        QCOMPARE(Lire(dossier.filePath("PLEXAExport.xml")).count('\n'), 9 + qsizetype(std::size(TOptions::Cles)));
+        QCOMPARE(Lire(dossier.filePath("PLEXAExport.xml")).count('\n'),
+                 9 + qsizetype(std::size(TOptions::Cles) + std::size(TReglagesComptes::Cles)));
     }
 
     void exporterTousLesGroupes()

@@ -31,6 +31,7 @@ private slots:
     void modeles();
     void cles();
     void reserves();
+    void reglagesDesOptions();
     void registreAllerRetour();
     void registreIncorrect_data();
     void registreIncorrect();
@@ -163,6 +164,17 @@ void TestLogin::reserves()
     QVERIFY(r.Refus.isEmpty());
 }
 
+void TestLogin::reglagesDesOptions()
+{
+    TReglagesComptes comptes;
+    comptes.ModeleLogin = TModeleLogin::NomPrenom;
+    comptes.LongueurLogin = 9;
+    const TLoginsAttribues r =
+        AttribuerLogins({{"INE:1", "Jean", "Dupontel"}, {"INE:2", "Jean", "Dupontel"}}, {}, ReglagesLogins(comptes), {}, Jour1);
+    QCOMPARE(r.ParCle.value("INE:1"), QStringLiteral("dupontel"));
+    QCOMPARE(r.ParCle.value("INE:2"), QStringLiteral("dupontel2"));
+}
+
 void TestLogin::registreAllerRetour()
 {
     QTemporaryDir dossier;
@@ -220,6 +232,11 @@ void TestLogin::registreAllerRetour()
     QCOMPARE(an2.Registre.Lignes.mid(0, 4), relu.Lignes);
     QCOMPARE(an2.Registre.Lignes.last(), (TLigneLogin{"INE:4", "jean.dupont4", "Dupont", "Jean", Jour2}));
     QCOMPARE(an2.Registre.ParCle("INE:4")->Login, QStringLiteral("jean.dupont4"));
+    // A registry emptied and filled again is looked up on its new lines.
+    TRegistreLogins refait = an2.Registre;
+    refait.Lignes = {{"INE:9", "x.y", "Y", "X", Jour2}};
+    QVERIFY(!refait.ParCle("INE:4"));
+    QCOMPARE(refait.ParCle("INE:9")->Login, QStringLiteral("x.y"));
     QStringList refuses;
     for (const auto& [cle, raison] : an2.Refus) {
         refuses << cle;

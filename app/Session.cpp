@@ -31,6 +31,7 @@ QString TSession::Demarrer(const TDossiersDonnees& dossiers)
                       .arg(QDir::toNativeSeparators(disccoLu));
 
     FichierConfiguration = Dossiers.Donnees + QStringLiteral("PLEXAExport.xml");
+    FichierLogins = Dossiers.Donnees + QStringLiteral("Logins.csv");
     ConfigurationLue = QFileInfo::exists(FichierConfiguration);
     // A damaged data file is told, never passed over: it is about to be replaced.
     QStringList defauts;

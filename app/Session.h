@@ -51,6 +51,8 @@ public:
     TDossiersDonnees Dossiers;
     QString FichierDISCCO;
     QString FichierConfiguration;
+    // The login registry: Logins.csv in the data folder unless the command line names another.
+    QString FichierLogins;
     bool ConfigurationLue = false;
     TOptions Options;
     // The day departed pupils are judged against; invalid: the day of each import.

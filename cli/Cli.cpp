@@ -1,4 +1,5 @@
 #include "cli/Cli.h"
+#include "app/Comptes.h"
 #include "app/Session.h"
 #include "directory/Comparaison.h"
 #include "directory/ImportEleves.h"
@@ -25,7 +26,8 @@ const char* const Synopsis =
     "Utilisation : plexa-export-cli [--app-dir DOSSIER] [--set CLÉ=VALEUR]... [--date AAAA-MM-JJ]\n"
     "                               [--staff FICHIER]... [--students FICHIER]...\n"
     "                               [--export GROUPE[/NOEUD]=FICHIER]...\n"
-    "                               [--export-each GROUPE=DOSSIER]... [--logins FICHIER]\n"
+    "                               [--export-each GROUPE=DOSSIER]...\n"
+    "                               [--export-accounts PROFIL=DOSSIER]... [--logins FICHIER]\n"
     "                               [--compare-staff FICHIER] [--compare-students FICHIER]\n"
     "                               [--changes DOSSIER] [--details] [--tree] [--strict] [--quiet]\n";
 
@@ -36,7 +38,8 @@ const char* const Aide =
     "\n"
     "Options :\n"
     "  --app-dir DOSSIER        dossier de DISCCO.XML, PLEXAExport.xml et PrenomsAccentues.TXT, lus\n"
-    "                           et jamais écrits (par défaut : ceux de la fenêtre)\n"
+    "                           et jamais écrits (par défaut : ceux de la fenêtre), et du registre\n"
+    "                           des logins Logins.csv, écrit seulement par --export-accounts\n"
     "  --set CLÉ=0|1            change une option pour cette exécution ; CLÉ : AccentuerPrenoms,\n"
     "                           UtiliserDISCCOXML, TraiterCaseNomPrenom,\n"
     "                           TraiterFormatDateDeNaissance, AjouterEnteteCSV,\n"
@@ -58,8 +61,15 @@ const char* const Aide =
     "  --export-each GROUPE=DOSSIER\n"
     "                           écrit chaque classe ou sous-groupe du groupe dans son fichier\n"
     "                           DOSSIER/NOEUD.CSV (dossier créé au besoin, fichiers remplacés)\n"
-    "  --logins FICHIER         registre des logins à utiliser au lieu de Logins.csv du dossier des\n"
-    "                           données\n"
+    "  --export-accounts PROFIL=DOSSIER\n"
+    "                           écrit dans DOSSIER (créé au besoin, fichiers remplacés) les fichiers\n"
+    "                           qu'un outil de comptes importe tels quels, avec les logins du\n"
+    "                           registre ; PROFIL : ent (Eleves.csv, Enseignants.csv,\n"
+    "                           Personnels.csv), google et microsoft (Eleves.csv, Personnels.csv ;\n"
+    "                           domaine DomaineMessagerie demandé), ldif (comptes.ldif), groupes\n"
+    "                           (Groupes.csv). Les logins nouveaux sont ajoutés au registre.\n"
+    "  --logins FICHIER         registre des logins à utiliser au lieu de Logins.csv du dossier\n"
+    "                           de données\n"
     "  --compare-staff FICHIER  compare les personnels chargés avec un export précédent\n"
     "  --compare-students FICHIER\n"
     "                           compare les élèves chargés avec un export précédent (ZIP ou XML)\n"
@@ -105,9 +115,10 @@ struct TCommande {
     std::vector<std::pair<QString, bool>> Reglages;
     // The account settings, already checked, in command-line order.
     std::vector<std::pair<QString, QString>> ReglagesComptes;
-    QString Logins; // the login registry to use; empty: the data folder's
     std::vector<TEtape> Etapes;
     std::vector<TExport> Exports;
+    QList<TCibleComptes> Comptes; // --export-accounts, in command-line order
+    QString Logins;               // --logins; empty: the data folder's registry
     // The earlier exports to compare with; empty: no comparison of that kind.
     QString ComparerEleves, ComparerPersonnels;
     QString DossierChangements; // empty: the counts only
@@ -216,12 +227,13 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
     const QCommandLineOption comparerPersonnels(QStringLiteral("compare-staff"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption comparerEleves(QStringLiteral("compare-students"), QString(), QStringLiteral("FICHIER"));
     const QCommandLineOption changements(QStringLiteral("changes"), QString(), QStringLiteral("DOSSIER"));
+    const QCommandLineOption comptes(QStringLiteral("export-accounts"), QString(), QStringLiteral("PROFIL=DOSSIER"));
     const QCommandLineOption date(QStringLiteral("date"), QString(), QStringLiteral("AAAA-MM-JJ"));
     const QCommandLineOption strict(QStringLiteral("strict"), QString());
     const QCommandLineOption calme({QStringLiteral("q"), QStringLiteral("quiet")}, QString());
     const QList<QCommandLineOption> options{aide,     version, arbre,  dossier,           reglage,        personnels,
                                             eleves,   exporter, chaque, comparerPersonnels, comparerEleves, changements,
-                                            date,     strict,   calme,  details, logins};
+                                            date,     strict,   calme,  details,            comptes,        logins};
 
     if (arguments.isEmpty()) {
         erreurs << Synopsis << "Essayez « " << Programme << " --help ».\n";
@@ -302,6 +314,18 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
         }
         c.Exports.push_back(exp);
     }
+    for (const QString& v : analyseur.values(comptes)) {
+        const int egal = v.indexOf(u'=');
+        const std::optional<TProfilComptes> profil = ProfilParNom(v.left(egal));
+        if (egal < 1 || egal == v.size() - 1 || !profil) {
+            QStringList noms;
+            for (TProfilComptes p : TousLesProfils())
+                noms << NomProfil(p);
+            return ErreurUsage(erreurs, QStringLiteral("export de comptes incorrect : %1 (PROFIL=DOSSIER attendu, PROFIL parmi %2)")
+                                            .arg(v, noms.join(QStringLiteral(", "))));
+        }
+        c.Comptes << TCibleComptes{*profil, v.mid(egal + 1)};
+    }
     // Given twice, the last one counts.
     for (const auto& [option, valeur] : {std::pair{&comparerPersonnels, &c.ComparerPersonnels},
                                          std::pair{&comparerEleves, &c.ComparerEleves},
@@ -333,6 +357,43 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
     return -1;
 }
 
+// Logins for --details and the account exports. The registry is written only
+// by an account export, under the data folder's lock when it is the folder's own.
+bool ExporterComptesLigneDeCommande(TSession& session, const TCommande& commande, TMessages& messages, bool& aVerifier)
+{
+    TComptesSession comptes;
+    QString echec;
+    if (!PreparerComptes(session, QDate::currentDate(), &comptes, &echec)) {
+        messages.Probleme(session.FichierLogins, echec);
+        return false;
+    }
+    NoterLogins(comptes, session.NoeudEtablissement);
+    if (commande.Comptes.isEmpty())
+        return true;
+    for (const TPointAVerifier& p : comptes.Points)
+        messages.Probleme(session.FichierLogins, QStringLiteral("Attention : ") + LignePoint(p));
+    aVerifier = aVerifier || !comptes.Points.isEmpty();
+    if (commande.Logins.isEmpty() && !session.VerrouillerDonnees()) {
+        messages.Probleme(session.FichierLogins,
+                          QStringLiteral("Une fenêtre de PLEXA Export utilise le dossier %1 : le registre des logins "
+                                         "n'y est pas écrit tant qu'elle est ouverte. Fermez-la, ou donnez un autre "
+                                         "registre avec --logins.")
+                              .arg(QDir::toNativeSeparators(session.Dossiers.Donnees)));
+        return false;
+    }
+    TBilanComptes bilan;
+    const bool reussi = ExporterComptes(session, comptes, commande.Comptes, &bilan, &echec);
+    if (!reussi)
+        messages.Probleme(QString(), echec);
+    if (!bilan.Fichiers.isEmpty() || reussi)
+        messages.Information(QStringLiteral("Exportation pour les outils de comptes %1\n%2%3")
+                                 .arg(reussi ? QStringLiteral("terminée !") : QStringLiteral("interrompue :"),
+                                      bilan.Resume,
+                                      bilan.Nouveaux ? QStringLiteral("Nouveaux logins : %1").arg(bilan.Nouveaux)
+                                                     : QStringLiteral("Aucun nouveau login")));
+    return reussi;
+}
+
 } // namespace
 
 int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossierExecutable, QIODevice& sortie,
@@ -359,6 +420,8 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
     for (const auto& [cle, val] : commande.ReglagesComptes)
         DefinirReglageComptes(session.Options, cle, val, nullptr);
     session.DateReference = commande.DateReference;
+    if (!commande.Logins.isEmpty())
+        session.FichierLogins = commande.Logins;
 
     const TContexteImport ctx = session.Contexte([&session] { return session.Prenoms; });
     for (const TEtape& e : commande.Etapes) {
@@ -430,6 +493,11 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
         } else {
             messages.Information(r.Message);
         }
+    }
+
+    if (!commande.Comptes.isEmpty() || commande.Details) {
+        if (!ExporterComptesLigneDeCommande(session, commande, messages, aVerifier))
+            statut = 2;
     }
 
     // Against the tree the imports left, which the comparisons only read.

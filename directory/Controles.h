@@ -21,7 +21,8 @@ struct TPointAVerifier {
         EnseignantInconnu,   // a service's teacher ID that matches no person
         EtablissementDifferent, // the two files are of different establishments
         ProfPrincipalSansDivision, // head teacher of a class that no division of the file names
-        GroupeInconnu          // a pupils' group that the staff file does not list
+        GroupeInconnu,         // a pupils' group that the staff file does not list
+        SansLogin              // a person the account tools cannot name: key empty or shared, nothing to fold
     };
     TGenre Genre;
     QString Personne;    // as the tree shows it; may be empty

@@ -33,6 +33,7 @@ struct TUtilisateur {
     QString CodeMEF;             // a pupil's own MEF, not last year's
     QList<TOption> OptionsEleve; // a pupil's options, file order
     QStringList ProfPrincipalDe; // the classes a staff person heads on the reference day
+    QString Login;               // from the login registry, once worked out; shown, never in the generic CSV
 };
 using PUtilisateur = TUtilisateur*;
 

@@ -290,6 +290,8 @@ QString LignesStructure(const TUtilisateur& u, const TNomenclatures* n)
     }
     if (!u.ProfPrincipalDe.isEmpty())
         r += QStringLiteral("\nProfesseur principal de : ") + u.ProfPrincipalDe.join(virgule);
+    if (!u.Login.isEmpty())
+        r += QStringLiteral("\nLogin : ") + u.Login;
     return r;
 }
 

@@ -2,17 +2,21 @@
 #include "gui/Apparence.h"
 #include "gui/DialogueDiscipline.h"
 #include "gui/DialogueReglagesComptes.h"
+#include <QCheckBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTextEdit>
 #include <QTreeView>
+#include <QVBoxLayout>
 
 namespace {
 void Boite(QWidget* parent, QMessageBox::Icon icone, const QString& titre, const QString& texte,
@@ -207,4 +211,36 @@ void TDialoguesStandard::Modal(QWidget* fenetre)
 {
     if (auto* d = qobject_cast<QDialog*>(fenetre))
         d->exec();
+}
+
+QList<TProfilComptes> TDialoguesStandard::ProfilsComptes(QWidget* parent)
+{
+    QDialog boite(parent);
+    boite.setWindowTitle(QStringLiteral("Exporter pour un outil de comptes"));
+    auto* disposition = new QVBoxLayout(&boite);
+    disposition->addWidget(new QLabel(QStringLiteral("Fichiers à écrire, chacun au format que l'outil importe tel quel :")));
+    QList<QPair<QCheckBox*, TProfilComptes>> cases;
+    for (TProfilComptes p : TousLesProfils()) {
+        auto* c = new QCheckBox(LibelleProfil(p));
+        disposition->addWidget(c);
+        cases << qMakePair(c, p);
+    }
+    auto* boutons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    boutons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Annuler"));
+    QPushButton* ok = boutons->button(QDialogButtonBox::Ok);
+    ok->setEnabled(false);
+    for (const auto& [c, p] : cases)
+        QObject::connect(c, &QCheckBox::toggled, &boite, [&cases, ok] {
+            ok->setEnabled(std::any_of(cases.cbegin(), cases.cend(), [](const auto& e) { return e.first->isChecked(); }));
+        });
+    QObject::connect(boutons, &QDialogButtonBox::accepted, &boite, &QDialog::accept);
+    QObject::connect(boutons, &QDialogButtonBox::rejected, &boite, &QDialog::reject);
+    disposition->addWidget(boutons);
+    QList<TProfilComptes> choisis;
+    if (boite.exec() != QDialog::Accepted)
+        return choisis;
+    for (const auto& [c, p] : cases)
+        if (c->isChecked())
+            choisis << p;
+    return choisis;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Every message box and file dialog of the windows goes through this, so that
 // tests can answer them without a modal window.
+#include "export/ExportComptes.h"
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +45,8 @@ public:
     virtual bool EditerReglagesComptes(TDialogueReglagesComptes* dialogue, TReglagesComptes& reglages) = 0;
     // Shows a window modally (the About box).
     virtual void Modal(QWidget* fenetre) = 0;
+    // The account tools to write files for, ticked in a list; empty when cancelled.
+    virtual QList<TProfilComptes> ProfilsComptes(QWidget* parent) = 0;
 };
 
 // The real boxes and dialogs.
@@ -62,6 +66,7 @@ public:
     bool EditerDiscipline(TDialogueDiscipline* dialogue, TDiscco& record) override;
     bool EditerReglagesComptes(TDialogueReglagesComptes* dialogue, TReglagesComptes& reglages) override;
     void Modal(QWidget* fenetre) override;
+    QList<TProfilComptes> ProfilsComptes(QWidget* parent) override;
 };
 
 // "Fichier XML|*.XML|Tous les fichiers|*.*" -> Qt name filters, matching the extension in any case.

@@ -73,6 +73,8 @@ TFenetrePrincipale::TFenetrePrincipale(IDialogues* dialogues, const QString& dos
     if (m_lectureSeule) {
         for (QAction* a : m_menuOptions->actions())
             a->setEnabled(false);
+        // It adds the new logins to the registry, a data file.
+        m_actionExporterComptes->setEnabled(false);
         m_ongletPrenoms->Editeur()->setReadOnly(true);
         m_ongletDisciplines->DefinirLectureSeule(true);
         m_dialogues->Information(nullptr, m_session.MessageDonneesOccupees());
@@ -106,6 +108,8 @@ void TFenetrePrincipale::CreerMenus()
     m_actionExporterTousLesGroupes = m_menuGeneral->addAction(
         IconeArbre(Images::ExportCSV), QStringLiteral("E&xporter tous les groupes au format CSV…"));
     connect(m_actionExporterTousLesGroupes, &QAction::triggered, this, &TFenetrePrincipale::ExporterTousLesGroupes);
+    m_actionExporterComptes = m_menuGeneral->addAction(QStringLiteral("Exporter pour un &outil de comptes…"));
+    connect(m_actionExporterComptes, &QAction::triggered, this, &TFenetrePrincipale::ExporterPourOutilsDeComptes);
     m_actionEnregistrerPrenoms = m_menuGeneral->addAction(QStringLiteral("Enregistrer la liste des &prénoms"));
     m_actionEnregistrerPrenoms->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     // Only on its tab: elsewhere nothing shown would be saved.

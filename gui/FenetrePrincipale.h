@@ -67,6 +67,7 @@ public slots:
     void ExporterChaqueSousGroupe();
     // Every top-level group, each to its file in a chosen folder.
     void ExporterTousLesGroupes();
+    void ExporterPourOutilsDeComptes();
     // The loaded persons against an earlier export chosen by the user, read
     // into a tree of its own; the lists in a window of their own.
     void ComparerAvecExportPrecedent();
@@ -101,6 +102,8 @@ private:
     void RetenirDossier(QString& dossier, const QString& fichier);
     // Asks for a folder, asks once before replacing files there, writes them, shows the summary.
     void ExporterDansUnDossier(const QList<const TNoeud*>& noeuds, const QString& titre);
+    // Logins from the registry into the records, for the detail box and the search; the registry is only read.
+    void NoterLogins();
 
     IDialogues* m_dialogues;
     TSession m_session;
@@ -122,6 +125,7 @@ private:
     QAction* m_actionImporterEleves = nullptr;
     QAction* m_actionImporterPersonnels = nullptr;
     QAction* m_actionExporterTousLesGroupes = nullptr;
+    QAction* m_actionExporterComptes = nullptr;
     QAction* m_actionEnregistrerPrenoms = nullptr;
     QAction* m_actionComparer = nullptr;
     QPointer<TFenetreComparaison> m_fenetreComparaison;

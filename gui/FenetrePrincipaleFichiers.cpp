@@ -1,4 +1,5 @@
 // The main window's commands on files: the imports (menu, drop, start-up) and the CSV exports.
+#include "app/Comptes.h"
 #include "directory/Comparaison.h"
 #include "export/ExportCSV.h"
 #include "gui/Dialogues.h"
@@ -56,6 +57,8 @@ void TFenetrePrincipale::Importer(TGenreImport genre, const std::function<TResul
     DebutImport();
     m_fenetreAttente->Montrer();
     const TResultatImport r = import(Contexte());
+    if (r.Etat == TResultatImport::Reussi)
+        NoterLogins();
     m_ongletUtilisateurs->RetablirEtat();
     m_fenetreAttente->Fermer();
     FinImport();
@@ -235,4 +238,60 @@ void TFenetrePrincipale::ExporterDansUnDossier(const QList<const TNoeud*>& noeud
         m_dialogues->Information(this, r.Message);
     else
         m_dialogues->Erreur(this, r.Message);
+}
+
+// ---- Account tools -----------------------------------------------------------
+
+void TFenetrePrincipale::NoterLogins()
+{
+    TComptesSession comptes;
+    // An unreadable registry is told by the export, which needs it.
+    if (PreparerComptes(m_session, QDate::currentDate(), &comptes, nullptr))
+        ::NoterLogins(comptes, m_session.NoeudEtablissement);
+}
+
+void TFenetrePrincipale::ExporterPourOutilsDeComptes()
+{
+    if (m_importEnCours || m_lectureSeule)
+        return;
+    const QList<TProfilComptes> profils = m_dialogues->ProfilsComptes(this);
+    if (profils.isEmpty())
+        return;
+    TComptesSession comptes;
+    QString echec;
+    if (!PreparerComptes(m_session, QDate::currentDate(), &comptes, &echec)) {
+        m_dialogues->Erreur(this, echec);
+        return;
+    }
+    const QString dossier = m_dialogues->Dossier(
+        this, QStringLiteral("Choisir le dossier des fichiers pour les outils de comptes"), m_preferences.DossierCSV);
+    if (dossier.isEmpty())
+        return;
+    m_preferences.DossierCSV = QDir(dossier).absolutePath();
+    // Several tools each get a folder of their name: their files share names.
+    QList<TCibleComptes> cibles;
+    for (TProfilComptes p : profils)
+        cibles << TCibleComptes{p, profils.size() == 1 ? dossier : QDir(dossier).filePath(NomProfil(p))};
+    QStringList existants;
+    for (const QString& f : FichiersComptesExistants(comptes, cibles))
+        existants << QDir::toNativeSeparators(QDir(dossier).relativeFilePath(f));
+    if (!existants.isEmpty() && !m_dialogues->Remplacer(this, dossier, existants))
+        return;
+    TBilanComptes bilan;
+    const bool reussi = ExporterComptes(m_session, comptes, cibles, &bilan, &echec);
+    ::NoterLogins(comptes, m_session.NoeudEtablissement);
+    if (!reussi) {
+        m_dialogues->Erreur(this, bilan.Resume.isEmpty() ? echec
+                                                          : echec + QStringLiteral("\n\nDéjà écrits :\n") + bilan.Resume);
+        return;
+    }
+    const QString texte = QStringLiteral("Exportation pour les outils de comptes terminée !\n\n%1\n%2")
+                              .arg(bilan.Resume,
+                                   bilan.Nouveaux ? QStringLiteral("Nouveaux logins : %1").arg(bilan.Nouveaux)
+                                                  : QStringLiteral("Aucun nouveau login"));
+    if (comptes.Points.isEmpty())
+        m_dialogues->Information(this, texte);
+    else
+        m_dialogues->InformationDetaillee(this, texte + QStringLiteral("\n\n") + NombrePointsAVerifier(comptes.Points.size()),
+                                          TextePoints(comptes.Points));
 }

@@ -50,7 +50,7 @@ bool TFiltreArbre::CorrespondFiche(const TUtilisateur& u, const QString& mot) co
     };
     return ContientPlie(u.ID, mot) || ContientPlie(u.GroupeSecondaire, mot) || ContientPlie(u.Groupes, mot)
            || dansListe(u.GroupesEleve) || dansListe(u.ProfPrincipalDe) || ContientPlie(u.CodeMEF, mot)
-           || (m_nomenclatures && !u.CodeMEF.isEmpty() && ContientPlie(m_nomenclatures->LibelleMEF(u.CodeMEF), mot));
+           || ContientPlie(u.Login, mot) || (m_nomenclatures && !u.CodeMEF.isEmpty() && ContientPlie(m_nomenclatures->LibelleMEF(u.CodeMEF), mot));
 }
 
 bool TFiltreArbre::Correspond(const TNoeud* noeud) const

@@ -136,6 +136,8 @@ public:
         return ok;
     }
     void Modal(QWidget* w) override { Modaux << w; }
+    QList<TProfilComptes> Profils; // answer of the account tools' choice; empty = cancelled
+    QList<TProfilComptes> ProfilsComptes(QWidget*) override { return Profils; }
 
 private:
     QString Suivant()
@@ -393,7 +395,11 @@ private slots:
         Selectionner(f, prof);
         f.AfficherDetail();
         QCOMPARE(d.Informations.size(), infos + 1);
-        QVERIFY(d.Informations.last().endsWith(QStringLiteral("\nClasses en responsabilité : 2A")));
+        // The login the registry would give, shown without writing the registry.
+        QVERIFY(QRegularExpression(QStringLiteral("\nClasses en responsabilité : 2A\nLogin : [a-z.-]+$"))
+                    .match(d.Informations.last())
+                    .hasMatch());
+        QVERIFY(!QFile::exists(f.Session().FichierLogins));
 
         // Cancelling a second load, or a file that is not well-formed, keeps everything as it was.
         const QString titre = f.windowTitle();
@@ -1278,6 +1284,51 @@ private slots:
         // The options file keeps its own lines: nothing of this goes there.
         QCOMPARE(Lire(dossier.filePath("PLEXAExport.xml")).count('\n'),
                  9 + qsizetype(std::size(TOptions::Cles) + std::size(TReglagesComptes::Cles)));
+    }
+
+    // One tool: its files in the folder chosen; several: a folder each. One
+    // question before replacing, one summary; the registry written by the export alone.
+    void exporterPourOutilsDeComptes()
+    {
+        QTemporaryDir dossier, sortie;
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
+        f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
+        const QString registre = f.Session().FichierLogins;
+        d.Profils = {TProfilComptes::Ent};
+        f.ExporterPourOutilsDeComptes(); // folder dialog cancelled
+        QVERIFY(QDir(sortie.path()).isEmpty());
+        QVERIFY(!QFile::exists(registre));
+
+        d.DossierChoisi = sortie.path();
+        f.ExporterPourOutilsDeComptes();
+        QCOMPARE(QDir(sortie.path()).entryList(QDir::Files),
+                 (QStringList{"Eleves.csv", "Enseignants.csv", "Personnels.csv"}));
+        QVERIFY(d.Informations.last().startsWith(QStringLiteral("Exportation pour les outils de comptes terminée !\n\n")));
+        QVERIFY(d.Informations.last().contains(QDir::toNativeSeparators(sortie.filePath("Eleves.csv")) + " : "));
+        QVERIFY(QFile::exists(registre));
+
+        d.Profils = {TProfilComptes::Ent, TProfilComptes::Ldif};
+        f.ExporterPourOutilsDeComptes();
+        QVERIFY(d.Questions.isEmpty());
+        QVERIFY(QFile::exists(sortie.filePath("ldif/comptes.ldif")));
+        // Same people, same registry: the same logins.
+        QCOMPARE(Lire(sortie.filePath("ent/Eleves.csv")), Lire(sortie.filePath("Eleves.csv")));
+
+        QFile modifie(sortie.filePath("ent/Eleves.csv"));
+        QVERIFY(modifie.open(QIODevice::WriteOnly));
+        modifie.write("ancien");
+        modifie.close();
+        d.Reponse = false;
+        f.ExporterPourOutilsDeComptes();
+        QCOMPARE(d.Questions.size(), 1);
+        QVERIFY(d.Questions.last().contains(QDir::toNativeSeparators(QStringLiteral("ent/Eleves.csv"))));
+        QCOMPARE(Lire(sortie.filePath("ent/Eleves.csv")), QByteArray("ancien"));
+        d.Reponse = true;
+        f.ExporterPourOutilsDeComptes();
+        QCOMPARE(Lire(sortie.filePath("ent/Eleves.csv")), Lire(sortie.filePath("Eleves.csv")));
+        QVERIFY(d.Informations.last().endsWith(QStringLiteral("Aucun nouveau login")));
     }
 
     void exporterTousLesGroupes()

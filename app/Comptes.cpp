@@ -1,0 +1,201 @@
+#include "app/Comptes.h"
+#include "app/Session.h"
+#include "directory/Arbre.h"
+#include "platform/EcritureFichier.h"
+#include "text/TexteASCII.h"
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+const QString TexteEleves = QStringLiteral("Eleves");
+
+// Every person node of the tree, in tree order, with its key.
+std::vector<TCompte> Personnes(const TSession& s)
+{
+    std::vector<TCompte> r;
+    const TNoeud* racine = s.NoeudEtablissement;
+    if (!racine)
+        return r;
+    for (int g = 0; g < racine->NombreEnfants(); ++g) {
+        const TNoeud* groupe = racine->Enfant(g);
+        const bool eleves = MemeTexte(groupe->Texte(), TexteEleves);
+        for (int sg = 0; sg < groupe->NombreEnfants(); ++sg) {
+            const TNoeud* sousGroupe = groupe->Enfant(sg);
+            for (int p = 0; p < sousGroupe->NombreEnfants(); ++p) {
+                const TNoeud* n = sousGroupe->Enfant(p);
+                const TUtilisateur* u = n->Utilisateur();
+                if (!u)
+                    continue;
+                TCompte c;
+                c.Noeud = n;
+                c.Fiche = u;
+                c.Eleve = eleves;
+                c.Cle = eleves ? CleEleve(*u, s.CompteursEleves.UAJ) : ClePersonnel(*u, s.Etablissement.EtabUAJ);
+                r.push_back(c);
+            }
+        }
+    }
+    return r;
+}
+
+QString TextePersonne(const TCompte& c) { return c.Noeud->Texte(); }
+
+} // namespace
+
+bool PreparerComptes(const TSession& s, const QDate& aujourdhui, TComptesSession* comptes, QString* erreur)
+{
+    TRegistreLogins registre;
+    if (!LireRegistreLogins(s.FichierLogins, &registre, erreur))
+        return false;
+    std::vector<TCompte> personnes = Personnes(s);
+    QList<TPersonneLogin> demandes;
+    demandes.reserve(qsizetype(personnes.size()));
+    for (const TCompte& c : personnes)
+        demandes << TPersonneLogin{c.Cle, c.Fiche->Prenom, c.Fiche->Nom};
+    TReglagesLogins reglages;
+    reglages.Modele = s.Options.Comptes.ModeleLogin;
+    reglages.Longueur = s.Options.Comptes.LongueurLogin;
+    // Group names the exports write are never logins; with everyone given a
+    // login, the groups are those of the persons loaded.
+    TComptesSession r;
+    r.Logins = AttribuerLogins(demandes, registre, reglages, NomsGroupesComptes(personnes), aujourdhui);
+    const QSet<QString> nouveaux(r.Logins.Nouveaux.cbegin(), r.Logins.Nouveaux.cend());
+    QHash<QString, QString> refus;
+    for (const auto& [cle, raison] : r.Logins.Refus)
+        refus.insert(cle, raison);
+    for (TCompte& c : personnes) {
+        const auto login = r.Logins.ParCle.constFind(c.Cle);
+        if (c.Cle.isEmpty() || login == r.Logins.ParCle.cend() || refus.contains(c.Cle)) {
+            const QString raison = refus.value(c.Cle);
+            r.Points << TPointAVerifier{TPointAVerifier::SansLogin, TextePersonne(c),
+                                        c.Noeud->Parent()->Parent()->Texte() + QStringLiteral(" / ")
+                                            + c.Noeud->Parent()->Texte(),
+                                        c.Cle, raison.isEmpty() ? QStringLiteral("aucun identifiant de connexion") : raison};
+            continue;
+        }
+        c.Login = *login;
+        c.Nouveau = nouveaux.contains(c.Cle);
+        r.Donnees.Comptes.push_back(c);
+    }
+    r.Donnees.Nomenclatures = &s.Etablissement.Nomenclatures;
+    r.Donnees.Domaine = s.Options.Comptes.DomaineMessagerie;
+    r.Donnees.BaseLDAP = s.Options.Comptes.BaseLDAP;
+    *comptes = std::move(r);
+    return true;
+}
+
+void NoterLogins(const TComptesSession& comptes, TNoeud* racine)
+{
+    if (!racine)
+        return;
+    QHash<const TUtilisateur*, QString> logins;
+    logins.reserve(qsizetype(comptes.Donnees.Comptes.size()));
+    for (const TCompte& c : comptes.Donnees.Comptes)
+        logins.insert(c.Fiche, c.Login);
+    for (int g = 0; g < racine->NombreEnfants(); ++g)
+        for (int sg = 0; sg < racine->Enfant(g)->NombreEnfants(); ++sg) {
+            const TNoeud* sousGroupe = racine->Enfant(g)->Enfant(sg);
+            for (int p = 0; p < sousGroupe->NombreEnfants(); ++p)
+                if (TUtilisateur* u = sousGroupe->Enfant(p)->Utilisateur())
+                    u->Login = logins.value(u);
+        }
+}
+
+namespace {
+
+struct TFichiersCible {
+    TCibleComptes Cible;
+    QList<TFichierComptes> Fichiers;
+};
+
+bool Composer(const TComptesSession& comptes, const QList<TCibleComptes>& cibles, QList<TFichiersCible>* r,
+              QString* erreur)
+{
+    for (const TCibleComptes& c : cibles) {
+        QString echec;
+        const QList<TFichierComptes> f = FichiersProfil(c.Profil, comptes.Donnees, &echec);
+        if (f.isEmpty()) {
+            if (erreur)
+                *erreur = echec;
+            return false;
+        }
+        *r << TFichiersCible{c, f};
+    }
+    return true;
+}
+
+QString Chemin(const QString& dossier, const QString& nom) { return QDir(dossier).filePath(nom); }
+
+// TEMPORAIRE: replaced by the safe folder writer.
+bool EcrireFichierDansDossier(const QString& dossier, const QString& nom, const QByteArray& contenu, bool prive,
+                              QString* erreur)
+{
+    const QString chemin = Chemin(dossier, nom);
+    const TResultatEcriture r = EcrireFichierAtomique(chemin, contenu);
+    if (!r.Reussi) {
+        if (erreur)
+            *erreur = RapportEchecEcriture(chemin, r);
+        return false;
+    }
+    if (prive)
+        QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
+    return true;
+}
+
+} // namespace
+
+QStringList FichiersComptesExistants(const TComptesSession& comptes, const QList<TCibleComptes>& cibles)
+{
+    QStringList existants;
+    QList<TFichiersCible> composes;
+    if (!Composer(comptes, cibles, &composes, nullptr))
+        return existants;
+    for (const TFichiersCible& c : composes)
+        for (const TFichierComptes& f : c.Fichiers)
+            if (QFileInfo::exists(Chemin(c.Cible.Dossier, f.Nom)))
+                existants << Chemin(c.Cible.Dossier, f.Nom);
+    return existants;
+}
+
+bool ExporterComptes(const TSession& s, const TComptesSession& comptes, const QList<TCibleComptes>& cibles,
+                     TBilanComptes* bilan, QString* erreur)
+{
+    QList<TFichiersCible> composes;
+    if (!Composer(comptes, cibles, &composes, erreur))
+        return false;
+    // The registry first: files written without it would hand out logins that
+    // the next run could give to someone else.
+    if (!comptes.Logins.Nouveaux.isEmpty() && !EcrireRegistreLogins(s.FichierLogins, comptes.Logins.Registre, erreur))
+        return false;
+    TBilanComptes b;
+    b.Nouveaux = int(comptes.Logins.Nouveaux.size());
+    for (const TFichiersCible& c : composes) {
+        if (!QDir().mkpath(c.Cible.Dossier)) {
+            if (erreur)
+                *erreur = QStringLiteral("Impossible de créer le dossier %1.").arg(QDir::toNativeSeparators(c.Cible.Dossier));
+            *bilan = b;
+            return false;
+        }
+        for (const TFichierComptes& f : c.Fichiers) {
+            QString echec;
+            if (!EcrireFichierDansDossier(c.Cible.Dossier, f.Nom, f.Contenu, f.Prive, &echec)) {
+                if (erreur)
+                    *erreur = echec;
+                *bilan = b;
+                return false;
+            }
+            const QString chemin = QDir::toNativeSeparators(Chemin(c.Cible.Dossier, f.Nom));
+            b.Fichiers << chemin;
+            const bool appartenances = c.Cible.Profil == TProfilComptes::Groupes;
+            b.Resume += QStringLiteral("%1 : %2 %3%4\n")
+                            .arg(chemin)
+                            .arg(f.Nombre)
+                            .arg(appartenances ? QStringLiteral("appartenance") : QStringLiteral("personne"),
+                                 f.Nombre > 1 ? QStringLiteral("s") : QString());
+        }
+    }
+    *bilan = b;
+    return true;
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Logins of everyone loaded, worked out against the login registry, and the
+// account-tool exports that write them. The registry is written only by an
+// export that holds logins, never by showing them.
+#include "directory/Controles.h"
+#include "directory/Logins.h"
+#include "export/ExportComptes.h"
+#include <QDate>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class TSession;
+
+struct TComptesSession {
+    TDonneesComptes Donnees;        // persons with a login, in tree order
+    TLoginsAttribues Logins;        // with the registry as it would be written
+    QList<TPointAVerifier> Points;  // persons left without a login
+};
+
+// Reads the registry and gives everyone loaded its login; false with a message
+// when the registry cannot be read (nothing is given then: a login reused would
+// merge two people).
+bool PreparerComptes(const TSession& session, const QDate& aujourdhui, TComptesSession* comptes, QString* erreur);
+
+// Copies each person's login into its record (empty for those without), for the
+// detail box and the search.
+void NoterLogins(const TComptesSession& comptes, TNoeud* racine);
+
+struct TCibleComptes {
+    TProfilComptes Profil;
+    QString Dossier;
+};
+
+struct TBilanComptes {
+    QStringList Fichiers;  // written, with their folder
+    QString Resume;        // "Eleves.csv : 812 personnes" lines
+    int Nouveaux = 0;      // logins given by this export
+};
+
+// Paths of the files the targets would write that exist already, for one question.
+QStringList FichiersComptesExistants(const TComptesSession& comptes, const QList<TCibleComptes>& cibles);
+
+// Writes every target's files, after the registry with the logins given this
+// time; nothing is written when a profile cannot be (a domain missing) or the
+// registry cannot be saved.
+bool ExporterComptes(const TSession& session, const TComptesSession& comptes, const QList<TCibleComptes>& cibles,
+                     TBilanComptes* bilan, QString* erreur);

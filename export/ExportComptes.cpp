@@ -1,0 +1,440 @@
+#include "export/ExportComptes.h"
+#include "directory/Arbre.h"
+#include "directory/Nomenclatures.h"
+#include "export/Ldif.h"
+#include "text/Normalisation.h"
+#include "text/TexteASCII.h"
+#include <QDate>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSet>
+#include <algorithm>
+
+namespace {
+
+const QString TexteEleves = QStringLiteral("Eleves");
+const QString TexteProfesseurs = QStringLiteral("Professeurs");
+
+// Microsoft 365 takes at most this many users per file.
+constexpr int UtilisateursParFichierMicrosoft = 250;
+
+struct TFormat {
+    QChar Separateur;
+    bool Marque; // UTF-8 byte-order mark
+};
+const TFormat FormatPointVirgule{u';', true};
+const TFormat FormatVirgule{u',', false};
+
+// Lines of one file: fields joined, RFC 4180 quoting, CR LF.
+class TTable {
+public:
+    explicit TTable(TFormat format) : m_format(format) {}
+    void Ligne(const QStringList& champs)
+    {
+        QStringList l;
+        l.reserve(champs.size());
+        for (const QString& c : champs)
+            l << ChampCSVAvec(c, m_format.Separateur);
+        m_texte += l.join(m_format.Separateur) + QStringLiteral("\r\n");
+    }
+    QByteArray Octets() const { return (m_format.Marque ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + m_texte.toUtf8(); }
+
+private:
+    TFormat m_format;
+    QString m_texte;
+};
+
+const TNoeud* Categorie(const TCompte& c) { return c.Noeud->Parent()->Parent(); }
+const TNoeud* SousGroupe(const TCompte& c) { return c.Noeud->Parent(); }
+bool Professeur(const TCompte& c) { return !c.Eleve && MemeTexte(Categorie(c)->Texte(), TexteProfesseurs); }
+
+// A teacher's discipline as the tree names it; none for "?", the teachers without one.
+QString Discipline(const TCompte& c)
+{
+    const QString d = Professeur(c) ? SousGroupe(c)->Texte() : QString();
+    return d == QLatin1String("?") ? QString() : d;
+}
+
+// The classes and groups a person serves: the nodes under it, in tree order.
+QStringList ClassesServies(const TCompte& c)
+{
+    QStringList r;
+    for (int i = 0; i < c.Noeud->NombreEnfants(); ++i)
+        r << c.Noeud->Enfant(i)->Texte();
+    return r;
+}
+
+QString DateJJMMAAAA(const QString& date)
+{
+    const QDate d = DateStricte(date);
+    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : date;
+}
+
+QString Sexe(const TUtilisateur& u) { return MemeTexte(u.Titre, QStringLiteral("M.")) ? QStringLiteral("M") : QStringLiteral("F"); }
+
+// "?" is no name for a folder of accounts.
+QString NomDeGroupe(const QString& texte) { return texte == QLatin1String("?") ? QStringLiteral("Autres") : texte; }
+
+QStringList Repete(const QString& entete, qsizetype fois) { return QStringList(fois, entete); }
+
+QStringList Complete(QStringList valeurs, qsizetype taille)
+{
+    while (valeurs.size() < taille)
+        valeurs << QString();
+    return valeurs;
+}
+
+// --- ENT ---------------------------------------------------------------------
+
+TFichierComptes EntEleves(const std::vector<const TCompte*>& eleves, const TNomenclatures* n)
+{
+    qsizetype groupes = 0;
+    for (const TCompte* c : eleves)
+        groupes = std::max(groupes, c->Fiche->GroupesEleve.size());
+    TTable t(FormatPointVirgule);
+    t.Ligne(QStringList{QStringLiteral("Id"), QStringLiteral("Nom"), QStringLiteral("Prénom"),
+                        QStringLiteral("Date de naissance"), QStringLiteral("Sexe"), QStringLiteral("INE"),
+                        QStringLiteral("Classe"), QStringLiteral("MEF"), QStringLiteral("Libellé MEF")}
+            + Repete(QStringLiteral("Regroupement"), groupes) + QStringList{QStringLiteral("Login")});
+    for (const TCompte* c : eleves) {
+        const TUtilisateur& u = *c->Fiche;
+        t.Ligne(QStringList{c->Cle, u.Nom, u.Prenom, DateJJMMAAAA(u.DateNaissance), Sexe(u), u.ID,
+                            SousGroupe(*c)->Texte(), u.CodeMEF, n ? n->LibelleMEF(u.CodeMEF) : QString()}
+                + Complete(u.GroupesEleve, groupes) + QStringList{c->Login});
+    }
+    return {QStringLiteral("Eleves.csv"), t.Octets(), int(eleves.size()), false};
+}
+
+TFichierComptes EntPersonnels(const QString& nom, const std::vector<const TCompte*>& personnes)
+{
+    qsizetype classes = 0, principal = 0;
+    for (const TCompte* c : personnes) {
+        classes = std::max(classes, qsizetype(c->Noeud->NombreEnfants()));
+        principal = std::max(principal, c->Fiche->ProfPrincipalDe.size());
+    }
+    TTable t(FormatPointVirgule);
+    t.Ligne(QStringList{QStringLiteral("Id"), QStringLiteral("Nom"), QStringLiteral("Prénom"),
+                        QStringLiteral("Date de naissance"), QStringLiteral("Fonction"), QStringLiteral("Discipline")}
+            + Repete(QStringLiteral("Classe"), classes) + Repete(QStringLiteral("Professeur principal"), principal)
+            + QStringList{QStringLiteral("Login")});
+    for (const TCompte* c : personnes) {
+        const TUtilisateur& u = *c->Fiche;
+        t.Ligne(QStringList{c->Cle, u.Nom, u.Prenom, DateJJMMAAAA(u.DateNaissance), u.Fonction,
+                            Discipline(*c)}
+                + Complete(ClassesServies(*c), classes) + Complete(u.ProfPrincipalDe, principal)
+                + QStringList{c->Login});
+    }
+    return {nom, t.Octets(), int(personnes.size()), false};
+}
+
+// --- Google Workspace and Microsoft 365 ---------------------------------------
+
+QString Adresse(const TCompte& c, const QString& domaine) { return c.Login + u'@' + domaine; }
+
+QString UniteOrganisation(const TCompte& c)
+{
+    return c.Eleve ? QStringLiteral("/Eleves/") + SousGroupe(c)->Texte()
+                   : QStringLiteral("/Personnels/") + NomDeGroupe(Categorie(c)->Texte());
+}
+
+TFichierComptes Google(const QString& nom, const std::vector<const TCompte*>& comptes, const TDonneesComptes& d)
+{
+    TTable t(FormatVirgule);
+    t.Ligne({QStringLiteral("First Name [Required]"), QStringLiteral("Last Name [Required]"),
+             QStringLiteral("Email Address [Required]"), QStringLiteral("Password [Required]"),
+             QStringLiteral("Org Unit Path [Required]"), QStringLiteral("Employee ID")});
+    for (const TCompte* c : comptes) {
+        // An account that exists already keeps its password: the column is left empty for it.
+        const QString motDePasse = c->Nouveau ? (d.MotDePasse ? d.MotDePasse() : MotDePasseInitial()) : QString();
+        t.Ligne({c->Fiche->Prenom, c->Fiche->Nom, Adresse(*c, d.Domaine), motDePasse, UniteOrganisation(*c), c->Cle});
+    }
+    return {nom, t.Octets(), int(comptes.size()), true};
+}
+
+QList<TFichierComptes> Microsoft(const QString& base, const std::vector<const TCompte*>& comptes,
+                                 const TDonneesComptes& d)
+{
+    QList<TFichierComptes> fichiers;
+    const size_t parts = std::max<size_t>(1, (comptes.size() + UtilisateursParFichierMicrosoft - 1)
+                                                 / UtilisateursParFichierMicrosoft);
+    for (size_t p = 0; p < parts; ++p) {
+        TTable t(FormatVirgule);
+        t.Ligne({QStringLiteral("User Name"), QStringLiteral("First Name"), QStringLiteral("Last Name"),
+                 QStringLiteral("Display Name"), QStringLiteral("Job Title"), QStringLiteral("Department")});
+        const size_t debut = p * UtilisateursParFichierMicrosoft;
+        const size_t fin = std::min(comptes.size(), debut + UtilisateursParFichierMicrosoft);
+        for (size_t i = debut; i < fin; ++i) {
+            const TCompte& c = *comptes[i];
+            const TUtilisateur& u = *c.Fiche;
+            const QString affiche = (u.Prenom + u' ' + u.Nom).trimmed();
+            const QString poste = c.Eleve ? QStringLiteral("Élève") : u.Fonction;
+            const QString service = c.Eleve ? SousGroupe(c)->Texte() : NomDeGroupe(Categorie(c)->Texte());
+            t.Ligne({Adresse(c, d.Domaine), u.Prenom, u.Nom, affiche, poste, service});
+        }
+        const QString nom = parts == 1 ? base + QStringLiteral(".csv") : QStringLiteral("%1-%2.csv").arg(base).arg(p + 1);
+        fichiers << TFichierComptes{nom, t.Octets(), int(fin - debut), false};
+    }
+    return fichiers;
+}
+
+// --- Group memberships ----------------------------------------------------------
+
+// Every group the profiles write, in a stable order: classes, then pupils'
+// groups, teaching teams, head teachers, subjects; members in tree order.
+struct TAppartenance {
+    QString Type;  // Classe, Groupe, Equipe, ProfPrincipal, Matiere
+    QString Code;  // the class, group or discipline; empty for ProfPrincipal
+    std::vector<const TCompte*> Membres;
+};
+
+class TGroupesComptes {
+public:
+    explicit TGroupesComptes(const std::vector<TCompte>& comptes)
+    {
+        for (const TCompte& c : comptes) {
+            if (c.Eleve) {
+                Ajouter(QStringLiteral("Classe"), SousGroupe(c)->Texte(), c);
+                for (const QString& g : c.Fiche->GroupesEleve)
+                    Ajouter(QStringLiteral("Groupe"), g, c);
+                continue;
+            }
+            for (const QString& classe : ClassesServies(c))
+                Ajouter(QStringLiteral("Equipe"), classe, c);
+            if (!c.Fiche->ProfPrincipalDe.isEmpty())
+                Ajouter(QStringLiteral("ProfPrincipal"), QString(), c);
+            if (!Discipline(c).isEmpty())
+                Ajouter(QStringLiteral("Matiere"), Discipline(c), c);
+        }
+        const QStringList ordre{QStringLiteral("Classe"), QStringLiteral("Groupe"), QStringLiteral("Equipe"),
+                                QStringLiteral("ProfPrincipal"), QStringLiteral("Matiere")};
+        std::stable_sort(Liste.begin(), Liste.end(), [&ordre](const TAppartenance& a, const TAppartenance& b) {
+            return ordre.indexOf(a.Type) < ordre.indexOf(b.Type);
+        });
+    }
+
+    std::vector<TAppartenance> Liste;
+
+private:
+    void Ajouter(const QString& type, const QString& code, const TCompte& c)
+    {
+        const QString cle = type + u'\x1f' + MajusculesASCII(code);
+        auto it = m_index.constFind(cle);
+        if (it == m_index.cend()) {
+            it = m_index.insert(cle, Liste.size());
+            Liste.push_back({type, code, {}});
+        }
+        std::vector<const TCompte*>& membres = Liste[*it].Membres;
+        // A teacher listed twice for one class is one member.
+        if (membres.empty() || membres.back() != &c)
+            membres.push_back(&c);
+    }
+
+    QHash<QString, size_t> m_index;
+};
+
+TFichierComptes ListeGroupes(const std::vector<TCompte>& comptes)
+{
+    TTable t(FormatPointVirgule);
+    t.Ligne({QStringLiteral("Groupe"), QStringLiteral("Type"), QStringLiteral("Clé"), QStringLiteral("Login"),
+             QStringLiteral("Nom"), QStringLiteral("Prénom")});
+    int lignes = 0;
+    for (const TAppartenance& g : TGroupesComptes(comptes).Liste)
+        for (const TCompte* c : g.Membres) {
+            t.Ligne({g.Code.isEmpty() ? QStringLiteral("Professeurs_Principaux") : g.Code, g.Type, c->Cle, c->Login,
+                     c->Fiche->Nom, c->Fiche->Prenom});
+            ++lignes;
+        }
+    return {QStringLiteral("Groupes.csv"), t.Octets(), lignes, false};
+}
+
+// --- LDAP directory ----------------------------------------------------------------
+
+QString NomGroupeAnnuaire(const QString& type, const QString& code)
+{
+    if (type == QLatin1String("ProfPrincipal"))
+        return QStringLiteral("Professeurs_Principaux");
+    return type + u'_' + code;
+}
+
+// The people under ou=Eleves and ou=Personnels, named by their login; then
+// every group that has a member under ou=Groupes (a groupOfNames needs one).
+// The base entry itself is the directory's own and is not written.
+TFichierComptes FichierLdif(const TDonneesComptes& d)
+{
+    const QString base = d.BaseLDAP;
+    const QString ouEleves = ComposerDN(QStringLiteral("ou"), TexteEleves, base);
+    const QString ouPersonnels = ComposerDN(QStringLiteral("ou"), QStringLiteral("Personnels"), base);
+    const QString ouGroupes = ComposerDN(QStringLiteral("ou"), QStringLiteral("Groupes"), base);
+    QList<TEntreeLDIF> entrees;
+    for (const auto& [dn, ou] : {std::pair{ouEleves, TexteEleves}, std::pair{ouPersonnels, QStringLiteral("Personnels")},
+                                 std::pair{ouGroupes, QStringLiteral("Groupes")}})
+        entrees << TEntreeLDIF{dn, {{QStringLiteral("objectClass"), QStringLiteral("organizationalUnit")},
+                                    {QStringLiteral("ou"), ou}}};
+
+    QHash<const TCompte*, QString> dnDe;
+    for (const TCompte& c : d.Comptes) {
+        const TUtilisateur& u = *c.Fiche;
+        const QString dn = ComposerDN(QStringLiteral("uid"), c.Login, c.Eleve ? ouEleves : ouPersonnels);
+        dnDe.insert(&c, dn);
+        const QString nomComplet = (u.Prenom + u' ' + u.Nom).trimmed();
+        TEntreeLDIF e{dn, {{QStringLiteral("objectClass"), QStringLiteral("inetOrgPerson")},
+                           {QStringLiteral("cn"), nomComplet.isEmpty() ? c.Login : nomComplet},
+                           // The schema wants a surname: the login stands in for a missing one.
+                           {QStringLiteral("sn"), u.Nom.isEmpty() ? c.Login : u.Nom}}};
+        if (!u.Prenom.isEmpty())
+            e.Attributs.append({QStringLiteral("givenName"), u.Prenom});
+        e.Attributs.append({QStringLiteral("uid"), c.Login});
+        e.Attributs.append({QStringLiteral("employeeNumber"), c.Cle});
+        const QString titre = c.Eleve ? QStringLiteral("Élève") : u.Fonction;
+        if (!titre.isEmpty())
+            e.Attributs.append({QStringLiteral("title"), titre});
+        if (c.Eleve)
+            e.Attributs.append({QStringLiteral("departmentNumber"), SousGroupe(c)->Texte()});
+        if (!d.Domaine.trimmed().isEmpty())
+            e.Attributs.append({QStringLiteral("mail"), Adresse(c, d.Domaine.trimmed())});
+        entrees << e;
+    }
+    for (const TAppartenance& g : TGroupesComptes(d.Comptes).Liste) {
+        const QString cn = NomGroupeAnnuaire(g.Type, g.Code);
+        TEntreeLDIF e{ComposerDN(QStringLiteral("cn"), cn, ouGroupes),
+                      {{QStringLiteral("objectClass"), QStringLiteral("groupOfNames")}, {QStringLiteral("cn"), cn}}};
+        const QString libelle = g.Type == QLatin1String("Groupe") && d.Nomenclatures
+                                    ? d.Nomenclatures->Groupes.value(MajusculesASCII(g.Code))
+                                    : QString();
+        if (!libelle.isEmpty())
+            e.Attributs.append({QStringLiteral("description"), libelle});
+        for (const TCompte* m : g.Membres)
+            e.Attributs.append({QStringLiteral("member"), dnDe.value(m)});
+        entrees << e;
+    }
+    return {QStringLiteral("comptes.ldif"), TexteLDIF(entrees), int(d.Comptes.size()), false};
+}
+
+} // namespace
+
+QString ChampCSVAvec(const QString& valeur, QChar separateur)
+{
+    if (!valeur.contains(separateur) && !valeur.contains(u'"') && !valeur.contains(u'\r') && !valeur.contains(u'\n'))
+        return valeur;
+    QString r = valeur;
+    r.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return u'"' + r + u'"';
+}
+
+QString NomProfil(TProfilComptes profil)
+{
+    switch (profil) {
+    case TProfilComptes::Ent:
+        return QStringLiteral("ent");
+    case TProfilComptes::Google:
+        return QStringLiteral("google");
+    case TProfilComptes::Microsoft:
+        return QStringLiteral("microsoft");
+    case TProfilComptes::Ldif:
+        return QStringLiteral("ldif");
+    case TProfilComptes::Groupes:
+        return QStringLiteral("groupes");
+    }
+    return QString();
+}
+
+QString LibelleProfil(TProfilComptes profil)
+{
+    switch (profil) {
+    case TProfilComptes::Ent:
+        return QStringLiteral("ENT (import CSV d'Open ENT NG)");
+    case TProfilComptes::Google:
+        return QStringLiteral("Google Workspace (ajout groupé d'utilisateurs)");
+    case TProfilComptes::Microsoft:
+        return QStringLiteral("Microsoft 365 (ajout de plusieurs utilisateurs)");
+    case TProfilComptes::Ldif:
+        return QStringLiteral("Annuaire LDAP (fichier LDIF)");
+    case TProfilComptes::Groupes:
+        return QStringLiteral("Liste des groupes (Groupes.csv)");
+    }
+    return QString();
+}
+
+QList<TProfilComptes> TousLesProfils()
+{
+    return {TProfilComptes::Ent, TProfilComptes::Google, TProfilComptes::Microsoft, TProfilComptes::Ldif,
+            TProfilComptes::Groupes};
+}
+
+std::optional<TProfilComptes> ProfilParNom(const QString& nom)
+{
+    for (TProfilComptes p : TousLesProfils())
+        if (MemeTexte(nom, NomProfil(p)))
+            return p;
+    return std::nullopt;
+}
+
+QString MotDePasseInitial()
+{
+    static const QString alphabet = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghjkmnpqrstuvwxyz23456789");
+    QString r;
+    for (int i = 0; i < 12; ++i)
+        r += alphabet[int(QRandomGenerator::system()->bounded(quint32(alphabet.size())))];
+    return r;
+}
+
+QStringList NomsGroupesComptes(const std::vector<TCompte>& comptes)
+{
+    QStringList noms;
+    for (const TAppartenance& g : TGroupesComptes(comptes).Liste)
+        noms << NomGroupeAnnuaire(g.Type, g.Code);
+    return noms;
+}
+
+QList<TFichierComptes> FichiersProfil(TProfilComptes profil, const TDonneesComptes& d, QString* erreur)
+{
+    std::vector<const TCompte*> eleves, professeurs, autres, personnels;
+    for (const TCompte& c : d.Comptes) {
+        (c.Eleve ? eleves : personnels).push_back(&c);
+        if (!c.Eleve)
+            (Professeur(c) ? professeurs : autres).push_back(&c);
+    }
+    if (d.Comptes.empty()) {
+        if (erreur)
+            *erreur = QStringLiteral("Aucune personne chargée n'a d'identifiant de connexion : rien à écrire.");
+        return {};
+    }
+    const bool adresses = profil == TProfilComptes::Google || profil == TProfilComptes::Microsoft;
+    if (adresses && d.Domaine.trimmed().isEmpty()) {
+        if (erreur)
+            *erreur = QStringLiteral("Le profil %1 a besoin du domaine des adresses électroniques : "
+                                     "donnez-le dans « Réglages des comptes… » (DomaineMessagerie).")
+                          .arg(NomProfil(profil));
+        return {};
+    }
+    QList<TFichierComptes> f;
+    switch (profil) {
+    case TProfilComptes::Ent:
+        if (!eleves.empty())
+            f << EntEleves(eleves, d.Nomenclatures);
+        if (!professeurs.empty())
+            f << EntPersonnels(QStringLiteral("Enseignants.csv"), professeurs);
+        if (!autres.empty())
+            f << EntPersonnels(QStringLiteral("Personnels.csv"), autres);
+        break;
+    case TProfilComptes::Google:
+        if (!eleves.empty())
+            f << Google(QStringLiteral("Eleves.csv"), eleves, d);
+        if (!personnels.empty())
+            f << Google(QStringLiteral("Personnels.csv"), personnels, d);
+        break;
+    case TProfilComptes::Microsoft:
+        if (!eleves.empty())
+            f << Microsoft(QStringLiteral("Eleves"), eleves, d);
+        if (!personnels.empty())
+            f << Microsoft(QStringLiteral("Personnels"), personnels, d);
+        break;
+    case TProfilComptes::Ldif:
+        f << FichierLdif(d);
+        break;
+    case TProfilComptes::Groupes:
+        f << ListeGroupes(d.Comptes);
+        break;
+    }
+    return f;
+}

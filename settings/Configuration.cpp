@@ -41,6 +41,13 @@ void LireConfiguration(const QString& fichier, TOptions& options, QString* defau
     QString raison;
     if (!xml.ChargerFichier(fichier, &raison) && defaut && QFileInfo::exists(fichier))
         *defaut = MessageFichierDonneesIllisible(fichier, raison);
+    LireConfiguration(xml, options);
+    if (xml.EnErreur() && defaut)
+        *defaut = MessageFichierDonneesEndommage(fichier, xml);
+}
+
+void LireConfiguration(TLecteurXML& xml, TOptions& options)
+{
     while (xml.Suivant()) {
         if (xml.Partie() != TLecteurXML::ContenuTexte)
             continue;
@@ -54,19 +61,21 @@ void LireConfiguration(const QString& fichier, TOptions& options, QString* defau
             *options.ParCle(QLatin1String(cle)) = *valeur;
         }
     }
-    if (xml.EnErreur() && defaut)
-        *defaut = MessageFichierDonneesEndommage(fichier, xml);
 }
 
 QString EcrireConfiguration(const QString& fichier, const TOptions& options)
+{
+    return EcrireFichierDonnees(fichier, OctetsConfiguration(options));
+}
+
+QByteArray OctetsConfiguration(const TOptions& options)
 {
     TOptions copie = options;
     QString texte = EnteteFichierXML(QStringLiteral("<CONFIGURATION_%1>").arg(kRacine), VersionTexte, NoticeProduit);
     for (const char* cle : TOptions::Cles)
         texte += BaliseXMLEntier(QLatin1String(cle), *copie.ParCle(QLatin1String(cle)) ? 1 : 0) + QStringLiteral("\r\n");
     texte += QStringLiteral("</CONFIGURATION_%1>\r\n").arg(kRacine);
-
-    return EcrireFichierDonnees(fichier, CodePage::VersWindows1252(texte));
+    return CodePage::VersWindows1252(texte);
 }
 
 QString BaliseXMLEntier(const QString& nom, int valeur)

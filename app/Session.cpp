@@ -51,7 +51,12 @@ QString TSession::Demarrer(const TDossiersDonnees& dossiers)
     PrenomsDuFichier = false;
     EncodagePrenoms = TEncodagePrenoms();
     const QString fichierPrenoms = Dossiers.Lecture(QStringLiteral("PrenomsAccentues.TXT"));
-    if (QFileInfo::exists(fichierPrenoms)) {
+    const qint64 taillePrenoms = QFileInfo(fichierPrenoms).size();
+    if (taillePrenoms > TailleMaxFichierPrenoms) {
+        // Read whole and indexed at each import, a list of that size would cost more than the imports.
+        const QString refus = MessagePrenomsTropGrands(fichierPrenoms, taillePrenoms);
+        message = message.isEmpty() ? refus : message + QStringLiteral("\n\n") + refus;
+    } else if (QFileInfo::exists(fichierPrenoms)) {
         QStringList lignes;
         // A file that cannot be read leaves the built-in list.
         if (ChargerFichierPrenoms(fichierPrenoms, &lignes, &EncodagePrenoms)) {

@@ -70,6 +70,10 @@ TMesure Mesurer(const QString& dossierTravail, const TDemandeMesure& demande)
         args << QStringLiteral("--eleves") << demande.Eleves;
     if (demande.PrenomsEnPlus > 0)
         args << QStringLiteral("--prenoms") << QString::number(demande.PrenomsEnPlus);
+    if (!demande.FichierPrenoms.isEmpty())
+        args << QStringLiteral("--fichier-prenoms") << demande.FichierPrenoms;
+    if (demande.SansAccents)
+        args << QStringLiteral("--sans-accents") << QStringLiteral("1");
     if (demande.MemoireMaxMo > 0)
         args << QStringLiteral("--memoire-max") << QString::number(demande.MemoireMaxMo);
     TMesure m;
@@ -90,8 +94,9 @@ TMesure Mesurer(const QString& dossierTravail, const TDemandeMesure& demande)
 
 int ExecuterMesure(const QStringList& arguments)
 {
-    QString travail, personnels, eleves;
+    QString travail, personnels, eleves, fichierPrenoms;
     int prenoms = 0;
+    bool sansAccents = false;
     for (qsizetype i = 0; i + 1 < arguments.size(); i += 2) {
         const QString& cle = arguments[i];
         const QString& valeur = arguments[i + 1];
@@ -103,6 +108,10 @@ int ExecuterMesure(const QStringList& arguments)
             eleves = valeur;
         else if (cle == QLatin1String("--prenoms"))
             prenoms = valeur.toInt();
+        else if (cle == QLatin1String("--fichier-prenoms"))
+            fichierPrenoms = valeur;
+        else if (cle == QLatin1String("--sans-accents"))
+            sansAccents = valeur == QLatin1String("1");
         else if (cle == QLatin1String("--memoire-max"))
             LimiterMemoire(valeur.toLongLong() << 20);
     }
@@ -110,7 +119,21 @@ int ExecuterMesure(const QStringList& arguments)
     dossier.mkpath(Sorties);
 
     TSession session;
-    session.Demarrer(TDossiersDonnees{DossierAvecSeparateur(dossier.filePath(Donnees)), QString()});
+    if (fichierPrenoms.isEmpty()) {
+        session.Demarrer(TDossiersDonnees{DossierAvecSeparateur(dossier.filePath(Donnees)), QString()});
+    } else {
+        // The table beside a link to the list, in a folder of this run's own.
+        const QString donnees = dossier.filePath(QStringLiteral("donnees-prenoms"));
+        QDir(donnees).removeRecursively();
+        dossier.mkpath(donnees);
+        QFile::copy(QStringLiteral(PLEXA_DISCCO), donnees + QStringLiteral("/DISCCO.XML"));
+        QFile::link(QFileInfo(fichierPrenoms).absoluteFilePath(), donnees + QStringLiteral("/PrenomsAccentues.TXT"));
+        ImprimerEtape("demarrage", Chronometrer([&](TEtapeMesuree& e) {
+                          e.Message = session.Demarrer(TDossiersDonnees{DossierAvecSeparateur(donnees), QString()});
+                      }));
+    }
+    if (sansAccents)
+        session.Options.AccentuerPrenoms = false;
     // A long list is made before the clock starts, as the program reads it at start-up.
     const QStringList liste = prenoms > 0 ? ListePrenomsLongue(prenoms) : session.Prenoms;
     const TContexteImport ctx = session.Contexte([&liste] { return liste; });

@@ -29,6 +29,10 @@ struct TDemandeMesure {
     QString Personnels; // empty: no staff import
     QString Eleves;     // empty: no students import
     int PrenomsEnPlus = 0;
+    // A PrenomsAccentues.TXT put in a data folder of its own for this run; the
+    // start-up is then timed as a step ("demarrage") with its message.
+    QString FichierPrenoms;
+    bool SansAccents = false; // the accents option off for this run
     int DelaiSecondes = 0;  // 0: no limit
     qint64 MemoireMaxMo = 0; // 0: no cap
 };

@@ -383,6 +383,32 @@ QByteArray Repete(const QByteArray& motif, qint64 taille)
     return motif.repeated(qsizetype(taille / motif.size()));
 }
 
+// The staff file's STRUCTURE: n divisions C0, C1… whose service names one teacher.
+QByteArray Divisions(int n, const QByteArray& enseignant)
+{
+    QByteArray x = "<STRUCTURE><DIVISIONS>";
+    for (int k = 0; k < n; ++k)
+        x += "<DIVISION CODE=\"C" + QByteArray::number(k) + "\"><SERVICES><SERVICE><ENSEIGNANTS><ENSEIGNANT ID=\"" +
+             enseignant + "\"/></ENSEIGNANTS></SERVICE></SERVICES></DIVISION>";
+    return x + "</DIVISIONS></STRUCTURE>";
+}
+
+const QByteArray EleveCourt = "<ELEVE ELEVE_ID=\"1\"><NOM_DE_FAMILLE>NOM</NOM_DE_FAMILLE><PRENOM>ELOISE</PRENOM>"
+                              "<CODE_SEXE>2</CODE_SEXE></ELEVE>\n";
+
+// A first-name list of 119 MB, as a PrenomsAccentues.TXT of the run.
+bool ListePrenomsEnorme(const QString& dossier, TDemandeMesure& d)
+{
+    d.FichierPrenoms = QDir(dossier).filePath(QStringLiteral("PrenomsAccentues.TXT"));
+    return EcrireFichier(d.FichierPrenoms, [](const TEcriture& w) {
+        const QByteArray bloc = Repete("Eloïse\r\nAnaïs\r\n", 1 << 20);
+        for (qint64 fait = 0; fait < 119000000; fait += bloc.size())
+            if (!w(bloc))
+                return false;
+        return true;
+    });
+}
+
 std::vector<THostile> Hostiles()
 {
     const QByteArray enteteSts = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n";
@@ -470,13 +496,57 @@ std::vector<THostile> Hostiles()
              QByteArray x = enteteSts + "<STS_EDT><DONNEES><INDIVIDUS>";
              x += QByteArray("<INDIVIDU ID=\"1\"><NOM_USAGE>NOM</NOM_USAGE><FONCTION>ENS</FONCTION></INDIVIDU>")
                       .repeated(1000);
-             x += "</INDIVIDUS><STRUCTURE><DIVISIONS>";
-             for (int k = 0; k < 2000; ++k)
-                 x += "<DIVISION CODE=\"C" + QByteArray::number(k) +
-                      "\"><SERVICES><SERVICE><ENSEIGNANTS><ENSEIGNANT ID=\"1\"/></ENSEIGNANTS></SERVICE></SERVICES>"
-                      "</DIVISION>";
-             x += "</DIVISIONS></STRUCTURE></DONNEES></STS_EDT>\n";
+             x += "</INDIVIDUS>" + Divisions(2000, "1") + "</DONNEES></STS_EDT>\n";
              return FichierPersonnels(dossier, x, d);
+         }},
+        {"un ELEVE_ID dans 10 000 classes",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             // 10,000 pupils of one ELEVE_ID, each class listing it: every point could name every class.
+             QByteArray structures = "</ELEVES>\n<STRUCTURES>\n";
+             for (int k = 0; k < 10000; ++k)
+                 structures += "<STRUCTURES_ELEVE ELEVE_ID=\"1\"><STRUCTURE><CODE_STRUCTURE>C" + QByteArray::number(k) +
+                               "</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE></STRUCTURE></STRUCTURES_ELEVE>\n";
+             return ArchiveEleves(dossier, EnteteEleves,
+                                  "<ELEVE ELEVE_ID=\"1\"><NOM_DE_FAMILLE>N</NOM_DE_FAMILLE><PRENOM>P</PRENOM>"
+                                  "<CODE_SEXE>1</CODE_SEXE></ELEVE>\n",
+                                  10000, structures + "</STRUCTURES>\n</DONNEES>\n</BEE_ELEVES>\n", d);
+         }},
+        {"ELEVE_ID de 15 Mo dans 5 points",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             const QByteArray id = Repete("7", 15 << 20);
+             return ArchiveEleves(dossier, EnteteEleves + "<ELEVE ELEVE_ID=\"", id, 1,
+                                  "\"><NOM_DE_FAMILLE>N</NOM_DE_FAMILLE><CODE_SEXE>9</CODE_SEXE>"
+                                       "<DATE_NAISS>x</DATE_NAISS><DATE_SORTIE>y</DATE_SORTIE></ELEVE>\n</ELEVES>\n"
+                                       "<STRUCTURES><STRUCTURES_ELEVE ELEVE_ID=\"" + id + "\"><STRUCTURE><CODE_STRUCTURE>A"
+                                       "</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE></STRUCTURE><STRUCTURE>"
+                                       "<CODE_STRUCTURE>B</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE></STRUCTURE>"
+                                       "</STRUCTURES_ELEVE></STRUCTURES>\n</DONNEES>\n</BEE_ELEVES>\n", d);
+         }},
+        {"enseignant inconnu de 100 000 divisions",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             return FichierPersonnels(dossier,
+                                      enteteSts + individu +
+                                          "><NOM_USAGE>NOM</NOM_USAGE><FONCTION>ENS</FONCTION></INDIVIDU></INDIVIDUS>" +
+                                          Divisions(100000, "99") + "</DONNEES></STS_EDT>\n",
+                                      d);
+         }},
+        {"noms de 900 lettres (245 Mo)",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             const QByteArray nom = Repete("MARIE", 900);
+             QByteArray eleve = "<ELEVE ELEVE_ID=\"1\">";
+             for (const char* balise : {"NOM_DE_FAMILLE", "NOM_USAGE", "PRENOM", "PRENOM2", "PRENOM3"})
+                 eleve += QByteArray("<") + balise + ">" + nom + "</" + balise + ">";
+             eleve += "<CODE_SEXE>2</CODE_SEXE></ELEVE>\n";
+             return ArchiveEleves(dossier, EnteteEleves, eleve, 245000000 / eleve.size(), FinEleves, d);
+         }},
+        {"liste de prénoms de 119 Mo",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             return ListePrenomsEnorme(dossier, d) && ArchiveEleves(dossier, EnteteEleves, EleveCourt, 3000, FinEleves, d);
+         }},
+        {"liste de 119 Mo, accents non",
+         [=](const QString& dossier, TDemandeMesure& d) {
+             d.SansAccents = true;
+             return ListePrenomsEnorme(dossier, d) && ArchiveEleves(dossier, EnteteEleves, EleveCourt, 3000, FinEleves, d);
          }},
         {"1 000 000 éléments imbriqués",
          [=](const QString& dossier, TDemandeMesure& d) {
@@ -513,10 +583,13 @@ void MesurerHostiles(const TOptionsBanc& o)
         QString issue = FinAnormale(m.Processus), message;
         const char* etats[] = {"lu", "refusé", "annulé"};
         for (const auto& [nom, e] : m.Etapes)
-            if (nom != QLatin1String("export")) {
+            if (nom != QLatin1String("export") && nom != QLatin1String("demarrage")) {
                 issue = QString::fromUtf8(etats[std::clamp(e.Etat, 0, 2)]);
                 message = e.Message;
             }
+        // What the start-up said comes first.
+        if (const auto it = m.Etapes.find(QStringLiteral("demarrage")); it != m.Etapes.end() && !it->second.Message.isEmpty())
+            message = it->second.Message + QStringLiteral(" / ") + message;
         // Without a step, the run stopped before the import ended.
         const double mur = m.Etapes.empty() ? m.Processus.MurMs : m.TotalMurMs();
         Ligne(G(QString::fromUtf8(h.Nom), 34) + D(QString::number(Taille(fichier)), 12) + D(Nombre(mur), 10) +

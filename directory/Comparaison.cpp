@@ -93,9 +93,10 @@ void SignalerDoublons(const QString& cote, TGenreComparaison genre, const QList<
         if (n < 2)
             continue;
         const TPersonneComparee& p = personnes[i];
-        points.append({TPointAVerifier::IdentifiantPartage, p.Texte,
-                       eleves ? p.SousGroupe : p.Groupe + QStringLiteral(" / ") + p.SousGroupe, cles[i].Affichee,
-                       QStringLiteral("partagé par %1 %2 de l'%3 : comparé par son nom")
+        points.append({TPointAVerifier::IdentifiantPartage, Abrege(p.Texte),
+                       Abrege(eleves ? p.SousGroupe : p.Groupe + QStringLiteral(" / ") + p.SousGroupe),
+                       Abrege(cles[i].Affichee),
+                       QStringLiteral("partagé par %1 %2 de l'%3, comparé par son nom")
                            .arg(n)
                            .arg(eleves ? QStringLiteral("élèves") : QStringLiteral("personnes"), cote)});
     }

@@ -43,6 +43,14 @@ QString MessageTropDeNoeuds(const QString& fichier, int noeudsMax)
         .arg(noeudsMax);
 }
 
+QString MessageTropDeTexte(const QString& fichier, qint64 octetsMax)
+{
+    return QStringLiteral("Le fichier %1 donnerait à l'arbre plus de %2 Mo de noms et de textes : il est refusé "
+                          "(fichier suspect ?).\nRien n'a été importé.")
+        .arg(QDir::toNativeSeparators(fichier))
+        .arg(octetsMax >> 20);
+}
+
 void PomperPendantLecture(const TContexteImport& ctx, TLecteurXML& xml, const int& personnesLues)
 {
     xml.DefinirAttente([&ctx, &personnesLues] { return ctx.Pomper(personnesLues); });

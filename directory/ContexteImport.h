@@ -27,6 +27,11 @@ struct TContexteImport {
     // the largest establishment: a file that asks for more is refused.
     int NoeudsMax = NoeudsMaxParDefaut;
     static constexpr int NoeudsMaxParDefaut = 1'000'000;
+    // The bytes of text an import may keep (names, identifiers, classes, as held
+    // in memory), far above the largest establishment's few tens of megabytes:
+    // long names repeated are refused before memory runs out.
+    qint64 OctetsTextesMax = OctetsTextesMaxParDefaut;
+    static constexpr qint64 OctetsTextesMaxParDefaut = qint64(256) << 20;
     // The day against which DATE_SORTIE is compared; invalid: today, local time.
     QDate DateReference;
 
@@ -62,6 +67,8 @@ QString MessageFichierIllisible(const QString& fichier, const QString& raison);
 QString MessageXMLInvalide(const QString& fichier, const TLecteurXML& xml);
 // The file would give the tree more than the budget of nodes.
 QString MessageTropDeNoeuds(const QString& fichier, int noeudsMax);
+// The file would make the import keep more text than its budget.
+QString MessageTropDeTexte(const QString& fichier, qint64 octetsMax);
 // Lets the import live while the reader reads: the pump runs before each slice
 // of the document, also inside a long token; a stop asked for ends the reading.
 void PomperPendantLecture(const TContexteImport& ctx, TLecteurXML& xml, const int& personnesLues);

@@ -20,9 +20,30 @@ QHash<QString, int> Occurrences(const std::vector<T>& liste, F identifiant)
     return n;
 }
 
-QString Entre(const QString& texte) { return QStringLiteral("« %1 »").arg(texte); }
+QString Entre(const QString& texte) { return QStringLiteral("« %1 »").arg(Abrege(texte)); }
 
 } // namespace
+
+QString Abrege(const QString& valeur)
+{
+    if (valeur.size() <= LongueurMaxValeurPoint)
+        return valeur;
+    // Never half a surrogate pair.
+    const qsizetype garde = valeur.at(LongueurMaxValeurPoint - 1).isHighSurrogate() ? LongueurMaxValeurPoint - 1
+                                                                                       : LongueurMaxValeurPoint;
+    return valeur.left(garde) + u'…';
+}
+
+QString ListeAbregee(const QStringList& valeurs)
+{
+    QStringList montrees;
+    for (qsizetype i = 0; i < valeurs.size() && i < ValeursMaxParPoint; ++i)
+        montrees << Abrege(valeurs[i]);
+    QString r = montrees.join(QStringLiteral(", "));
+    if (const qsizetype reste = valeurs.size() - montrees.size(); reste > 0)
+        r += reste == 1 ? QStringLiteral(" … et 1 autre") : QStringLiteral(" … et %1 autres").arg(reste);
+    return r;
+}
 
 QString LignePoint(const TPointAVerifier& p)
 {
@@ -47,15 +68,18 @@ QString NombrePointsAVerifier(qsizetype nombre)
     return nombre == 1 ? QStringLiteral("1 point à vérifier") : QStringLiteral("%1 points à vérifier").arg(nombre);
 }
 
-QList<TPointAVerifier> ControlerEleves(const std::vector<TEleveControle>& eleves)
+QList<TPointAVerifier> ControlerEleves(const std::vector<TEleveControle>& eleves, const TArretControles& arreter)
 {
     const QHash<QString, int> parIne = Occurrences(eleves, [](const TEleveControle& e) { return e.IdNational; });
     QList<TPointAVerifier> points;
     for (const TEleveControle& e : eleves) {
-        const QString eleveId = QStringLiteral("ELEVE_ID %1").arg(e.EleveId);
-        const QString ident = e.IdNational.isEmpty() ? eleveId : QStringLiteral("ID_NATIONAL %1").arg(e.IdNational);
+        if (arreter && arreter())
+            return points;
+        const QString eleveId = QStringLiteral("ELEVE_ID %1").arg(Abrege(e.EleveId));
+        const QString ident =
+            e.IdNational.isEmpty() ? eleveId : QStringLiteral("ID_NATIONAL %1").arg(Abrege(e.IdNational));
         auto point = [&](TPointAVerifier::TGenre genre, const QString& identifiant, const QString& message) {
-            points.append({genre, e.Texte, e.Classe, identifiant, message});
+            points.append({genre, Abrege(e.Texte), Abrege(e.Classe), identifiant, message});
         };
         if (e.IdNational.isEmpty())
             point(TPointAVerifier::SansIdentifiant, eleveId, QStringLiteral("pas d'ID_NATIONAL"));
@@ -66,11 +90,11 @@ QList<TPointAVerifier> ControlerEleves(const std::vector<TEleveControle>& eleves
             point(TPointAVerifier::DateNaissance, ident, QStringLiteral("pas de date de naissance"));
         else if (!DateStricte(e.DateNaissance).isValid())
             point(TPointAVerifier::DateNaissance, ident,
-                  QStringLiteral("date de naissance invalide : %1").arg(Entre(e.DateNaissance)));
+                  QStringLiteral("date de naissance %1 invalide").arg(Entre(e.DateNaissance)));
         if (e.CodeSexe != QLatin1String("1") && e.CodeSexe != QLatin1String("2"))
             point(TPointAVerifier::CodeSexe, ident,
-                  e.CodeSexe.isEmpty() ? QStringLiteral("pas de code sexe : titre « M. » mis par défaut")
-                                       : QStringLiteral("code sexe %1 ni 1 ni 2 : titre « M. » mis par défaut")
+                  e.CodeSexe.isEmpty() ? QStringLiteral("pas de code sexe, titre « M. » mis par défaut")
+                                       : QStringLiteral("code sexe %1 ni 1 ni 2, titre « M. » mis par défaut")
                                              .arg(Entre(e.CodeSexe)));
         if (e.Nom.isEmpty() || e.Prenom.isEmpty())
             point(TPointAVerifier::NomIncomplet, ident,
@@ -80,39 +104,44 @@ QList<TPointAVerifier> ControlerEleves(const std::vector<TEleveControle>& eleves
         if (e.Classe.isEmpty())
             point(TPointAVerifier::SansClasse, eleveId,
                   e.Groupes.isEmpty() ? QStringLiteral("placé dans aucune classe, donc pas exporté")
-                                      : QStringLiteral("placé dans aucune classe (groupes : %1), donc pas exporté")
-                                            .arg(e.Groupes.join(QStringLiteral(", "))));
+                                      : QStringLiteral("placé dans aucune classe, donc pas exporté (groupes %1)")
+                                            .arg(ListeAbregee(e.Groupes)));
         else if (e.Classes.size() > 1)
             point(TPointAVerifier::PlusieursClasses, eleveId,
-                  QStringLiteral("inscrit dans plusieurs classes : %1").arg(e.Classes.join(QStringLiteral(", "))));
+                  QStringLiteral("inscrit dans plusieurs classes (%1)").arg(ListeAbregee(e.Classes)));
         if (!e.DateSortie.isEmpty() && !DateStricte(e.DateSortie).isValid())
             point(TPointAVerifier::DateSortie, ident,
-                  QStringLiteral("DATE_SORTIE invalide : %1, élève gardé").arg(Entre(e.DateSortie)));
+                  QStringLiteral("DATE_SORTIE %1 invalide, élève gardé").arg(Entre(e.DateSortie)));
     }
     return points;
 }
 
 QList<TPointAVerifier> ControlerPersonnels(const std::vector<TPersonnelControle>& personnes,
-                                           const std::vector<TServiceInconnu>& services)
+                                           const std::vector<TServiceInconnu>& services, const TArretControles& arreter)
 {
     const QHash<QString, int> parId = Occurrences(personnes, [](const TPersonnelControle& p) { return p.Id; });
     QList<TPointAVerifier> points;
     for (const TPersonnelControle& p : personnes) {
-        const QString ident = QStringLiteral("ID %1").arg(p.Id);
+        if (arreter && arreter())
+            return points;
+        const QString ident = QStringLiteral("ID %1").arg(Abrege(p.Id));
         auto point = [&](TPointAVerifier::TGenre genre, const QString& message) {
-            points.append({genre, p.Texte, p.Groupe, ident, message});
+            points.append({genre, Abrege(p.Texte), Abrege(p.Groupe), ident, message});
         };
         if (const int n = p.Id.isEmpty() ? 0 : parId.value(MajusculesASCII(p.Id)); n > 1)
             point(TPointAVerifier::IdentifiantPartage, QStringLiteral("identifiant partagé par %1 personnes").arg(n));
         if (p.Fonction.isEmpty())
-            point(TPointAVerifier::SansFonction, QStringLiteral("pas de FONCTION : placé sous « ? »"));
+            point(TPointAVerifier::SansFonction, QStringLiteral("pas de FONCTION, placé sous « ? »"));
         else if (p.Professeur && !p.AvecDiscipline)
-            point(TPointAVerifier::SansDiscipline, QStringLiteral("professeur sans discipline : placé sous « ? »"));
+            point(TPointAVerifier::SansDiscipline, QStringLiteral("professeur sans discipline, placé sous « ? »"));
     }
     for (const TServiceInconnu& s : services)
-        points.append({TPointAVerifier::EnseignantInconnu, QString(), s.Classes.join(QStringLiteral(", ")),
-                       QStringLiteral("ENSEIGNANT ID %1").arg(s.Id),
-                       QStringLiteral("aucune personne lue n'a cet identifiant : service rattaché à personne")});
+        points.append({TPointAVerifier::EnseignantInconnu, QString(), QString(),
+                       QStringLiteral("ENSEIGNANT ID %1").arg(Abrege(s.Id)),
+                       (s.Classes.size() == 1 ? QStringLiteral("le service de la classe %1 nomme")
+                                              : QStringLiteral("les services des classes %1 nomment"))
+                               .arg(ListeAbregee(s.Classes)) +
+                           QStringLiteral(" cet identifiant d'enseignant, qu'aucune personne du fichier ne porte")});
     return points;
 }
 
@@ -123,8 +152,8 @@ QList<TPointAVerifier> ControlerProfesseursPrincipaux(const std::vector<TPersonn
     for (const TPersonnelControle& p : personnes)
         for (const QString& classe : p.ProfPrincipalDe)
             if (!nomenclatures.DivisionConnue(classe))
-                points.append({TPointAVerifier::ProfPrincipalSansDivision, p.Texte, p.Groupe,
-                               QStringLiteral("ID %1").arg(p.Id),
+                points.append({TPointAVerifier::ProfPrincipalSansDivision, Abrege(p.Texte), Abrege(p.Groupe),
+                               QStringLiteral("ID %1").arg(Abrege(p.Id)),
                                QStringLiteral("professeur principal de la classe %1, qu'aucune division du fichier ne nomme")
                                    .arg(Entre(classe))});
     return points;
@@ -135,7 +164,7 @@ QList<TPointAVerifier> ControlerGroupesEleves(const QStringList& groupes, const 
     QList<TPointAVerifier> points;
     for (const QString& g : groupes)
         if (!nomenclatures.GroupeConnu(g))
-            points.append({TPointAVerifier::GroupeInconnu, QString(), QString(), QStringLiteral("CODE_STRUCTURE %1").arg(g),
+            points.append({TPointAVerifier::GroupeInconnu, QString(), QString(), QStringLiteral("CODE_STRUCTURE %1").arg(Abrege(g)),
                            QStringLiteral("groupe d'élèves que l'export des personnels ne liste pas")});
     return points;
 }
@@ -146,5 +175,5 @@ QList<TPointAVerifier> ControlerEtablissement(const QString& uajEleves, const QS
         return {};
     return {{TPointAVerifier::EtablissementDifferent, QString(), QString(), QStringLiteral("UAJ"),
              QStringLiteral("l'export des élèves est celui de l'établissement %1, l'export des personnels celui de %2")
-                 .arg(uajEleves, uajPersonnels)}};
+                 .arg(Abrege(uajEleves), Abrege(uajPersonnels))}};
 }

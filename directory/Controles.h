@@ -4,6 +4,7 @@
 // what the import read, plus a hash lookup per person.
 #include <QList>
 #include <QString>
+#include <functional>
 #include <vector>
 
 struct TPointAVerifier {
@@ -31,6 +32,18 @@ struct TPointAVerifier {
     QString Message;     // what is wrong
 };
 
+// A flood of values or one huge identifier must not make a point as large as
+// the file: a value shown is cut after this many characters, with "…"...
+constexpr int LongueurMaxValeurPoint = 80;
+// ...and a list shows this many values, then "… et N autres".
+constexpr int ValeursMaxParPoint = 10;
+QString Abrege(const QString& valeur);
+QString ListeAbregee(const QStringList& valeurs);
+
+// Asked before each person checked; true stops the checks, which then return
+// what they found so far.
+using TArretControles = std::function<bool()>;
+
 // "Personne (Groupe), Identifiant : Message", leaving out what is empty.
 QString LignePoint(const TPointAVerifier& point);
 // One line per point, each ended by a line feed.
@@ -50,7 +63,8 @@ struct TEleveControle {
     QStringList Classes;   // every class listing its ELEVE_ID, in file order
     QStringList Groupes;   // its groups (structures of type G)
 };
-QList<TPointAVerifier> ControlerEleves(const std::vector<TEleveControle>& eleves);
+QList<TPointAVerifier> ControlerEleves(const std::vector<TEleveControle>& eleves,
+                                       const TArretControles& arreter = {});
 
 // One staff person placed by the staff import.
 struct TPersonnelControle {
@@ -67,7 +81,8 @@ struct TServiceInconnu {
     QStringList Classes;
 };
 QList<TPointAVerifier> ControlerPersonnels(const std::vector<TPersonnelControle>& personnes,
-                                           const std::vector<TServiceInconnu>& services);
+                                           const std::vector<TServiceInconnu>& services,
+                                           const TArretControles& arreter = {});
 
 struct TNomenclatures;
 // Each class headed that no DIVISION of the staff file names.

@@ -168,6 +168,7 @@ public:
             return;
         m_vus.insert({id, cle});
         m_valeurs[id].append(valeur);
+        Octets += (id.size() + cle.size()) * qint64(2 * sizeof(QChar));
         if (!m_distincts.contains(cle)) {
             m_distincts.insert(cle);
             Distincts.append(Texte(valeur));
@@ -179,6 +180,7 @@ public:
     QList<T> Prendre(const QString& eleveId) { return m_valeurs.take(MajusculesASCII(eleveId)); }
 
     qint64 Nombre = 0;
+    qint64 Octets = 0; // of text held
     QStringList Distincts; // every value once, as first written
 
 private:
@@ -231,8 +233,10 @@ private:
             else if (texte && xml.NomEst(QStringLiteral("TYPE_STRUCTURE")))
                 m_type = m_typePropre = Rogne(xml.Texte());
             else if (fin && xml.NomEst(QStringLiteral("STRUCTURE"))) {
-                if (MemeTexte(m_type, QStringLiteral("D")))
+                if (MemeTexte(m_type, QStringLiteral("D"))) {
                     AjouteDivisionEtEleveID(m_racine, m_code, m_eleveId, m_compteurs);
+                    Octets += (m_code.size() + m_eleveId.size()) * qint64(sizeof(QChar));
+                }
                 // Groups go by the structure's own type, never one carried over.
                 if (MemeTexte(m_typePropre, QStringLiteral("G")))
                     Groupes.Ajouter(m_eleveId, m_code);
@@ -245,6 +249,7 @@ private:
 
 public:
     TParEleve<QString> Groupes;
+    qint64 Octets = 0; // of text held by the classes and their places
 
 private:
     TNoeud* m_racine;
@@ -341,6 +346,7 @@ public:
     std::vector<TEleveControle> Controles;
     // ELEVE_ID of the departed pupils left out, upper-cased.
     QSet<QString> Sortis;
+    qint64 Octets = 0; // of text held by the records and their checks
 
 private:
     bool DansEleves(const TLecteurXML& xml)
@@ -410,6 +416,7 @@ private:
             c.Texte = TexteEleve(U);
             ++m_compteurs.NbElevesBase;
             U.Groupes = m_id;
+            Octets += OctetsTextes(U) + (c.Texte.size() + c.DateSortie.size()) * qint64(sizeof(QChar));
             if (Sorti()) {
                 ++m_compteurs.NbElevesSortis;
                 Sortis.insert(MajusculesASCII(m_id));
@@ -457,15 +464,16 @@ private:
 };
 
 // Places the record on the first node that carries its identifier; a record
-// that finds none is dropped. Returns the class that took it, or none.
-TNoeud* AjouteEleve(TIndexPlaces& places, std::unique_ptr<TUtilisateur> U)
+// that finds none is dropped. Returns the class that took it, or none. The
+// node's text is the one the checks keep: long names are held once.
+TNoeud* AjouteEleve(TIndexPlaces& places, std::unique_ptr<TUtilisateur> U, const QString& texte)
 {
     if (!places.Eleves())
         return nullptr;
     TNoeud* noeud = places.Premier(U->Groupes);
     if (!noeud)
         return nullptr;
-    places.ChangerTexte(noeud, TexteEleve(*U));
+    places.ChangerTexte(noeud, texte);
     noeud->DefinirImage(MemeTexte(U->Titre, QStringLiteral("M.")) ? Images::Garcon : Images::Fille);
     U->EleveID = U->Groupes;
     U->Groupes.clear();
@@ -700,6 +708,11 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
             r.Message = MessageTropDeNoeuds(source.Fichier, ctx.NoeudsMax);
             return r;
         }
+        if (eleves.Octets + classes.Octets + classes.Groupes.Octets + options.Options.Octets > ctx.OctetsTextesMax) {
+            r.Etat = TResultatImport::Refuse;
+            r.Message = MessageTropDeTexte(source.Fichier, ctx.OctetsTextesMax);
+            return r;
+        }
     }
     if (xml.Interrompu()) {
         r.Etat = TResultatImport::Annule;
@@ -735,7 +748,7 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
         U->GroupesEleve = classes.Groupes.Prendre(c.EleveId);
         U->OptionsEleve = options.Options.Prendre(c.EleveId);
         c.Groupes = U->GroupesEleve;
-        if (const TNoeud* classe = AjouteEleve(places, std::move(U)))
+        if (const TNoeud* classe = AjouteEleve(places, std::move(U), c.Texte))
             c.Classe = classe->Texte();
         controles.push_back(std::move(c));
         if (ctx.Pomper(lus)) {
@@ -743,13 +756,20 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
             return r;
         }
     }
+    // The checks run while the tree can still be put back: a stop asked for during them is heard.
+    bool arret = false;
+    r.Points = ControlerEleves(controles, [&] { return arret = ctx.Pomper(lus); });
+    if (arret) {
+        r.Points.clear();
+        r.Etat = TResultatImport::Annule;
+        return r;
+    }
     RetirerSortis(places.Eleves(), eleves.Sortis, nouveaux);
     nouveaux.Groupes = classes.Groupes.Distincts;
     remplacement.Valider();
     compteurs = nouveaux;
     racine->TrierRecursif();
     r.Message = compteurs.Resume();
-    r.Points = ControlerEleves(controles);
     return r;
 }
 

@@ -111,17 +111,20 @@ public:
     bool Charger(const QString& fichier, QString* raison) { return m_xml.ChargerFichier(fichier, raison); }
     // Reads the document loaded; the tree changes as it goes.
     void Lire();
-    bool Interrompue() const { return !m_tropDeNoeuds && (m_arret || m_xml.Interrompu()); }
+    bool Interrompue() const { return !m_tropDeNoeuds && !m_tropDeTexte && (m_arret || m_xml.Interrompu()); }
     bool TropDeNoeuds() const { return m_tropDeNoeuds; }
+    bool TropDeTexte() const { return m_tropDeTexte; }
     // Reads what is left; true when the whole document is well-formed.
     bool Terminer() { return m_xml.Terminer(); }
     const TLecteurXML& Lecteur() const { return m_xml; }
     // Name of the document's root element, once read.
     const QString& Racine() const { return m_nomRacine; }
-    QList<TPointAVerifier> Points() const
+    // Asks for a stop between persons; Interrompue() then tells it.
+    QList<TPointAVerifier> Points()
     {
-        return ControlerPersonnels(m_controles, m_servicesInconnus) +
-               ControlerProfesseursPrincipaux(m_controles, m_etab.Nomenclatures);
+        QList<TPointAVerifier> points =
+            ControlerPersonnels(m_controles, m_servicesInconnus, [this] { return m_arret = m_ctx.Pomper(m_personnesLues); });
+        return m_arret ? QList<TPointAVerifier>() : points + ControlerProfesseursPrincipaux(m_controles, m_etab.Nomenclatures);
     }
 
 private:
@@ -171,6 +174,8 @@ private:
     bool m_arret = false;
     int m_noeudsCrees = 0;
     bool m_tropDeNoeuds = false;
+    qint64 m_octetsTextes = 0;
+    bool m_tropDeTexte = false;
     TLecteurXML m_xml;
     QString m_nomRacine;
     // For the checks: each person placed, and the service IDs that found nobody.
@@ -178,6 +183,7 @@ private:
     bool m_disciplineLue = false;
     std::vector<TServiceInconnu> m_servicesInconnus;
     QHash<QString, size_t> m_indexServicesInconnus;
+    QSet<std::pair<size_t, QString>> m_classesServicesInconnus;
     // One value for the whole reading: a group's teachers get whatever code was set last.
     QString m_codeClasse;
     // Level-3 nodes with a record, by upper-cased identifier, so that a service
@@ -528,6 +534,11 @@ void TLecturePersonnels::AjouteUser(std::unique_ptr<TUtilisateur> U, TNoeud* Bra
 
     TNoeud* personne = AjouterEnTete(sousGroupe, QStringLiteral("%1 %2 %3").arg(U->Titre, U->Nom, U->Prenom),
                                      MemeTexte(U->Titre, QStringLiteral("M.")) ? Images::Homme : Images::Femme);
+    m_octetsTextes += OctetsTextes(*U) + personne->Texte().size() * qint64(sizeof(QChar));
+    if (m_octetsTextes > m_ctx.OctetsTextesMax) {
+        m_tropDeTexte = true;
+        m_arret = true;
+    }
     personne->AttacherUtilisateur(std::move(U));
     // Classes reach only the people three levels below the establishment.
     if (Branche == m_racine)
@@ -565,9 +576,11 @@ void TLecturePersonnels::NoterServiceInconnu(const QString& id, const QString& c
         it = m_indexServicesInconnus.insert(cle, m_servicesInconnus.size());
         m_servicesInconnus.push_back({Rogne(id), {}});
     }
-    QStringList& classes = m_servicesInconnus[*it].Classes;
-    if (!classes.contains(classe))
-        classes.append(classe);
+    // A hash of the pairs seen: one ID named by many divisions stays linear.
+    if (!m_classesServicesInconnus.contains({*it, classe})) {
+        m_classesServicesInconnus.insert({*it, classe});
+        m_servicesInconnus[*it].Classes.append(classe);
+    }
 }
 
 TNoeud* TLecturePersonnels::AjouterEnTete(TNoeud* parent, const QString& texte, int image)
@@ -649,6 +662,11 @@ TResultatImport ImporterPersonnels(const TContexteImport& ctx, const QString& fi
         r.Message = MessageTropDeNoeuds(fichier, ctx.NoeudsMax);
         return r;
     }
+    if (lecture.TropDeTexte()) {
+        r.Etat = TResultatImport::Refuse;
+        r.Message = MessageTropDeTexte(fichier, ctx.OctetsTextesMax);
+        return r;
+    }
     if (lecture.Interrompue()) {
         r.Etat = TResultatImport::Annule;
         return r;
@@ -663,6 +681,13 @@ TResultatImport ImporterPersonnels(const TContexteImport& ctx, const QString& fi
         r.Message = MessageRacineRefusee(TGenreExport::Personnels, lecture.Racine());
         return r;
     }
+    // The checks run while the tree can still be put back: a stop asked for during them is heard.
+    r.Points = lecture.Points();
+    if (lecture.Interrompue()) {
+        r.Points.clear();
+        r.Etat = TResultatImport::Annule;
+        return r;
+    }
     remplacement.Valider();
     compteurs = nouveauxCompteurs;
     nouvelEtab.PersonnelsCharges = true;
@@ -671,6 +696,5 @@ TResultatImport ImporterPersonnels(const TContexteImport& ctx, const QString& fi
         racine->DefinirTexte(etab.TexteRacine());
     racine->TrierRecursif();
     r.Message = compteurs.Resume();
-    r.Points = lecture.Points();
     return r;
 }

@@ -37,5 +37,16 @@ struct TUtilisateur {
 };
 using PUtilisateur = TUtilisateur*;
 
+// Bytes the record's texts hold in memory, for the imports' budget.
+inline qint64 OctetsTextes(const TUtilisateur& u)
+{
+    qint64 n = 0;
+    for (const QString* t : {&u.GroupePrimaire, &u.GroupeSecondaire, &u.ID, &u.Nom, &u.Prenom, &u.Prenom2, &u.Prenom3,
+                             &u.Prenom123, &u.Titre, &u.DateNaissance, &u.Fonction, &u.Grade, &u.Groupes, &u.EleveID,
+                             &u.CodeMEF})
+        n += t->size();
+    return n * qint64(sizeof(QChar));
+}
+
 // The caller owns the new record until a tree node takes it.
 inline std::unique_ptr<TUtilisateur> NouvelUtilisateur() { return std::make_unique<TUtilisateur>(); }

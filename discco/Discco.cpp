@@ -105,6 +105,14 @@ int ChargerDISCCO(TListeDiscco& liste, const QString& fichier, QString* defaut)
     QString raison;
     if (!xml.ChargerFichier(fichier, &raison) && defaut)
         *defaut = MessageFichierDonneesIllisible(fichier, raison);
+    LireDISCCO(liste, xml);
+    if (xml.EnErreur() && defaut)
+        *defaut = MessageFichierDonneesEndommage(fichier, xml);
+    return liste.Count();
+}
+
+void LireDISCCO(TListeDiscco& liste, TLecteurXML& xml)
+{
     bool dansSection = false;
     // The record between a "Discipline" start tag and its end tag; none elsewhere,
     // so a stray end tag appends nothing and stray field text is dropped.
@@ -132,12 +140,14 @@ int ChargerDISCCO(TListeDiscco& liste, const QString& fichier, QString* defaut)
                 courant->Abreviation = CoupeLue(xml.Texte(), TDiscco::CapaciteAbreviation);
         }
     }
-    if (xml.EnErreur() && defaut)
-        *defaut = MessageFichierDonneesEndommage(fichier, xml);
-    return liste.Count();
 }
 
 QString SauverDISCCO(const TListeDiscco& liste, const QString& fichier)
+{
+    return EcrireFichierDonnees(fichier, OctetsDISCCO(liste));
+}
+
+QByteArray OctetsDISCCO(const TListeDiscco& liste)
 {
     QString texte = EnteteFichierXML(QStringLiteral("<Orvik_DISCCO>"), VersionTexte, NoticeProduit);
     if (liste.Count() > 0) {
@@ -153,7 +163,7 @@ QString SauverDISCCO(const TListeDiscco& liste, const QString& fichier)
         texte += QStringLiteral("</Disciplines>") + kCRLF;
     }
     texte += QStringLiteral("</Orvik_DISCCO>") + kCRLF;
-    return EcrireFichierDonnees(fichier, CodePage::VersWindows1252(texte));
+    return CodePage::VersWindows1252(texte);
 }
 
 QString AbreviationDiscipline(const TListeDiscco& liste, const QString& code)

@@ -43,8 +43,13 @@ private:
 // A file that cannot be read to its end keeps the records read before the fault,
 // and defaut, when given, receives the message that says so.
 int ChargerDISCCO(TListeDiscco& liste, const QString& fichier, QString* defaut = nullptr);
+class TLecteurXML;
+// What ChargerDISCCO does once the document is open: appends the records read.
+void LireDISCCO(TListeDiscco& liste, TLecteurXML& xml);
 // Writes the whole list; returns the write-failure report text, empty on success.
 QString SauverDISCCO(const TListeDiscco& liste, const QString& fichier);
+// The bytes SauverDISCCO writes.
+QByteArray OctetsDISCCO(const TListeDiscco& liste);
 // The abbreviation of the first record whose code matches (ASCII case ignored), else the code.
 QString AbreviationDiscipline(const TListeDiscco& liste, const QString& code);
 void CopieDiscco(const TDiscco& source, TDiscco& destination);

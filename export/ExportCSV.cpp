@@ -247,6 +247,7 @@ TResultatExport ExporterDansDossier(const QList<TFichierDossier>& fichiers, cons
         return r;
     }
     QStringList lignes, echecs;
+    const TBalayageUnique balayage;
     for (const TFichierDossier& f : fichiers) {
         const TResultatExport x = ExporterCSV(f.Noeud, format, QDir(dossier).filePath(f.Nom));
         if (x.Etat == TResultatExport::Reussi) {

@@ -1,6 +1,6 @@
 // Beyond not crashing: whatever a PLEXAExport.xml sets, a key the file does not
 // set keeps its value, and the options written then read back over their
-// opposites come back the same.
+// opposites come back the same. All in memory: writing the file is the tests' concern.
 #include "Banc.h"
 #include "platform/LecteurXML.h"
 #include "settings/Configuration.h"
@@ -32,15 +32,20 @@ bool MemesOptions(const TOptions& a, const TOptions& b)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
 {
-    const QString fichier = FichierDeTravail(QStringLiteral("PLEXAExport.xml"), Octets(donnees, taille));
+    const QByteArray octets = Octets(donnees, taille);
+    const auto lire = [](const QByteArray& o, TOptions& options) {
+        TLecteurXML xml;
+        xml.ChargerOctets(o);
+        LireConfiguration(xml, options);
+    };
     TOptions lues;
-    LireConfiguration(fichier, lues);
+    lire(octets, lues);
     // Read over the opposite values, a key whose element holds no text must keep its value.
     TOptions depuisContraire = Contraire(TOptions());
-    LireConfiguration(fichier, depuisContraire);
+    lire(octets, depuisContraire);
     QSet<QString> avecTexte;
     TLecteurXML xml;
-    xml.ChargerFichier(fichier);
+    xml.ChargerOctets(octets);
     while (xml.Suivant())
         if (xml.Partie() == TLecteurXML::ContenuTexte)
             avecTexte << xml.Nom().toUpper();
@@ -48,10 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
         if (!avecTexte.contains(QString::fromLatin1(cle).toUpper()))
             FUZZ_EXIGER(Valeur(depuisContraire, cle) != Valeur(lues, cle));
 
-    const QString copie = FichierDeTravail(QStringLiteral("copie.xml"), QByteArray());
-    FUZZ_EXIGER(EcrireConfiguration(copie, lues).isEmpty());
     TOptions relues = Contraire(lues);
-    LireConfiguration(copie, relues);
+    lire(OctetsConfiguration(lues), relues);
     FUZZ_EXIGER(MemesOptions(relues, lues));
     return 0;
 }

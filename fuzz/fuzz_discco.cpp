@@ -1,8 +1,9 @@
-// Beyond not crashing: whatever table a DISCCO.XML gives, saving it and loading
-// the saved file gives back the same records, byte for byte, and saving that
-// again writes the same file.
+// Beyond not crashing: whatever table a DISCCO.XML gives, the bytes saving it
+// writes, read again, give back the same records, and saving those writes the
+// same bytes. All in memory: writing the file is the tests' concern.
 #include "Banc.h"
 #include "discco/Discco.h"
+#include "platform/LecteurXML.h"
 
 namespace {
 
@@ -17,21 +18,24 @@ bool MemeTable(const TListeDiscco& a, const TListeDiscco& b)
     return true;
 }
 
+void Lire(TListeDiscco& liste, const QByteArray& octets)
+{
+    TLecteurXML xml;
+    xml.ChargerOctets(octets);
+    LireDISCCO(liste, xml);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* donnees, size_t taille)
 {
-    const QString source = FichierDeTravail(QStringLiteral("DISCCO.XML"), Octets(donnees, taille));
-    const QString copie = FichierDeTravail(QStringLiteral("copie.xml"), QByteArray());
     TListeDiscco lue;
-    ChargerDISCCO(lue, source);
-    FUZZ_EXIGER(SauverDISCCO(lue, copie).isEmpty());
-    const QByteArray ecrit = LireTout(copie);
+    Lire(lue, Octets(donnees, taille));
+    const QByteArray ecrit = OctetsDISCCO(lue);
 
     TListeDiscco relue;
-    ChargerDISCCO(relue, copie);
+    Lire(relue, ecrit);
     FUZZ_EXIGER(MemeTable(lue, relue));
-    FUZZ_EXIGER(SauverDISCCO(relue, copie).isEmpty());
-    FUZZ_EXIGER(LireTout(copie) == ecrit);
+    FUZZ_EXIGER(OctetsDISCCO(relue) == ecrit);
     return 0;
 }

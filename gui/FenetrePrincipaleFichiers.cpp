@@ -73,9 +73,14 @@ void TFenetrePrincipale::Importer(TGenreImport genre, const std::function<TResul
         m_ongletControles->DefinirPoints(genre, r.Points);
         if (r.Points.isEmpty())
             m_dialogues->Information(this, r.Message);
-        else
-            m_dialogues->InformationDetaillee(
-                this, r.Message + QStringLiteral("\n\n") + NombrePointsAVerifier(r.Points.size()), TextePoints(r.Points));
+        else {
+            // Two files of different establishments is said in the box itself, not only in its details.
+            QString texte = r.Message + QStringLiteral("\n\n");
+            for (const TPointAVerifier& p : r.Points)
+                if (p.Genre == TPointAVerifier::EtablissementDifferent)
+                    texte += QStringLiteral("Attention : ") + p.Message + QStringLiteral(".\n\n");
+            m_dialogues->InformationDetaillee(this, texte + NombrePointsAVerifier(r.Points.size()), TextePoints(r.Points));
+        }
     } else if (r.Etat == TResultatImport::Refuse)
         m_dialogues->Erreur(this, r.Message);
 }

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QSet>
 
 #ifdef Q_OS_WIN
 #include <iterator>
@@ -61,9 +62,25 @@ QString NomTemporaire(const QString& cible)
            + QString::number(QRandomGenerator::global()->generate64(), 36) + kSuffixeTemporaire;
 }
 
+// The folders already swept while a TBalayageUnique lives; null otherwise.
+thread_local QSet<QString>* g_dossiersBalayes = nullptr;
+
+// False when the folder was swept already under the current TBalayageUnique.
+bool PremierBalayage(const QString& dossier)
+{
+    if (!g_dossiersBalayes)
+        return true;
+    if (g_dossiersBalayes->contains(dossier))
+        return false;
+    g_dossiersBalayes->insert(dossier);
+    return true;
+}
+
 QStringList TemporairesDuDossier(const QString& dossier)
 {
     QStringList chemins;
+    if (!PremierBalayage(dossier))
+        return chemins;
     const QDir d(dossier);
     for (const QString& nom : d.entryList({kPrefixeTemporaire + QLatin1Char('*') + kSuffixeTemporaire},
                                           QDir::Files | QDir::Hidden | QDir::System))
@@ -287,6 +304,20 @@ TResultatEcriture EcrireFichierAtomique(const QString& fichier, const QByteArray
     if (info.exists() && !info.isDir() && !(info.permissions() & QFileDevice::WriteOwner))
         return Echec(kAccesRefuse);
     return Remplacer(cible, contenu);
+}
+
+TBalayageUnique::TBalayageUnique() : m_exterieur(!g_dossiersBalayes)
+{
+    if (m_exterieur)
+        g_dossiersBalayes = new QSet<QString>;
+}
+
+TBalayageUnique::~TBalayageUnique()
+{
+    if (m_exterieur) {
+        delete g_dossiersBalayes;
+        g_dossiersBalayes = nullptr;
+    }
 }
 
 QString MessageErreurSysteme(int code)

@@ -18,6 +18,20 @@ struct TResultatEcriture {
 // in the folder are removed on the way.
 TResultatEcriture EcrireFichierAtomique(const QString& fichier, const QByteArray& contenu);
 
+// While one lives, the leftover temporaries of a folder are looked for by the
+// first write into it only: writing many files side by side lists the folder
+// once, not once per file. Nested ones share the outer one's memory.
+class TBalayageUnique {
+public:
+    TBalayageUnique();
+    ~TBalayageUnique();
+    TBalayageUnique(const TBalayageUnique&) = delete;
+    TBalayageUnique& operator=(const TBalayageUnique&) = delete;
+
+private:
+    bool m_exterieur;
+};
+
 // The system's message for an error code, in the user's language, cut before
 // its first line break, at most 255 characters; empty when there is none.
 QString MessageErreurSysteme(int code);

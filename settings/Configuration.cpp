@@ -207,6 +207,13 @@ void LireConfiguration(const QString& fichier, TOptions& options, QString* defau
     QString raison;
     if (!xml.ChargerFichier(fichier, &raison) && defaut && QFileInfo::exists(fichier))
         *defaut = MessageFichierDonneesIllisible(fichier, raison);
+    LireConfiguration(xml, options);
+    if (xml.EnErreur() && defaut)
+        *defaut = MessageFichierDonneesEndommage(fichier, xml);
+}
+
+void LireConfiguration(TLecteurXML& xml, TOptions& options)
+{
     while (xml.Suivant()) {
         if (xml.Partie() != TLecteurXML::ContenuTexte)
             continue;
@@ -224,11 +231,14 @@ void LireConfiguration(const QString& fichier, TOptions& options, QString* defau
             if (xml.NomEst(QLatin1String(cle)) && !DefinirReglageComptes(options, QLatin1String(cle), xml.Texte(), nullptr))
                 return;
     }
-    if (xml.EnErreur() && defaut)
-        *defaut = MessageFichierDonneesEndommage(fichier, xml);
 }
 
 QString EcrireConfiguration(const QString& fichier, const TOptions& options)
+{
+    return EcrireFichierDonnees(fichier, OctetsConfiguration(options));
+}
+
+QByteArray OctetsConfiguration(const TOptions& options)
 {
     TOptions copie = options;
     QString texte = EnteteFichierXML(QStringLiteral("<CONFIGURATION_%1>").arg(kRacine), VersionTexte, NoticeProduit);
@@ -238,8 +248,7 @@ QString EcrireConfiguration(const QString& fichier, const TOptions& options)
         texte += BaliseXML(QLatin1String(cle), TexteXML(TexteReglageComptes(options, QLatin1String(cle))))
                  + QStringLiteral("\r\n");
     texte += QStringLiteral("</CONFIGURATION_%1>\r\n").arg(kRacine);
-
-    return EcrireFichierDonnees(fichier, CodePage::VersWindows1252(texte));
+    return CodePage::VersWindows1252(texte);
 }
 
 QString BaliseXMLEntier(const QString& nom, int valeur)

@@ -19,4 +19,9 @@ QString TexteReglageComptes(const TOptions& options, const QString& cle);
 bool DNValide(const QString& dn);
 // Whether a text looks like an e-mail domain: two labels or more of letters, digits and inner hyphens.
 bool DomaineValide(const QString& domaine);
+class TLecteurXML;
+// What LireConfiguration does once the document is open.
+void LireConfiguration(TLecteurXML& xml, TOptions& options);
+// The bytes EcrireConfiguration writes.
+QByteArray OctetsConfiguration(const TOptions& options);
 QString BaliseXMLEntier(const QString& nom, int valeur);

@@ -165,9 +165,9 @@ private slots:
                                                                     "3|INE03|ROUX|Noah|11/12/2010|1|4A"}))
                 .Comparaison;
         QCOMPARE(TextePoints(c.Points),
-                 QStringLiteral("M. MARTIN Paul (6A), ID_NATIONAL INE01 : partagé par 2 élèves de l'export chargé : "
+                 QStringLiteral("M. MARTIN Paul (6A), ID_NATIONAL INE01 : partagé par 2 élèves de l'export chargé, "
                                 "comparé par son nom\n"
-                                "Mme MARTIN Zoé (6B), ID_NATIONAL INE01 : partagé par 2 élèves de l'export chargé : "
+                                "Mme MARTIN Zoé (6B), ID_NATIONAL INE01 : partagé par 2 élèves de l'export chargé, "
                                 "comparé par son nom\n"));
         QCOMPARE(Lignes(c.Listes[Arrivees]), QStringList{"Mme MARTIN Zoé|MARTIN Zoé 02/03/2012"});
         QCOMPARE(Lignes(c.Listes[Departs]), QStringList());

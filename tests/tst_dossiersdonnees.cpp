@@ -150,6 +150,47 @@ private slots:
         qunsetenv("XDG_CONFIG_HOME");
     }
 
+    // A first-name list over the stated size is refused at start, with a
+    // message, and costs nothing more; one at the size is read.
+    void listePrenomsTropGrande_data()
+    {
+        QTest::addColumn<qint64>("taille");
+        QTest::addColumn<bool>("lue");
+        QTest::newRow("à la taille permise") << TailleMaxFichierPrenoms << true;
+        QTest::newRow("un octet de plus") << TailleMaxFichierPrenoms + 1 << false;
+        QTest::newRow("119 Mo") << (qint64(119) << 20) << false;
+    }
+    void listePrenomsTropGrande()
+    {
+        QFETCH(qint64, taille);
+        QFETCH(bool, lue);
+        TInstallation inst;
+        const QString fichier = inst.Utilisateur() + "/PrenomsAccentues.TXT";
+        QDir().mkpath(inst.Utilisateur());
+        {
+            // A long first line, then "Zoé": exactly the size asked for.
+            QFile f(fichier);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(taille - 6));
+            QVERIFY(f.seek(taille - 6));
+            QCOMPARE(f.write("\r\nZo\xC3\xA9"), 6);
+        }
+        const TDossiersDonnees d = ChoisirDossiersDonnees(inst.Bin(), inst.Utilisateur());
+        TSession s;
+        const QString message = s.Demarrer(d);
+        QCOMPARE(s.PrenomsDuFichier, lue);
+        if (lue) {
+            QCOMPARE(message, QString());
+            QCOMPARE(s.Prenoms.last(), QStringLiteral("Zoé"));
+        } else {
+            QCOMPARE(s.Prenoms, PrenomsIntegres());
+            QVERIFY2(message.startsWith(QStringLiteral("La liste de prénoms %1 fait %2 Mo, plus que les 4,0 Mo")
+                                            .arg(QDir::toNativeSeparators(fichier),
+                                                 QString::number(double(taille) / (1 << 20), 'f', 1).replace(u'.', u','))),
+                     qPrintable(message));
+        }
+    }
+
     void disccoIntrouvable_data()
     {
         QTest::addColumn<bool>("installe");

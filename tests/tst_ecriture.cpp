@@ -148,6 +148,27 @@ private slots:
 #endif
     }
 
+    // Many files written side by side: the folder is looked through once for
+    // leftovers, by the first write, not before each file.
+    void balayageUnique()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("locks taken the POSIX way");
+#else
+        QTemporaryDir dossier;
+        QVERIFY(Ecrire(dossier.filePath(".plexa-1.tmp"), "reste"));
+        {
+            const TBalayageUnique balayage;
+            QVERIFY(EcrireFichierAtomique(dossier.filePath("a.csv"), "a").Reussi);
+            QVERIFY(Ecrire(dossier.filePath(".plexa-2.tmp"), "reste"));
+            QVERIFY(EcrireFichierAtomique(dossier.filePath("b.csv"), "b").Reussi);
+            QCOMPARE(Contenu(dossier.path()), (QStringList{".plexa-2.tmp", "a.csv", "b.csv"}));
+        }
+        QVERIFY(EcrireFichierAtomique(dossier.filePath("c.csv"), "c").Reussi);
+        QCOMPARE(Contenu(dossier.path()), (QStringList{"a.csv", "b.csv", "c.csv"}));
+#endif
+    }
+
     // A FIFO, a device, a link to them: written to, and still what they were.
     void ciblesSpeciales()
     {

@@ -628,7 +628,8 @@ private slots:
         QVERIFY(!f.OngletControles()->BoutonEnregistrer()->isEnabled());
 
         const QString ligneInconnu = QStringLiteral(
-            "(2A), ENSEIGNANT ID 9 : aucune personne lue n'a cet identifiant : service rattaché à personne\n");
+            "ENSEIGNANT ID 9 : le service de la classe 2A nomme cet identifiant d'enseignant, qu'aucune personne du "
+            "fichier ne porte\n");
         const QString lignesEleves =
             QStringLiteral("Mme COEUR Chlœe (3A/B), ID_NATIONAL 111 : pas de date de naissance\n"
                            "M. MARTIN Paul (3a_b), ELEVE_ID 2 : pas d'ID_NATIONAL\n"
@@ -665,6 +666,16 @@ private slots:
         QVERIFY(d.Informations.last().endsWith(QStringLiteral("\n1 Professeurs")));
         QCOMPARE(d.Details.last(), QString());
         QCOMPARE(liste->toPlainText(), lignesEleves);
+
+        // Files of two establishments: the box itself says so, before the count.
+        f.ImporterFichier(TGenreImport::Eleves,
+                          EcrireFichier(dossier.filePath("autres.xml"),
+                                        QByteArray(ElevesTroisClasses)
+                                            .replace("<DONNEES>", "<PARAMETRES><UAJ>0999999Z</UAJ></PARAMETRES><DONNEES>")));
+        QVERIFY2(d.Informations.last().endsWith(
+                     QStringLiteral("non repris : 0\n\nAttention : l'export des élèves est celui de l'établissement "
+                                    "0999999Z, l'export des personnels celui de 0990001X.\n\n4 points à vérifier")),
+                 qPrintable(d.Informations.last()));
     }
 
     void importElevesDepuisArchive()

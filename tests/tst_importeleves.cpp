@@ -186,6 +186,9 @@ private slots:
     void sortis_data();
     void sortis();
     void structure();
+    void pointsBornes_data();
+    void pointsBornes();
+    void arretPendantControles();
     void deuxChargements();
     void xmlChoisi_data();
     void xmlChoisi();
@@ -527,10 +530,10 @@ void TestImportEleves::structure()
         if (p.Genre == TPointAVerifier::SansClasse)
             sansClasse << LignePoint(p);
     QCOMPARE(sansClasse, (QStringList{
-                             QStringLiteral("M. B Bob, ELEVE_ID 2 : placé dans aucune classe (groupes : 6A_ESP), "
-                                            "donc pas exporté"),
-                             QStringLiteral("M. C Cyd, ELEVE_ID 3 : placé dans aucune classe (groupes : 4LV2ESP), "
-                                            "donc pas exporté")}));
+                             QStringLiteral("M. B Bob, ELEVE_ID 2 : placé dans aucune classe, donc pas exporté "
+                                            "(groupes 6A_ESP)"),
+                             QStringLiteral("M. C Cyd, ELEVE_ID 3 : placé dans aucune classe, donc pas exporté "
+                                            "(groupes 4LV2ESP)")}));
 
     // The detail box: codes labelled from the staff file when it gave them.
     TNomenclatures n;
@@ -543,6 +546,89 @@ void TestImportEleves::structure()
              qPrintable(fiche));
     QVERIFY(TexteDetail(banc.NoeudDe(QStringLiteral("111")))
                 .endsWith(QStringLiteral("MEF : 10110001110\nOptions : 030602, 061300")));
+}
+
+// Floods, kept small: a point names at most ten values and cuts a long one,
+// however many the file repeats.
+void TestImportEleves::pointsBornes_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<int>("genre");
+    QTest::addColumn<QString>("ligne"); // the first point of that kind
+
+    const int n = 300;
+    QByteArray partage, classes, groupes;
+    for (int i = 0; i < n; ++i) {
+        const QByteArray k = QByteArray::number(i);
+        partage += "<ELEVE ELEVE_ID=\"1\"><NOM_DE_FAMILLE>N" + k + "</NOM_DE_FAMILLE><PRENOM>Anne</PRENOM>"
+                   "<CODE_SEXE>2</CODE_SEXE></ELEVE>\n";
+        classes += (i ? ";1:C" : "1:C") + k + "/D";
+        groupes += (i ? ",G" : "G") + k + "/G";
+    }
+    QTest::newRow("un ELEVE_ID, 300 élèves dans 300 classes")
+        << Document(Structures(classes), partage) << int(TPointAVerifier::PlusieursClasses)
+        << QStringLiteral("Mme N0 Anne (C0), ELEVE_ID 1 : inscrit dans plusieurs classes "
+                          "(C0, C1, C2, C3, C4, C5, C6, C7, C8, C9 … et 290 autres)");
+    QTest::newRow("dans 300 groupes, aucune classe")
+        << DocumentSimple("1:" + groupes, {"1"}) << int(TPointAVerifier::SansClasse)
+        << QStringLiteral("Mme N1 Anne, ELEVE_ID 1 : placé dans aucune classe, donc pas exporté "
+                          "(groupes G0, G1, G2, G3, G4, G5, G6, G7, G8, G9 … et 290 autres)");
+    QTest::newRow("dans 11 classes") << DocumentSimple(classes.left(classes.indexOf(";1:C11")).replace(";1:", ","), {"1"})
+                                     << int(TPointAVerifier::PlusieursClasses)
+                                     << QStringLiteral("Mme N1 Anne (C0), ELEVE_ID 1 : inscrit dans plusieurs classes "
+                                                       "(C0, C1, C2, C3, C4, C5, C6, C7, C8, C9 … et 1 autre)");
+    const QByteArray id(100000, '7');
+    QTest::newRow("ELEVE_ID de 100 000 caractères")
+        << DocumentSimple(id + ":A/D," + QByteArray(200, 'B') + "/D", {id}) << int(TPointAVerifier::PlusieursClasses)
+        << QStringLiteral("Mme N%1… (A), ELEVE_ID %2… : inscrit dans plusieurs classes (A, %3…)")
+               .arg(QString(75, u'7'), QString(80, u'7'), QString(80, u'B'));
+    QTest::newRow("nom de 900 lettres")
+        << Document(Structures("1:6A/D"), "<ELEVE ELEVE_ID=\"1\"><NOM_DE_FAMILLE>" + QByteArray(900, 'X') +
+                                              "</NOM_DE_FAMILLE><PRENOM>Anne</PRENOM><CODE_SEXE>2</CODE_SEXE></ELEVE>\n")
+        << int(TPointAVerifier::SansIdentifiant)
+        << QStringLiteral("Mme %1… (6A), ELEVE_ID 1 : pas d'ID_NATIONAL").arg(QString(76, u'X'));
+}
+
+void TestImportEleves::pointsBornes()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(int, genre);
+    QFETCH(QString, ligne);
+    TBanc banc;
+    const TResultatImport r = banc.Charger(EnMemoire(document));
+    QCOMPARE(r.Etat, TResultatImport::Reussi);
+    QStringList lignes;
+    for (const TPointAVerifier& p : r.Points) {
+        // Three cut texts, ten cut values and the words around them.
+        QVERIFY2(LignePoint(p).size() < 4 * 81 + ValeursMaxParPoint * 83 + 150, qPrintable(LignePoint(p).left(300)));
+        if (p.Genre == genre)
+            lignes << LignePoint(p);
+    }
+    QVERIFY(!lignes.isEmpty());
+    QCOMPARE(lignes.first(), ligne);
+}
+
+// A stop asked for while the points are checked is heard: the tree stays as it was.
+void TestImportEleves::arretPendantControles()
+{
+    const QByteArray document = DocumentSimple("E2:5B/D;E3:5B/D;E4:5B/D", {"E2", "E3", "E4"});
+    // The asks of a whole import; its last ones come from the checks, one per pupil.
+    int demandes = 0;
+    TBanc compte;
+    compte.Ctx.Interrompu = [&demandes] { return ++demandes, false; };
+    QCOMPARE(compte.Charger(EnMemoire(document)).Etat, TResultatImport::Reussi);
+
+    TBanc banc;
+    banc.Charger(EnMemoire(DocumentSimple("E1:6A/D", {"E1"})));
+    const QString avant = Arborescence(&banc.Racine);
+    const QList<int> comptes = banc.Comptes();
+    int k = 0;
+    banc.Ctx.Interrompu = [&k, demandes] { return ++k == demandes - 1; };
+    const TResultatImport r = banc.Charger(EnMemoire(document));
+    QCOMPARE(r.Etat, TResultatImport::Annule);
+    QVERIFY(r.Points.isEmpty());
+    QCOMPARE(Arborescence(&banc.Racine), avant);
+    QCOMPARE(banc.Comptes(), comptes);
 }
 
 void TestImportEleves::deuxChargements()
@@ -861,6 +947,19 @@ void TestImportEleves::refus_data()
         << "noeuds.xml"
         << "<BEE_ELEVES><DONNEES><ELEVES>" + QByteArray("<ELEVE ELEVE_ID=\"1\"/>").repeated(6) + "</ELEVES></DONNEES></BEE_ELEVES>"
         << int(TResultatImport::Refuse) << "Le fichier %1 donnerait à l'arbre plus de 5 éléments : il est refusé";
+    // Long texts kept count against the budget of text (1 Mo here), wherever they stand.
+    QByteArray longs;
+    for (int i = 0; i < 600; ++i)
+        longs += "<ELEVE ELEVE_ID=\"" + QByteArray::number(i) + "\"><NOM_DE_FAMILLE>" + QByteArray(900, 'X') +
+                 "</NOM_DE_FAMILLE></ELEVE>";
+    QTest::newRow("noms de 900 lettres au-delà du budget de texte")
+        << "textes-noms.xml" << Document(QByteArray(), longs) << int(TResultatImport::Refuse)
+        << "Le fichier %1 donnerait à l'arbre plus de 1 Mo de noms et de textes : il est refusé";
+    const QByteArray id(100000, '7');
+    QTest::newRow("ELEVE_ID de 100 000 caractères dans dix classes")
+        << "textes-classes.xml" << DocumentSimple(id + ":C0/D,C1/D,C2/D,C3/D,C4/D,C5/D,C6/D,C7/D,C8/D,C9/D", {})
+        << int(TResultatImport::Refuse)
+        << "Le fichier %1 donnerait à l'arbre plus de 1 Mo de noms et de textes : il est refusé";
 }
 
 // A file that cannot be used, or a stop asked for, leaves the tree, the counters
@@ -887,6 +986,8 @@ void TestImportEleves::refus()
         banc.Ctx.Interrompu = [&banc] { return banc.Pompages > 2; };
     if (nom == "noeuds.xml")
         banc.Ctx.NoeudsMax = 5;
+    if (nom.startsWith("textes-"))
+        banc.Ctx.OctetsTextesMax = 1 << 20;
 
     const TResultatImport r = ImporterFichierEleves(banc.Ctx, chemin, banc.Compteurs);
     QCOMPARE(int(r.Etat), etat);

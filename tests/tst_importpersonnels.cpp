@@ -141,6 +141,9 @@ private slots:
     void profPrincipal_data();
     void profPrincipal();
     void structure();
+    void enseignantInconnu_data();
+    void enseignantInconnu();
+    void arretPendantControles();
     void refus_data();
     void refus();
     void echantillon();
@@ -553,6 +556,72 @@ void TestImportPersonnels::structure()
                            "CODE_STRUCTURE 4LAT : groupe d'élèves que l'export des personnels ne liste pas")});
 }
 
+// A service's teacher ID that nobody carries, named by one division or a flood of them.
+void TestImportPersonnels::enseignantInconnu_data()
+{
+    QTest::addColumn<QByteArray>("id");
+    QTest::addColumn<int>("divisions");
+    QTest::addColumn<QString>("ligne");
+    const QString fin = QStringLiteral(" cet identifiant d'enseignant, qu'aucune personne du fichier ne porte");
+    QTest::newRow("une division") << QByteArray("99") << 1
+                                  << QStringLiteral("ENSEIGNANT ID 99 : le service de la classe C0 nomme") + fin;
+    QTest::newRow("10 divisions") << QByteArray("99") << 10
+                                  << QStringLiteral("ENSEIGNANT ID 99 : les services des classes "
+                                                    "C0, C1, C2, C3, C4, C5, C6, C7, C8, C9 nomment") + fin;
+    QTest::newRow("20 000 divisions") << QByteArray("99") << 20000
+                                      << QStringLiteral("ENSEIGNANT ID 99 : les services des classes C0, C1, C2, C3, C4, "
+                                                        "C5, C6, C7, C8, C9 … et 19990 autres nomment") + fin;
+    QTest::newRow("identifiant de 100 000 caractères")
+        << QByteArray(100000, '9') << 1
+        << QStringLiteral("ENSEIGNANT ID %1… : le service de la classe C0 nomme").arg(QString(80, u'9')) + fin;
+}
+
+void TestImportPersonnels::enseignantInconnu()
+{
+    QFETCH(QByteArray, id);
+    QFETCH(int, divisions);
+    QFETCH(QString, ligne);
+    QByteArray x = "<STS_EDT>" + Parametres() + "<DONNEES><INDIVIDUS>" + Individu("1", "ENS", "AUBERT") +
+                   "</INDIVIDUS><STRUCTURE><DIVISIONS>";
+    // Each division twice: a class is named once.
+    for (int k = 0; k < 2 * divisions; ++k)
+        x += "<DIVISION CODE=\"C" + QByteArray::number(k % divisions) + "\"><SERVICES><SERVICE><ENSEIGNANTS>"
+             "<ENSEIGNANT ID=\"" + id + "\"/></ENSEIGNANTS></SERVICE></SERVICES></DIVISION>";
+    TBanc banc;
+    const TResultatImport r = banc.Importer(x + "</DIVISIONS></STRUCTURE></DONNEES></STS_EDT>");
+    QCOMPARE(r.Etat, TResultatImport::Reussi);
+    QStringList lignes;
+    for (const TPointAVerifier& p : r.Points)
+        if (p.Genre == TPointAVerifier::EnseignantInconnu)
+            lignes << LignePoint(p);
+    QCOMPARE(lignes, QStringList{ligne});
+}
+
+// A stop asked for while the points are checked is heard: the tree stays as it was.
+void TestImportPersonnels::arretPendantControles()
+{
+    const QByteArray document = "<STS_EDT>" + Parametres() + "<DONNEES><INDIVIDUS>" + Individu("1", "ENS", "AUBERT") +
+                                Individu("2", "ENS", "BLOND") + Individu("3", "ENS", "CARON") +
+                                "</INDIVIDUS></DONNEES></STS_EDT>";
+    // The asks of a whole import; its last ones come from the checks, one per person.
+    int demandes = 0;
+    TBanc compte;
+    compte.ctx.Interrompu = [&demandes] { return ++demandes, false; };
+    QCOMPARE(compte.Importer(document).Etat, TResultatImport::Reussi);
+
+    TBanc banc;
+    banc.Importer("<STS_EDT>" + Parametres() + "<DONNEES><INDIVIDUS>" + Individu("9", "ENS", "ZOLA") +
+                  "</INDIVIDUS></DONNEES></STS_EDT>");
+    const QStringList avant = Personnes(banc.racine);
+    int k = 0;
+    banc.ctx.Interrompu = [&k, demandes] { return ++k == demandes - 1; };
+    const TResultatImport r = banc.Importer(document);
+    QCOMPARE(r.Etat, TResultatImport::Annule);
+    QVERIFY(r.Points.isEmpty());
+    QCOMPARE(Personnes(banc.racine), avant);
+    QCOMPARE(banc.compteurs.NbProfesseurs, 1);
+}
+
 void TestImportPersonnels::refus_data()
 {
     QTest::addColumn<QString>("nom");        // "-" for no file
@@ -599,6 +668,13 @@ void TestImportPersonnels::refus_data()
     QTest::newRow("identifiant partagé au-delà du budget de nœuds")
         << "partage.xml" << partage + "</DIVISIONS></STRUCTURE></DONNEES></STS_EDT>" << int(TResultatImport::Refuse)
         << "Le fichier %1 donnerait à l'arbre plus de 20 éléments : il est refusé";
+    // Long names kept count against the budget of text (1 Mo here).
+    QByteArray longs = "<STS_EDT>" + Parametres() + "<DONNEES><INDIVIDUS>";
+    for (int i = 0; i < 500; ++i)
+        longs += Individu(QByteArray::number(i).constData(), "ENS", QByteArray(900, 'X').constData());
+    QTest::newRow("noms de 900 lettres au-delà du budget de texte")
+        << "textes.xml" << longs + "</INDIVIDUS></DONNEES></STS_EDT>" << int(TResultatImport::Refuse)
+        << "Le fichier %1 donnerait à l'arbre plus de 1 Mo de noms et de textes : il est refusé";
 }
 
 // A file that cannot be used, or a stop asked for, leaves everything as it was:
@@ -629,6 +705,8 @@ void TestImportPersonnels::refus()
         banc.ctx.Interrompu = [] { return true; };
     if (nom == "partage.xml")
         banc.ctx.NoeudsMax = 20;
+    if (nom == "textes.xml")
+        banc.ctx.OctetsTextesMax = 1 << 20;
 
     const TResultatImport r = ImporterPersonnels(banc.ctx, chemin, banc.etab, banc.compteurs);
     QCOMPARE(int(r.Etat), etat);

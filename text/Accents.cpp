@@ -1,5 +1,6 @@
 #include "text/Accents.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
@@ -337,6 +338,17 @@ QByteArray OctetsFichierPrenoms(const QStringList& lignes, const TEncodagePrenom
                                                                                              : QStringConverter::Utf8;
     QStringEncoder encodeur(codage, encodage.Marque ? QStringConverter::Flag::WriteBom : QStringConverter::Flag::Default);
     return encodeur.encode(texte);
+}
+
+QString MessagePrenomsTropGrands(const QString& fichier, qint64 taille)
+{
+    const auto mo = [](qint64 octets) {
+        return QString::number(double(octets) / (1 << 20), 'f', 1).replace(u'.', u',');
+    };
+    return QStringLiteral("La liste de prénoms %1 fait %2 Mo, plus que les %3 Mo qu'une liste peut faire : "
+                          "elle n'est pas lue, la liste intégrée sert à sa place.\n"
+                          "« Enregistrer la liste des prénoms » la remplacerait par la liste affichée.")
+        .arg(QDir::toNativeSeparators(fichier), mo(taille), mo(TailleMaxFichierPrenoms));
 }
 
 bool ChargerFichierPrenoms(const QString& fichier, QStringList* lignes, TEncodagePrenoms* encodage)

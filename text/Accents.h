@@ -60,6 +60,11 @@ struct TEncodagePrenoms {
     TCodage Codage = Utf8;
     bool Marque = true; // byte-order mark
 };
+// A first-name list larger than this is not read: a real one is a few hundred
+// kilobytes at most.
+constexpr qint64 TailleMaxFichierPrenoms = qint64(4) << 20;
+// Why a list over that size is not read, and what takes its place.
+QString MessagePrenomsTropGrands(const QString& fichier, qint64 taille);
 // false when the file cannot be read (the caller then keeps its list); encodage: how it was written.
 bool ChargerFichierPrenoms(const QString& fichier, QStringList* lignes, TEncodagePrenoms* encodage = nullptr);
 

@@ -109,6 +109,7 @@ TContexteImport TSession::Contexte(std::function<QStringList()> prenoms, std::fu
 
 TResultatImport TSession::ImporterFichierPersonnels(const TContexteImport& ctx, const QString& fichier)
 {
+    FichiersLus << fichier;
     TResultatImport r = ImporterPersonnels(ctx, fichier, Etablissement, CompteursPersonnels);
     if (r.Etat == TResultatImport::Reussi)
         r.Points += PointsEntreFichiers();
@@ -117,6 +118,7 @@ TResultatImport TSession::ImporterFichierPersonnels(const TContexteImport& ctx, 
 
 TResultatImport TSession::ImporterFichierEleves(const TContexteImport& ctx, const QString& fichier)
 {
+    FichiersLus << fichier;
     TResultatImport r = ::ImporterFichierEleves(ctx, fichier, CompteursEleves);
     if (r.Etat == TResultatImport::Reussi)
         r.Points += PointsEntreFichiers();

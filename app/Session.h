@@ -62,6 +62,8 @@ public:
     TEncodagePrenoms EncodagePrenoms;
     std::unique_ptr<TNoeud> Arbre;
     TNoeud* NoeudEtablissement = nullptr;
+    // The files the imports read: no export replaces them.
+    QStringList FichiersLus;
 
     std::unique_ptr<QLockFile> Verrou;
 

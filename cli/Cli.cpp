@@ -349,12 +349,12 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
 
     // An export never replaces a file this run reads; one that is the standard
     // output goes through it, so that it and --tree follow each other.
-    std::vector<TIdentiteFichier> lus;
+    QStringList lus;
     for (const TEtape& e : commande.Etapes)
-        lus.push_back(IdentiteFichier(e.Fichier));
+        lus << e.Fichier;
     for (const QString& f : {commande.ComparerEleves, commande.ComparerPersonnels})
         if (!f.isEmpty())
-            lus.push_back(IdentiteFichier(f));
+            lus << f;
     const TIdentiteFichier sortieStandard = IdentiteSortieStandard();
     const TFormatCSV format = FormatCSV(session.Options);
     for (const TExport& x : commande.Exports) {
@@ -366,8 +366,13 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
             continue;
         }
         if (x.Chaque) {
-            const TResultatExport r =
-                ExporterDansDossier(FichiersDossier(SousGroupesAvecFiches(groupe)), format, x.Fichier);
+            const QList<TFichierDossier> fichiers = FichiersDossier(SousGroupesAvecFiches(groupe));
+            if (const QString refus = RefusFichierLu(CheminsDansDossier(fichiers, x.Fichier), lus); !refus.isEmpty()) {
+                messages.Probleme(x.Fichier, refus);
+                statut = 2;
+                continue;
+            }
+            const TResultatExport r = ExporterDansDossier(fichiers, format, x.Fichier);
             if (r.Etat != TResultatExport::Reussi) {
                 messages.Probleme(x.Fichier, r.Message);
                 statut = 2;
@@ -376,16 +381,13 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
             }
             continue;
         }
-        const TIdentiteFichier cible =
-            x.Fichier == QLatin1String("-") ? TIdentiteFichier() : IdentiteFichier(x.Fichier);
-        if (std::find(lus.cbegin(), lus.cend(), cible) != lus.cend()) {
-            erreurs << QStringLiteral("Le fichier %1 est lu par cette commande : l'export ne le remplace pas.")
-                           .arg(QDir::toNativeSeparators(x.Fichier))
-                    << '\n';
+        const bool versSortie = x.Fichier == QLatin1String("-");
+        if (const QString refus = versSortie ? QString() : RefusFichierLu({x.Fichier}, lus); !refus.isEmpty()) {
+            erreurs << refus << '\n';
             statut = 2;
             continue;
         }
-        if (x.Fichier == QLatin1String("-") || cible == sortieStandard) {
+        if (versSortie || IdentiteFichier(x.Fichier) == sortieStandard) {
             int nombre = 0;
             const QByteArray csv = ContenuCSV(noeud, format, &nombre);
             if (!EcrireSortie(sortie, csv, messages))
@@ -422,8 +424,14 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
             messages.Probleme(fichier, QStringLiteral("Attention : ") + LignePoint(p));
         aVerifier = aVerifier || !r.Comparaison.Points.isEmpty();
         QString echec;
+        if (!commande.DossierChangements.isEmpty()) {
+            QStringList cibles;
+            for (int i = 0; i < NbListesComparaison; ++i)
+                cibles << QDir(commande.DossierChangements).filePath(NomFichierListe(genre, TListeComparaison(i)));
+            echec = RefusFichierLu(cibles, lus);
+        }
         if (!commande.DossierChangements.isEmpty()
-            && !EcrireListesCSV(r.Comparaison, format, commande.DossierChangements, &echec)) {
+            && (!echec.isEmpty() || !EcrireListesCSV(r.Comparaison, format, commande.DossierChangements, &echec))) {
             messages.Probleme(commande.DossierChangements, echec);
             statut = 2;
         }

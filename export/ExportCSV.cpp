@@ -2,6 +2,7 @@
 #include "directory/Nomenclatures.h"
 #include "platform/CodePage.h"
 #include "platform/EcritureFichier.h"
+#include "platform/IdentiteFichier.h"
 #include "text/TexteASCII.h"
 #include <QDir>
 #include <QFileInfo>
@@ -185,6 +186,18 @@ QString MessageImpossibleEcrire(const QString& cible, const QString& raison)
     return QStringLiteral("Impossible d'écrire ") + cible + (raison.isEmpty() ? QString() : u'\n' + raison);
 }
 
+QString RefusFichierLu(const QStringList& cibles, const QStringList& lus)
+{
+    QList<TIdentiteFichier> identites;
+    for (const QString& f : lus)
+        identites << IdentiteFichier(f);
+    for (const QString& c : cibles)
+        if (identites.contains(IdentiteFichier(c)))
+            return QStringLiteral("Le fichier %1 est lu par cette commande : l'export ne le remplace pas.")
+                .arg(QDir::toNativeSeparators(c));
+    return QString();
+}
+
 TResultatExport EcrireCSV(const QString& fichier, const QByteArray& contenu, int nombre)
 {
     TResultatExport r;
@@ -228,6 +241,14 @@ QList<const TNoeud*> SousGroupesAvecFiches(const TNoeud* groupe)
     return r;
 }
 
+QStringList CheminsDansDossier(const QList<TFichierDossier>& fichiers, const QString& dossier)
+{
+    QStringList r;
+    for (const TFichierDossier& f : fichiers)
+        r << QDir(dossier).filePath(f.Nom);
+    return r;
+}
+
 QStringList FichiersExistants(const QList<TFichierDossier>& fichiers, const QString& dossier)
 {
     QStringList r;
@@ -248,12 +269,18 @@ TResultatExport ExporterDansDossier(const QList<TFichierDossier>& fichiers, cons
     }
     QStringList lignes, echecs;
     for (const TFichierDossier& f : fichiers) {
-        const TResultatExport x = ExporterCSV(f.Noeud, format, QDir(dossier).filePath(f.Nom));
-        if (x.Etat == TResultatExport::Reussi) {
-            lignes << QStringLiteral("%1 : %2 utilisateurs").arg(f.Nom).arg(x.Nombre);
-            r.Nombre += x.Nombre;
+        if (!GroupeExportable(f.Noeud)) {
+            echecs << MessageRienAExporter;
+            continue;
+        }
+        int nombre = 0;
+        const TResultatEcriture e = EcrireDansDossier(dossier, f.Nom, ContenuCSV(f.Noeud, format, &nombre));
+        if (e.Reussi) {
+            lignes << QStringLiteral("%1 : %2 utilisateurs").arg(f.Nom).arg(nombre);
+            r.Nombre += nombre;
         } else {
-            echecs << x.Message;
+            echecs << MessageImpossibleEcrire(QDir::toNativeSeparators(QDir(dossier).filePath(f.Nom)),
+                                              RaisonEchecEcriture(e));
         }
     }
     r.Etat = echecs.isEmpty() ? TResultatExport::Reussi : TResultatExport::Echec;

@@ -50,6 +50,10 @@ QString NomFichierValide(const QString& texte);
 // Name of a node's file when several are written into one folder: NomFichierValide and ".CSV".
 QString NomFichierGroupe(const QString& texte);
 
+// An export never replaces a file the run reads: the refusal when one of the
+// targets is one of those files as the system sees it (links, other names), empty otherwise.
+QString RefusFichierLu(const QStringList& cibles, const QStringList& lus);
+
 // Writes the file atomically and gives the box to show.
 TResultatExport ExporterCSV(const TNoeud* noeud, const TFormatCSV& format, const QString& fichier);
 // Writes a file of nombre persons atomically and gives the box to show.
@@ -65,6 +69,8 @@ struct TFichierDossier {
 QList<TFichierDossier> FichiersDossier(const QList<const TNoeud*>& noeuds);
 // The sub-groups of a top-level group that hold at least one person record, in tree order.
 QList<const TNoeud*> SousGroupesAvecFiches(const TNoeud* groupe);
+// Paths of the files in the folder.
+QStringList CheminsDansDossier(const QList<TFichierDossier>& fichiers, const QString& dossier);
 // Names of the files that are already in the folder.
 QStringList FichiersExistants(const QList<TFichierDossier>& fichiers, const QString& dossier);
 

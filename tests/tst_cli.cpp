@@ -601,6 +601,46 @@ private slots:
         QVERIFY(QFile::exists(QDir(changements).filePath("Personnels-Departs.CSV")));
     }
 
+    // A folder export never replaces a file the command reads, under its own
+    // name or through a link: the whole export is refused, nothing is written.
+    void dossierQuiContientUneEntree_data()
+    {
+        QTest::addColumn<QString>("lu");   // where the read file lies, below the folder written
+        QTest::addColumn<bool>("lien");    // the command reads it through a link
+        QTest::addColumn<bool>("comparaison");
+        QTest::newRow("--export-each, le fichier lu") << "3a_b.CSV" << false << false;
+        QTest::newRow("--export-each, un lien vers lui") << "3a_b.CSV" << true << false;
+        QTest::newRow("--changes, le fichier comparé") << "Eleves-Departs.CSV" << false << true;
+        QTest::newRow("--changes, un lien vers lui") << "Eleves-Departs.CSV" << true << true;
+    }
+
+    void dossierQuiContientUneEntree()
+    {
+        QFETCH(QString, lu);
+        QFETCH(bool, lien);
+        QFETCH(bool, comparaison);
+        QTemporaryDir dossier;
+        const QString sortie = dossier.filePath("sortie");
+        QVERIFY(QDir().mkpath(sortie));
+        const QByteArray contenu = comparaison ? ElevesAvant() : QByteArray(ElevesTroisClasses);
+        const QString fichier = EcrireTemporaire(dossier, "sortie/" + lu, contenu);
+        QString argument = fichier;
+        if (lien) {
+            argument = dossier.filePath("lien.xml");
+            QVERIFY(QFile::link(fichier, argument));
+        }
+        const QStringList arguments =
+            comparaison ? QStringList{"--students", EcrireTemporaire(dossier, "eleves.xml", ElevesApres()),
+                                      "--compare-students", argument, "--changes", sortie}
+                        : QStringList{"--students", argument, "--export-each", "Eleves=" + sortie};
+        const TSortie r = Lancer(arguments, dossier.path());
+        QCOMPARE(r.Statut, 2);
+        QVERIFY2(r.Erreurs.contains(QStringLiteral("Le fichier %1 est lu par cette commande : l'export ne le remplace pas.")
+                                        .arg(QDir::toNativeSeparators(fichier))),
+                 qPrintable(r.Erreurs));
+        QCOMPARE(Fichiers(sortie), (TFichiers{{lu, contenu}}));
+    }
+
     // Targets that are not a new file of the export's own: the standard output
     // under another name, one of the files read (itself or through a link),
     // a device. Run by a shell, as a user types them.
@@ -610,13 +650,19 @@ private slots:
         QTest::addColumn<QString>("redirection");
         QTest::addColumn<int>("statut");
         QTest::addColumn<QByteArray>("sortie");
+        QTest::addColumn<QString>("refus"); // %1: the target
         const QByteArray csv = "Professeurs;PHILO;M.;Fran\xe7ois;LEGRAND;;7;ENS;;\r\n";
         const QByteArray arbre = "Etablissement\n  Professeurs\n    PHILO\n      M. LEGRAND Fran\xc3\xa7ois\n";
-        QTest::newRow("/dev/stdout et --tree vers un fichier") << "/dev/stdout" << "> sortie.txt" << 0 << csv + arbre;
-        QTest::newRow("/dev/stdout et --tree vers un tube") << "/dev/stdout" << "| cat > sortie.txt" << 0 << csv + arbre;
-        QTest::newRow("le fichier lu") << "sts.xml" << "> sortie.txt" << 2 << arbre;
-        QTest::newRow("un lien vers le fichier lu") << "lien.xml" << "> sortie.txt" << 2 << arbre;
-        QTest::newRow("/dev/null") << "/dev/null" << "> sortie.txt" << 0 << arbre;
+        const QString lu = QStringLiteral("Le fichier %1 est lu par cette commande : l'export ne le remplace pas.");
+        QTest::newRow("/dev/stdout et --tree vers un fichier")
+            << "/dev/stdout" << "> sortie.txt" << 0 << csv + arbre << QString();
+        QTest::newRow("/dev/stdout et --tree vers un tube")
+            << "/dev/stdout" << "| cat > sortie.txt" << 0 << csv + arbre << QString();
+        QTest::newRow("le fichier lu") << "sts.xml" << "> sortie.txt" << 2 << arbre << lu;
+        QTest::newRow("un lien vers le fichier lu") << "lien.xml" << "> sortie.txt" << 2 << arbre << lu;
+        QTest::newRow("/dev/null") << "/dev/null" << "> sortie.txt" << 0 << arbre << QString();
+        QTest::newRow("un tube sans lecteur") << "tube" << "> sortie.txt" << 2 << arbre
+                                              << "Impossible d'écrire %1\naucun programme ne lit ce tube";
     }
 
     void ciblesParticulieres()
@@ -628,9 +674,11 @@ private slots:
         QFETCH(QString, redirection);
         QFETCH(int, statut);
         QFETCH(QByteArray, sortie);
+        QFETCH(QString, refus);
         QTemporaryDir dossier;
         const QString sts = EcrireTemporaire(dossier, "sts.xml", PersonnelsUnProfesseur);
         QVERIFY(QFile::link(sts, dossier.filePath("lien.xml")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dossier.filePath("tube")).constData(), 0600), 0);
         struct stat avant;
         QCOMPARE(::stat("/dev/null", &avant), 0);
         QProcess p;
@@ -649,10 +697,9 @@ private slots:
         QVERIFY(entree.open(QIODevice::ReadOnly));
         QCOMPARE(entree.readAll(), QByteArray(PersonnelsUnProfesseur));
         QVERIFY(QFileInfo(dossier.filePath("lien.xml")).isSymLink());
-        if (statut == 2)
-            QVERIFY2(erreurs.contains(QStringLiteral("Le fichier %1 est lu par cette commande : l'export ne le remplace pas.")
-                                          .arg(cible)),
-                     qPrintable(erreurs));
+        QCOMPARE(statut == 2, !refus.isEmpty());
+        if (!refus.isEmpty())
+            QVERIFY2(erreurs.contains(refus.arg(cible)), qPrintable(erreurs));
         struct stat apres;
         QCOMPARE(::stat("/dev/null", &apres), 0);
         QVERIFY(S_ISCHR(apres.st_mode) && apres.st_ino == avant.st_ino && apres.st_mode == avant.st_mode);

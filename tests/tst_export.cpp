@@ -470,7 +470,7 @@ private slots:
                                            "\n\nImpossible d'écrire %2\n%3")
                                 .arg(QDir::toNativeSeparators(dossier.path()),
                                      QDir::toNativeSeparators(dossier.filePath("MATHEMATIQUES.CSV")),
-                                     MessageErreurSysteme(EISDIR)));
+                                     QStringLiteral("c'est un dossier, pas un fichier ordinaire : rien n'y est écrit")));
         QCOMPARE(Lire(dossier.filePath("ANGLAIS.CSV")), EnteteProfs + "Professeurs;ANGLAIS;Mme;\xC9lise;DUPONT;01/01/1980;5678;ENS;AGREGE;\r\n");
     }
 

@@ -66,7 +66,8 @@ QString EcrireFichierDonnees(const QString& fichier, const QByteArray& contenu)
             if (!original.open(QIODevice::ReadOnly))
                 return RapportEchecEcriture(fichier, EACCES);
             const QString copie = NomCopieFichierEndommage(fichier, QDate::currentDate());
-            const TResultatEcriture r = EcrireFichierAtomique(copie, original.readAll());
+            // Never readable by more people than the file it keeps.
+            const TResultatEcriture r = EcrireFichierAtomique(copie, original.readAll(), ModeFichier(fichier));
             if (!r.Reussi)
                 return RapportEchecEcriture(copie, r);
         }

@@ -1,4 +1,5 @@
 #include "app/Session.h"
+#include "platform/EcritureXML.h"
 #include "settings/Configuration.h"
 #include "settings/Version.h"
 #include "text/Accents.h"
@@ -43,8 +44,11 @@ QString TSession::Demarrer(const TDossiersDonnees& dossiers)
     ChargerDISCCO(ListeDiscco, disccoLu, &defaut);
     if (!defaut.isEmpty())
         defauts << defaut;
-    if (!defauts.isEmpty())
-        message = ((message.isEmpty() ? QStringList() : QStringList{message}) + defauts).join(QStringLiteral("\n\n"));
+    // A run that writes no data file announces no copy of one.
+    if (!EcritureDonnees)
+        for (QString& d : defauts)
+            for (const QString& f : {FichierConfiguration, disccoLu})
+                d.remove(PhraseCopieFichierEndommage(f));
 
     Prenoms = PrenomsIntegres();
     PrenomsDuFichier = false;
@@ -52,12 +56,18 @@ QString TSession::Demarrer(const TDossiersDonnees& dossiers)
     const QString fichierPrenoms = Dossiers.Lecture(QStringLiteral("PrenomsAccentues.TXT"));
     if (QFileInfo::exists(fichierPrenoms)) {
         QStringList lignes;
-        // A file that cannot be read leaves the built-in list.
+        // A file that cannot be read leaves the built-in list, and says so.
         if (ChargerFichierPrenoms(fichierPrenoms, &lignes, &EncodagePrenoms)) {
             Prenoms = lignes;
             PrenomsDuFichier = true;
+        } else {
+            defauts << QStringLiteral("La liste des prénoms %1 n'a pas pu être lue : la liste intégrée au programme "
+                                      "est utilisée à sa place.")
+                           .arg(QDir::toNativeSeparators(fichierPrenoms));
         }
     }
+    if (!defauts.isEmpty())
+        message = ((message.isEmpty() ? QStringList() : QStringList{message}) + defauts).join(QStringLiteral("\n\n"));
 
     Arbre = std::make_unique<TNoeud>(QStringLiteral("Etablissement"), Images::Etablissement);
     NoeudEtablissement = Arbre.get();

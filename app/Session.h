@@ -49,6 +49,8 @@ public:
     TNoeud* GroupeRacine(const QString& texte) const;
 
     TDossiersDonnees Dossiers;
+    // False for a run that never writes the data files (the command-line tool).
+    bool EcritureDonnees = true;
     QString FichierDISCCO;
     QString FichierConfiguration;
     bool ConfigurationLue = false;

@@ -6,6 +6,8 @@
 #include "export/ExportCSV.h"
 #include "platform/IdentiteFichier.h"
 #include "export/ExportComparaison.h"
+#include "platform/EcritureFichier.h"
+#include <QFile>
 #include "settings/Version.h"
 #include "text/Normalisation.h"
 #include <QCommandLineParser>
@@ -128,9 +130,13 @@ struct TMessages {
 // A write to the standard output that fails (full device, closed pipe) is an error with the system's reason.
 bool EcrireSortie(QIODevice& sortie, const QByteArray& octets, TMessages& messages)
 {
-    if (sortie.write(octets) == octets.size())
+    // Written straight to the descriptor, for the system's own reason when it fails.
+    auto* fichier = qobject_cast<QFile*>(&sortie);
+    const int code = fichier && fichier->handle() >= 0 ? EcrireDescripteur(fichier->handle(), octets) : -1;
+    if (code == 0 || (code < 0 && sortie.write(octets) == octets.size()))
         return true;
-    messages.Probleme(QString(), MessageImpossibleEcrire(QStringLiteral("sur la sortie standard"), sortie.errorString()));
+    messages.Probleme(QString(), MessageImpossibleEcrire(QStringLiteral("sur la sortie standard"),
+                                                         code > 0 ? RaisonEchecSortie(code) : sortie.errorString()));
     messages.Flux.flush();
     return false;
 }
@@ -320,6 +326,7 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
     TMessages messages{erreurs, commande.Calme};
     bool aVerifier = false;
     TSession session;
+    session.EcritureDonnees = false;
     // The window's lookup order without --app-dir; read only either way.
     const QString messageDemarrage =
         session.Demarrer(commande.Dossier.isEmpty()

@@ -613,7 +613,8 @@ TSourceEleves OuvrirSourceEleves(const QString& chemin)
     source.Fichier = chemin;
     auto entree = std::make_shared<TSourceEleves::TEntree>();
     entree->Chemin = chemin;
-    if (!MemeTexte(Extension(chemin), QStringLiteral(".ZIP"))) {
+    // An archive is read as one whatever its name says.
+    if (!MemeTexte(Extension(chemin), QStringLiteral(".ZIP")) && !TArchiveZip::EstArchive(chemin)) {
         QString raison;
         if (!OuvrirFichierEnLecture(chemin, &entree->Fichier, &raison)) {
             source.Etat = TSourceEleves::FichierIllisible;

@@ -1,5 +1,6 @@
 #include "directory/ImportPersonnels.h"
 #include "directory/RacineExport.h"
+#include "platform/ArchiveZip.h"
 #include "directory/RemplacementGroupes.h"
 #include "platform/LecteurXML.h"
 #include "text/Accents.h"
@@ -635,6 +636,11 @@ TResultatImport ImporterPersonnels(const TContexteImport& ctx, const QString& fi
     TCompteursPersonnels nouveauxCompteurs;
     TEtablissement nouvelEtab;
     QString raison;
+    if (TArchiveZip::EstArchive(fichier)) {
+        r.Etat = TResultatImport::Refuse;
+        r.Message = MessageArchiveRefusee(fichier);
+        return r;
+    }
     TLecturePersonnels lecture(ctx, racine, nouvelEtab, nouveauxCompteurs);
     if (!lecture.Charger(fichier, &raison)) {
         r.Etat = TResultatImport::Refuse;

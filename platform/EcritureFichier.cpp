@@ -6,6 +6,8 @@
 #include <QRandomGenerator>
 
 #ifdef Q_OS_WIN
+#include <cerrno>
+#include <io.h>
 #include <iterator>
 #include <windows.h>
 #else
@@ -426,6 +428,32 @@ QString MessageErreurSysteme(int code)
             break;
         }
     return texte.left(255);
+}
+
+int EcrireDescripteur(int descripteur, const QByteArray& contenu)
+{
+#ifdef Q_OS_WIN
+    for (qsizetype fait = 0; fait < contenu.size();) {
+        const int n = ::_write(descripteur, contenu.constData() + fait, unsigned(qMin<qsizetype>(contenu.size() - fait, 1 << 20)));
+        if (n < 0)
+            return errno;
+        fait += n;
+    }
+    return 0;
+#else
+    return EcrireOctets(descripteur, contenu.constData(), contenu.size()) ? 0 : errno;
+#endif
+}
+
+QString RaisonEchecSortie(int code)
+{
+#ifndef Q_OS_WIN
+    if (code == EPIPE)
+        return QStringLiteral("le programme qui la lisait s'est arrêté (tube fermé)");
+#endif
+    if (code == EBADF)
+        return QStringLiteral("elle est fermée");
+    return MessageErreurSysteme(code);
 }
 
 QString RaisonEchecEcriture(const TResultatEcriture& r)

@@ -40,6 +40,13 @@ TResultatEcriture EcrireDansDossier(const QString& dossier, const QString& nom, 
 // its first line break, at most 255 characters; empty when there is none.
 QString MessageErreurSysteme(int code);
 
+// Writes every byte to an open descriptor (the standard output); 0, or the
+// system's error code.
+int EcrireDescripteur(int descripteur, const QByteArray& contenu);
+// Why the standard output took nothing, for its error code: a closed pipe and a
+// closed output in our words, the system's message otherwise.
+QString RaisonEchecSortie(int code);
+
 // Why a write failed: our reason, else the system's message for its code.
 QString RaisonEchecEcriture(const TResultatEcriture& r);
 

@@ -106,6 +106,42 @@ private slots:
         QVERIFY(QDir(dossier.path()).entryList(QDir::Files).isEmpty()); // nothing written in the folder
     }
 
+    // Data files the start-up cannot read well are told; this tool writes none
+    // of them, so it announces no copy of a damaged one.
+    void demarrageDonneesAbimees_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QByteArray>("contenu"); // "/": a folder of that name
+        QTest::addColumn<QString>("attendu");
+        QTest::addColumn<QString>("absent");
+        QTest::newRow("configuration coupée")
+            << "PLEXAExport.xml" << QByteArray("<?xml version=\"1.0\"?>\r\n<PLEXAExport><Options>") << "est endommagé"
+            << "sera gardé sous le nom";
+        QTest::newRow("liste des prénoms illisible")
+            << "PrenomsAccentues.TXT" << QByteArray("/")
+            << "PrenomsAccentues.TXT n'a pas pu être lue : la liste intégrée au programme est utilisée à sa place."
+            << "";
+    }
+
+    void demarrageDonneesAbimees()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QByteArray, contenu);
+        QFETCH(QString, attendu);
+        QFETCH(QString, absent);
+        QTemporaryDir dossier;
+        if (contenu == "/")
+            QVERIFY(QDir(dossier.path()).mkdir(nom));
+        else
+            EcrireTemporaire(dossier, nom, contenu);
+        const TSortie r = Lancer({"--app-dir", dossier.path(), "--tree"}, dossier.path());
+        QCOMPARE(r.Statut, 0);
+        QVERIFY2(r.Erreurs.contains(attendu), qPrintable(r.Erreurs));
+        if (!absent.isEmpty())
+            QVERIFY2(!r.Erreurs.contains(absent), qPrintable(r.Erreurs));
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{nom});
+    }
+
     void erreursDUsage_data()
     {
         QTest::addColumn<QStringList>("arguments");
@@ -312,8 +348,19 @@ private slots:
                                                      QStringLiteral(PLEXA_CLI)} + arguments);
         QVERIFY(tube.waitForFinished(60000));
         const QString fin = QString::fromUtf8(tube.readAllStandardError());
-        QVERIFY2(fin.contains(QStringLiteral("Impossible d'écrire sur la sortie standard\n")), qPrintable(fin));
+        QVERIFY2(fin.contains(QStringLiteral("Impossible d'écrire sur la sortie standard\nle programme qui la lisait "
+                                             "s'est arrêté (tube fermé)\n")),
+                 qPrintable(fin));
         QVERIFY2(fin.endsWith(QStringLiteral("statut 2\n")), qPrintable(fin));
+
+        // Started with its standard output closed.
+        QProcess ferme;
+        ferme.start(QStringLiteral("sh"), QStringList{"-c", "\"$0\" \"$@\" >&-", QStringLiteral(PLEXA_CLI)} + arguments);
+        QVERIFY(ferme.waitForFinished(60000));
+        QCOMPARE(ferme.exitCode(), 2);
+        const QString raison = QString::fromUtf8(ferme.readAllStandardError());
+        QVERIFY2(raison.contains(QStringLiteral("Impossible d'écrire sur la sortie standard\nelle est fermée\n")),
+                 qPrintable(raison));
 #endif
     }
 

@@ -6,6 +6,7 @@
 #include "export/ExportCSV.h"
 #include "platform/IdentiteFichier.h"
 #include "export/ExportComparaison.h"
+#include "platform/ArchiveZip.h"
 #include "platform/EcritureFichier.h"
 #include <QFile>
 #include "settings/Version.h"
@@ -14,6 +15,9 @@
 #include <QDate>
 #include <QDir>
 #include <QIODevice>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <memory>
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -46,6 +50,7 @@ const char* const Aide =
     "                           aujourd'hui)\n"
     "  --staff FICHIER          charge l'export des personnels STS Web (XML)\n"
     "  --students FICHIER       charge l'export des élèves (ZIP ou XML)\n"
+    "                           FICHIER - (ici et pour --compare-…) : l'entrée standard\n"
     "  --export GROUPE=FICHIER  écrit le groupe GROUPE (Professeurs, Administration, ?, Eleves) en\n"
     "                           CSV après tous les imports ; FICHIER - : la sortie standard\n"
     "  --export GROUPE/NOEUD=FICHIER\n"
@@ -147,6 +152,71 @@ void ImprimerArbre(const TNoeud* n, int niveau, QByteArray& sortie)
     for (int i = 0; i < n->NombreEnfants(); ++i)
         ImprimerArbre(n->Enfant(i), niveau + 1, sortie);
 }
+
+// "-" as an input file: the standard input, read once into a file of ours
+// (readable by us only, removed at the end) within an archive entry's budget,
+// then read as any file; messages name it "-" again.
+class TEntreeStandard {
+public:
+    static bool Designe(const QString& fichier) { return fichier == QLatin1String("-"); }
+
+    // The file to read for "-"; empty with the refusal in *erreur.
+    QString Chemin(QString* erreur)
+    {
+        if (!m_lue) {
+            m_lue = true;
+            Lire();
+        }
+        *erreur = m_erreur;
+        return m_erreur.isEmpty() ? m_fichier->fileName() : QString();
+    }
+
+    // A message of the reading, the file it read named as the user did.
+    QString Message(const QString& message) const
+    {
+        return m_fichier ? QString(message).replace(QDir::toNativeSeparators(m_fichier->fileName()), Nom) : message;
+    }
+
+private:
+    void Lire()
+    {
+        m_fichier = std::make_unique<QTemporaryFile>();
+        QFile entree;
+        if (!m_fichier->open() || !entree.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            m_erreur = QStringLiteral("Impossible de lire l'entrée standard : %1").arg(m_fichier->errorString());
+            return;
+        }
+        QByteArray morceau(1 << 20, Qt::Uninitialized);
+        qint64 total = 0;
+        for (;;) {
+            const qint64 n = entree.read(morceau.data(), morceau.size());
+            if (n < 0) {
+                m_erreur = QStringLiteral("Impossible de lire l'entrée standard : %1").arg(entree.errorString());
+                return;
+            }
+            if (n == 0)
+                break;
+            total += n;
+            if (total > TArchiveZip::TailleMaxEntree) {
+                m_erreur = QStringLiteral("L'entrée standard dépasse %1 Mo : elle n'est pas lue.")
+                               .arg(TArchiveZip::TailleMaxEntree >> 20);
+                return;
+            }
+            if (m_fichier->write(morceau.constData(), n) != n) {
+                m_erreur = MessageImpossibleEcrire(QDir::toNativeSeparators(m_fichier->fileName()),
+                                                   m_fichier->errorString());
+                return;
+            }
+        }
+        if (!m_fichier->flush())
+            m_erreur = MessageImpossibleEcrire(QDir::toNativeSeparators(m_fichier->fileName()), m_fichier->errorString());
+    }
+
+    const QString Nom = QStringLiteral("« - » (entrée standard)");
+    bool m_lue = false;
+    std::unique_ptr<QTemporaryFile> m_fichier;
+    QString m_erreur;
+};
 
 int ErreurUsage(QTextStream& erreurs, const QString& probleme)
 {
@@ -339,10 +409,27 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
     session.DateReference = commande.DateReference;
 
     const TContexteImport ctx = session.Contexte([&session] { return session.Prenoms; });
+    TEntreeStandard entreeStandard;
+    // The file to read for an input given on the command line; empty when "-" cannot be read.
+    auto aLire = [&](const QString& fichier) {
+        if (!TEntreeStandard::Designe(fichier))
+            return fichier;
+        QString refus;
+        const QString chemin = entreeStandard.Chemin(&refus);
+        if (!refus.isEmpty())
+            messages.Probleme(fichier, refus);
+        return chemin;
+    };
     for (const TEtape& e : commande.Etapes) {
+        const QString fichier = aLire(e.Fichier);
+        if (fichier.isEmpty()) {
+            statut = 2;
+            continue;
+        }
         // A file that cannot be read or is not well-formed changes nothing; the other steps still run.
-        const TResultatImport r = e.Type == TEtape::Personnels ? session.ImporterFichierPersonnels(ctx, e.Fichier)
-                                                               : session.ImporterFichierEleves(ctx, e.Fichier);
+        TResultatImport r = e.Type == TEtape::Personnels ? session.ImporterFichierPersonnels(ctx, fichier)
+                                                         : session.ImporterFichierEleves(ctx, fichier);
+        r.Message = entreeStandard.Message(r.Message);
         if (r.Etat != TResultatImport::Reussi) {
             messages.Probleme(e.Fichier, r.Message);
             statut = 2;
@@ -350,7 +437,7 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
             messages.Information(r.Message);
         }
         for (const TPointAVerifier& p : r.Points)
-            messages.Probleme(e.Fichier, QStringLiteral("Attention : ") + LignePoint(p));
+            messages.Probleme(e.Fichier, QStringLiteral("Attention : ") + entreeStandard.Message(LignePoint(p)));
         aVerifier = aVerifier || !r.Points.isEmpty();
     }
 
@@ -417,9 +504,14 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
                                          std::pair{TGenreComparaison::Personnels, commande.ComparerPersonnels}}) {
         if (fichier.isEmpty())
             continue;
-        const TResultatComparaison r = ComparerAvecFichier(ctx, genre, fichier);
+        const QString lu = aLire(fichier);
+        if (lu.isEmpty()) {
+            statut = 2;
+            continue;
+        }
+        const TResultatComparaison r = ComparerAvecFichier(ctx, genre, lu);
         if (r.Import.Etat != TResultatImport::Reussi) {
-            messages.Probleme(fichier, r.Import.Message);
+            messages.Probleme(fichier, entreeStandard.Message(r.Import.Message));
             statut = 2;
             continue;
         }

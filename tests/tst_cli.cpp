@@ -648,6 +648,43 @@ private slots:
         QVERIFY(QFile::exists(QDir(changements).filePath("Personnels-Departs.CSV")));
     }
 
+    // "-" as an input reads standard input, an archive as an XML file; what it
+    // holds is judged as a file's content is, and named "-" in the messages.
+    void entreeStandard_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("fichier"); // given on standard input
+        QTest::addColumn<int>("statut");
+        QTest::addColumn<QString>("attendu"); // in the tree, or in the messages
+        const QString archive = QStringLiteral(PLEXA_SAMPLES "/ExportXML_ElevesSansAdresses.zip");
+        QTest::newRow("élèves, archive") << "--students" << archive << 0 << "\n    3e 1\n      M. CHABAQUIN Clément\n";
+        QTest::newRow("personnels, XML")
+            << "--staff" << QStringLiteral(PLEXA_SAMPLES "/sts_emp_0990001X_2026.xml") << 0 << "\n  Professeurs\n";
+        QTest::newRow("personnels, archive des élèves")
+            << "--staff" << archive << 2
+            << "Le fichier « - » (entrée standard) est une archive ZIP, pas l'export des personnels de STS Web";
+        QTest::newRow("élèves, rien") << "--students" << "/dev/null" << 2
+                                      << "Le fichier « - » (entrée standard) n'est pas un fichier XML valide";
+    }
+
+    void entreeStandard()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, fichier);
+        QFETCH(int, statut);
+        QFETCH(QString, attendu);
+        QTemporaryDir dossier;
+        QProcess p;
+        p.setStandardInputFile(fichier);
+        p.start(QStringLiteral(PLEXA_CLI), {"--app-dir", dossier.path(), option, "-", "--tree"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), statut);
+        const QString tout = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        QVERIFY2(tout.contains(attendu), qPrintable(tout));
+        // Our own copy of the input is never named.
+        QVERIFY2(!QString(tout).remove(dossier.path()).contains(QDir::tempPath()), qPrintable(tout));
+    }
+
     // A folder export never replaces a file the command reads, under its own
     // name or through a link: the whole export is refused, nothing is written.
     void dossierQuiContientUneEntree_data()

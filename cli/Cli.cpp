@@ -11,6 +11,7 @@
 #include <QFile>
 #include "settings/Version.h"
 #include "text/Normalisation.h"
+#include "text/TexteASCII.h"
 #include <QCommandLineParser>
 #include <QDate>
 #include <QDir>
@@ -119,16 +120,19 @@ struct TMessages {
     QTextStream& Flux;
     bool Calme = false;
 
+    // Names from the files and the command line reach the terminal with their
+    // control characters made visible.
     void Information(const QString& message)
     {
         if (!Calme)
-            Flux << message << '\n';
+            Flux << ControlesVisibles(message, true) << '\n';
     }
     void Probleme(const QString& fichier, const QString& message)
     {
         if (Calme)
-            Flux << Programme << " : " << (fichier.isEmpty() ? QString() : QDir::toNativeSeparators(fichier) + " : ");
-        Flux << message << '\n';
+            Flux << Programme << " : "
+                 << (fichier.isEmpty() ? QString() : ControlesVisibles(QDir::toNativeSeparators(fichier)) + " : ");
+        Flux << ControlesVisibles(message, true) << '\n';
     }
 };
 
@@ -148,7 +152,7 @@ bool EcrireSortie(QIODevice& sortie, const QByteArray& octets, TMessages& messag
 
 void ImprimerArbre(const TNoeud* n, int niveau, QByteArray& sortie)
 {
-    sortie += QString(niveau * 2, u' ').toUtf8() + n->Texte().toUtf8() + '\n';
+    sortie += QString(niveau * 2, u' ').toUtf8() + ControlesVisibles(n->Texte()).toUtf8() + '\n';
     for (int i = 0; i < n->NombreEnfants(); ++i)
         ImprimerArbre(n->Enfant(i), niveau + 1, sortie);
 }
@@ -220,7 +224,7 @@ private:
 
 int ErreurUsage(QTextStream& erreurs, const QString& probleme)
 {
-    erreurs << Programme << " : " << probleme << "\nEssayez « " << Programme << " --help ».\n";
+    erreurs << Programme << " : " << ControlesVisibles(probleme) << "\nEssayez « " << Programme << " --help ».\n";
     erreurs.flush();
     return 1;
 }
@@ -477,7 +481,7 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
         }
         const bool versSortie = x.Fichier == QLatin1String("-");
         if (const QString refus = versSortie ? QString() : RefusFichierLu({x.Fichier}, lus); !refus.isEmpty()) {
-            erreurs << refus << '\n';
+            erreurs << ControlesVisibles(refus, true) << '\n';
             statut = 2;
             continue;
         }
@@ -538,7 +542,11 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
     erreurs.flush();
 
     if (commande.Details
-        && !EcrireSortie(sortie, TextesDetail(session.NoeudEtablissement, &session.Etablissement.Nomenclatures).toUtf8(),
+        && !EcrireSortie(sortie,
+                         ControlesVisibles(TextesDetail(session.NoeudEtablissement,
+                                                        &session.Etablissement.Nomenclatures),
+                                           true)
+                             .toUtf8(),
                          messages))
         statut = 2;
     if (commande.Arbre) {

@@ -535,7 +535,7 @@ QString MessageXMLAbsent(const QStringList& entrees, const QString& nomAttendu)
     QStringList candidats;
     for (const QString& e : entrees)
         if (CandidatXML(e))
-            candidats << QStringLiteral("« %1 »").arg(e);
+            candidats << QStringLiteral("« %1 »").arg(ControlesVisibles(e));
     QString r = QStringLiteral("L'archive ne contient pas le fichier XML !\n"
                                "Entrée attendue : « %1 », ou un seul fichier .xml ; ")
                     .arg(nomAttendu);
@@ -645,7 +645,7 @@ TSourceEleves OuvrirSourceEleves(const QString& chemin)
         return source;
     }
     const auto it = entrees.cbegin() + choisie;
-    source.Fichier = QStringLiteral("%1 (%2)").arg(chemin, *it);
+    source.Fichier = QStringLiteral("%1 (%2)").arg(chemin, ControlesVisibles(*it));
     entree->Flux = archive.OuvrirEntree(int(it - entrees.cbegin()));
     if (!entree->Flux) {
         source.Etat = TSourceEleves::ErreurLecture;

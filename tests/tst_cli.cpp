@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #endif
 #include <cerrno>
+#include <zip.h>
 
 namespace {
 
@@ -646,6 +647,50 @@ private slots:
         QVERIFY(r.Sortie.contains(QStringLiteral("\n    6A\n      M. ANDRE Noé\n")));
         QVERIFY(!QFile::exists(QDir(changements).filePath("Eleves-Arrivees.CSV")));
         QVERIFY(QFile::exists(QDir(changements).filePath("Personnels-Departs.CSV")));
+    }
+
+    // Control characters from the files and names given (ESC and a C1 CSI in a
+    // file name, a CR LF in an archive entry's name) reach neither the
+    // terminal nor a forged line.
+    void controlesVisibles_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("nom de fichier avec ESC et CSI") << "fichier" << "a\uFFFD[31m\uFFFD2J.xml";
+        QTest::newRow("entrée d'archive avec CR LF") << "archive" << "« \uFFFD\uFFFDAttention : faux.xml »";
+    }
+
+    void controlesVisibles()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QString, attendu);
+        const bool archive = cas == QLatin1String("archive");
+        QTemporaryDir dossier;
+        const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BEE_ELEVES><DONNEES><ELEVES>"
+                               "<ELEVE ELEVE_ID=\"1\"><NOM_DE_FAMILLE>A</NOM_DE_FAMILLE><PRENOM>PAUL</PRENOM>"
+                               "</ELEVE></ELEVES><STRUCTURES><STRUCTURES_ELEVE ELEVE_ID=\"1\"><STRUCTURE>"
+                               "<CODE_STRUCTURE>3A</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE></STRUCTURE>"
+                               "</STRUCTURES_ELEVE></STRUCTURES></DONNEES></BEE_ELEVES>\n";
+        QString fichier = EcrireTemporaire(dossier, "eleves.xml", xml);
+        if (archive) {
+            fichier = dossier.filePath("eleves.zip");
+            int code = 0;
+            zip_t* za = zip_open(QFile::encodeName(fichier).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+            QVERIFY(za);
+            for (const char* nom : {"\r\nAttention : faux.xml", "b.xml"})
+                QVERIFY(zip_file_add(za, nom, zip_source_buffer(za, xml.constData(), zip_uint64_t(xml.size()), 0),
+                                     ZIP_FL_ENC_UTF_8) >= 0);
+            QCOMPARE(zip_close(za), 0);
+        }
+        if (cas == QLatin1String("fichier"))
+            fichier = dossier.filePath(QStringLiteral("a\x1b[31m\u009b2J.xml"));
+        const TSortie r = Lancer({"--students", fichier, "--tree"}, dossier.path());
+        QVERIFY2((r.Sortie + r.Erreurs).contains(attendu), qPrintable(r.Sortie + r.Erreurs));
+        for (const QString& texte : {r.Sortie, r.Erreurs}) {
+            QVERIFY2(!texte.contains(QRegularExpression(QStringLiteral("[\\x{0}-\\x{9}\\x{b}-\\x{1f}\\x{7f}-\\x{9f}]"))),
+                     qPrintable(texte));
+            QVERIFY2(!texte.contains(QStringLiteral("\nAttention : faux")), qPrintable(texte));
+        }
     }
 
     // "-" as an input reads standard input, an archive as an XML file; what it

@@ -669,6 +669,8 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
         return r;
 
     TLecteurXML xml;
+    // A UTF-8 export keeps every character of the names.
+    xml.GarderTousLesCaracteres(ctx.Options && ctx.Options->ExportCSVUTF8);
     TSourceEleves::TEntree* flux = source.Entree.get();
     if (flux)
         xml.ChargerFlux([flux](char* tampon, qint64 taille) { return flux->Lire(tampon, taille); });

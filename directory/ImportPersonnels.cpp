@@ -109,7 +109,12 @@ public:
     // Where changes to nodes from before the import are noted, to be taken back.
     void DefinirRemplacement(TRemplacementGroupes* remplacement) { m_remplacement = remplacement; }
 
-    bool Charger(const QString& fichier, QString* raison) { return m_xml.ChargerFichier(fichier, raison); }
+    bool Charger(const QString& fichier, QString* raison)
+    {
+        // A UTF-8 export keeps every character of the names.
+        m_xml.GarderTousLesCaracteres(Options().ExportCSVUTF8);
+        return m_xml.ChargerFichier(fichier, raison);
+    }
     // Reads the document loaded; the tree changes as it goes.
     void Lire();
     bool Interrompue() const { return !m_tropDeNoeuds && (m_arret || m_xml.Interrompu()); }

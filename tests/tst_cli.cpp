@@ -649,6 +649,46 @@ private slots:
         QVERIFY(QFile::exists(QDir(changements).filePath("Personnels-Departs.CSV")));
     }
 
+    // With the UTF-8 export on, the readers keep every character of the names;
+    // the Windows-1252 export writes "¿" for those it cannot hold.
+    void caracteresHorsWindows1252_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<QByteArray>("ligne");
+        const QByteArray eleve = "Eleves;3A;M.;\xC5\x81ukasz;NGUY\xE1\xBB\x84N \xC5\x9E" "AH\xC4\xB0N;;;;;\xC5\x81ukasz\r\n";
+        QTest::newRow("élèves, UTF-8") << "--students" << true << "\xEF\xBB\xBF" + eleve;
+        QTest::newRow("élèves, Windows-1252")
+            << "--students" << false << QByteArray("Eleves;3A;M.;\xBFukasz;NGUY\xBFN \xBF" "AH\xBFN;;;;;\xBFukasz\r\n");
+        QTest::newRow("personnels, UTF-8")
+            << "--staff" << true
+            << QByteArray("\xEF\xBB\xBFProfesseurs;PHILO;M.;\xC5\x81ukasz;NGUY\xE1\xBB\x84N \xC5\x9E" "AH\xC4\xB0N;;7;ENS;;\r\n");
+    }
+
+    void caracteresHorsWindows1252()
+    {
+        QFETCH(QString, option);
+        QFETCH(bool, utf8);
+        QFETCH(QByteArray, ligne);
+        QTemporaryDir dossier;
+        const bool eleves = option == QLatin1String("--students");
+        const QByteArray nom = "NGUY\xE1\xBB\x84N \xC5\x9E" "AH\xC4\xB0N", prenom = "\xC5\x81UKASZ";
+        const QByteArray xml =
+            eleves ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BEE_ELEVES><DONNEES><ELEVES><ELEVE ELEVE_ID=\"1\">"
+                     "<NOM_DE_FAMILLE>" + nom + "</NOM_DE_FAMILLE><PRENOM>" + prenom + "</PRENOM><CODE_SEXE>1</CODE_SEXE>"
+                     "</ELEVE></ELEVES><STRUCTURES><STRUCTURES_ELEVE ELEVE_ID=\"1\"><STRUCTURE><CODE_STRUCTURE>3A"
+                     "</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE></STRUCTURE></STRUCTURES_ELEVE></STRUCTURES>"
+                     "</DONNEES></BEE_ELEVES>\n"
+                   : QByteArray(PersonnelsUnProfesseur).replace("LEGRAND", nom).replace("FRANCOIS", prenom);
+        const TSortie r = Lancer({"--app-dir", dossier.path(), "--set", QStringLiteral("ExportCSVUTF8=%1").arg(utf8),
+                                  "--set", "AjouterEnteteCSV=0", "--set", "UtiliserDISCCOXML=0", option,
+                                  EcrireTemporaire(dossier, "entree.xml", xml), "--export",
+                                  eleves ? "Eleves=-" : "Professeurs=-"},
+                                 dossier.path());
+        QCOMPARE(r.Statut, 0);
+        QCOMPARE(r.Octets, ligne);
+    }
+
     // Control characters from the files and names given (ESC and a C1 CSI in a
     // file name, a CR LF in an archive entry's name) reach neither the
     // terminal nor a forged line.

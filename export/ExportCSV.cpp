@@ -145,6 +145,24 @@ QByteArray EncoderCSV(const QString& texte, bool utf8)
     return utf8 ? QByteArray("\xEF\xBB\xBF") + texte.toUtf8() : CodePage::VersWindows1252(texte);
 }
 
+namespace {
+// Names Windows keeps for its devices, whatever follows a dot and letter case:
+// "CON.CSV" opens the console there.
+bool NomReserveWindows(QString base)
+{
+    // Windows drops the spaces and dots that end a name before it looks.
+    while (base.endsWith(u' ') || base.endsWith(u'.'))
+        base.chop(1);
+    base = MajusculesASCII(base);
+    static const QStringList reserves{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                      QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
+    if (reserves.contains(base))
+        return true;
+    return base.size() == 4 && (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT")))
+           && QStringLiteral("123456789\u00B9\u00B2\u00B3").contains(base[3]);
+}
+} // namespace
+
 QString NomFichierValide(const QString& texte)
 {
     if (texte == QLatin1String("?"))
@@ -153,6 +171,9 @@ QString NomFichierValide(const QString& texte)
     for (QChar& c : nom)
         if (QStringLiteral("\\/:*?\"<>|").contains(c) || c < u' ')
             c = u'_';
+    const qsizetype point = nom.indexOf(u'.');
+    if (NomReserveWindows(nom.left(point < 0 ? nom.size() : point)))
+        nom.insert(point < 0 ? nom.size() : point, u'_');
     return nom;
 }
 
@@ -219,9 +240,10 @@ QList<TFichierDossier> FichiersDossier(const QList<const TNoeud*>& noeuds)
     for (const TNoeud* n : noeuds) {
         const QString base = NomFichierValide(n->Texte());
         QString candidat = base + QStringLiteral(".CSV");
-        for (int rang = 2; pris.contains(MajusculesASCII(candidat)); ++rang)
+        // Letter case compared as the file systems that ignore it may: every letter, not only ASCII.
+        for (int rang = 2; pris.contains(candidat.toCaseFolded()); ++rang)
             candidat = QStringLiteral("%1 (%2).CSV").arg(base).arg(rang);
-        pris.insert(MajusculesASCII(candidat));
+        pris.insert(candidat.toCaseFolded());
         fichiers.push_back({n, candidat});
     }
     return fichiers;

@@ -45,7 +45,9 @@ extern const QString MessageRienAExporter;
 // "Impossible d'écrire %s", then the system's reason on a second line when there is one.
 QString MessageImpossibleEcrire(const QString& cible, const QString& raison);
 
-// A node's text made a file name: "?" is "Autres", and characters no file name may hold become "_".
+// A node's text made a file name: "?" is "Autres", characters no file name may
+// hold become "_", and a name Windows keeps for a device (CON, NUL, COM1…) gets
+// "_" after it.
 QString NomFichierValide(const QString& texte);
 // Name of a node's file when several are written into one folder: NomFichierValide and ".CSV".
 QString NomFichierGroupe(const QString& texte);
@@ -65,7 +67,7 @@ struct TFichierDossier {
     QString Nom;
 };
 // The files of nodes exported side by side, named by NomFichierGroupe; a name already
-// taken (ASCII case ignored) gets " (2)", " (3)"... before ".CSV".
+// taken (letter case ignored, full Unicode case folding) gets " (2)", " (3)"... before ".CSV".
 QList<TFichierDossier> FichiersDossier(const QList<const TNoeud*>& noeuds);
 // The sub-groups of a top-level group that hold at least one person record, in tree order.
 QList<const TNoeud*> SousGroupesAvecFiches(const TNoeud* groupe);

@@ -6,6 +6,7 @@
 #include "text/TexteASCII.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <utility>
 
 QString TSession::Demarrer(const QString& dossierExecutable)
@@ -76,7 +77,7 @@ QString TSession::Demarrer(const TDossiersDonnees& dossiers)
 
 bool TSession::VerrouillerDonnees()
 {
-    Verrou = std::make_unique<QLockFile>(Dossiers.Donnees + QStringLiteral(".plexa-export.lock"));
+    Verrou = std::make_unique<QLockFile>(FichierVerrou());
     // Held as long as the window lives, however long: only a dead holder frees it.
     Verrou->setStaleLockTime(0);
     if (Verrou->tryLock(0))
@@ -84,16 +85,57 @@ bool TSession::VerrouillerDonnees()
     // A folder where no lock can be made refuses the data files too; their
     // writes say so. Only a live holder makes this session read-only.
     const bool occupe = Verrou->error() == QLockFile::LockFailedError;
+    Detenteur = TDetenteur();
+    if (occupe) {
+        Detenteur.Connu = Verrou->getLockInfo(&Detenteur.Processus, &Detenteur.Ordinateur, &Detenteur.Programme);
+        Detenteur.Depuis = QFileInfo(FichierVerrou()).lastModified();
+    }
     Verrou.reset();
     return !occupe;
 }
 
+QString TSession::FichierVerrou() const
+{
+    return Dossiers.Donnees + QStringLiteral(".plexa-export.lock");
+}
+
 QString TSession::MessageDonneesOccupees() const
 {
-    return QStringLiteral("Une autre fenêtre de PLEXA Export utilise déjà le dossier %1.\n"
+    QString qui;
+    if (Detenteur.Connu)
+        qui = QStringLiteral("\nElle est ouverte sur l'ordinateur « %1 » (programme %2, processus %3)")
+                  .arg(Detenteur.Ordinateur, Detenteur.Programme)
+                  .arg(Detenteur.Processus);
+    if (Detenteur.Depuis.isValid())
+        qui += (qui.isEmpty() ? QStringLiteral("\nElle l'utilise") : QString())
+               + QStringLiteral(" depuis le %1.").arg(Detenteur.Depuis.toString(QStringLiteral("dd/MM/yyyy à HH:mm")));
+    else if (!qui.isEmpty())
+        qui += u'.';
+    return QStringLiteral("Une autre fenêtre de PLEXA Export utilise déjà le dossier %1.%2\n"
                           "Ici, la table des disciplines, la liste des prénoms et les options sont en lecture seule : "
                           "rien n'y sera enregistré.")
-        .arg(QDir::toNativeSeparators(Dossiers.Donnees));
+        .arg(QDir::toNativeSeparators(Dossiers.Donnees), qui);
+}
+
+bool TSession::VerrouReprenable() const
+{
+    // On this computer a dead holder frees the lock by itself; elsewhere nothing can tell.
+    if (Detenteur.Connu && !Detenteur.Ordinateur.isEmpty())
+        return Detenteur.Ordinateur != QSysInfo::machineHostName();
+    return Detenteur.Depuis.isValid() && Detenteur.Depuis.secsTo(QDateTime::currentDateTime()) > 24 * 3600;
+}
+
+bool TSession::ReprendreDonnees()
+{
+    Verrou = std::make_unique<QLockFile>(FichierVerrou());
+    Verrou->setStaleLockTime(0);
+    // The holder's file goes only when no process of this computer holds it.
+    if (Verrou->removeStaleLockFile() && Verrou->tryLock(0)) {
+        Detenteur = TDetenteur();
+        return true;
+    }
+    Verrou.reset();
+    return false;
 }
 
 QString TSession::Caption() const

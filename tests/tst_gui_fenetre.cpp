@@ -1230,6 +1230,28 @@ private slots:
         QCOMPARE(Lire(dossier.filePath("PLEXAExport.xml")).count('\n'), 9 + qsizetype(std::size(TOptions::Cles)));
     }
 
+    // A folder export never replaces a file the window loaded: refused, the
+    // file and the folder as they were.
+    void exportDansUnDossierQuiContientUnFichierLu()
+    {
+        QTemporaryDir dossier, sortie;
+        const QString lu = sortie.filePath("Professeurs.CSV");
+        QVERIFY(QFile::copy(EchantillonPersonnels, lu));
+        const QByteArray avant = Lire(lu);
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.ImporterFichier(TGenreImport::Personnels, lu);
+        d.DossierChoisi = sortie.path();
+        d.Reponse = true;
+        const qsizetype erreurs = d.Erreurs.size();
+        f.ExporterTousLesGroupes();
+        QCOMPARE(d.Erreurs.size(), erreurs + 1);
+        QCOMPARE(d.Erreurs.last(), QStringLiteral("Le fichier %1 est lu par cette commande : l'export ne le remplace pas.")
+                                   .arg(QDir::toNativeSeparators(lu)));
+        QCOMPARE(QDir(sortie.path()).entryList(QDir::Files), QStringList{"Professeurs.CSV"});
+        QCOMPARE(Lire(lu), avant);
+    }
+
     void exporterTousLesGroupes()
     {
         QTemporaryDir dossier, sortie;

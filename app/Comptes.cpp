@@ -1,6 +1,7 @@
 #include "app/Comptes.h"
 #include "app/Session.h"
 #include "directory/Arbre.h"
+#include "export/ExportCSV.h"
 #include "platform/EcritureFichier.h"
 #include "text/TexteASCII.h"
 #include <QDir>
@@ -128,22 +129,6 @@ bool Composer(const TComptesSession& comptes, const QList<TCibleComptes>& cibles
 
 QString Chemin(const QString& dossier, const QString& nom) { return QDir(dossier).filePath(nom); }
 
-// TEMPORAIRE: replaced by the safe folder writer.
-bool EcrireFichierDansDossier(const QString& dossier, const QString& nom, const QByteArray& contenu, bool prive,
-                              QString* erreur)
-{
-    const QString chemin = Chemin(dossier, nom);
-    const TResultatEcriture r = EcrireFichierAtomique(chemin, contenu);
-    if (!r.Reussi) {
-        if (erreur)
-            *erreur = RapportEchecEcriture(chemin, r);
-        return false;
-    }
-    if (prive)
-        QFile::setPermissions(chemin, QFile::ReadOwner | QFile::WriteOwner);
-    return true;
-}
-
 } // namespace
 
 QStringList FichiersComptesExistants(const TComptesSession& comptes, const QList<TCibleComptes>& cibles)
@@ -165,12 +150,22 @@ bool ExporterComptes(const TSession& s, const TComptesSession& comptes, const QL
     QList<TFichiersCible> composes;
     if (!Composer(comptes, cibles, &composes, erreur))
         return false;
+    QStringList chemins;
+    for (const TFichiersCible& c : composes)
+        for (const TFichierComptes& f : c.Fichiers)
+            chemins << Chemin(c.Cible.Dossier, f.Nom);
+    if (const QString refus = RefusFichierLu(chemins, s.FichiersLus); !refus.isEmpty()) {
+        if (erreur)
+            *erreur = refus;
+        return false;
+    }
     // The registry first: files written without it would hand out logins that
     // the next run could give to someone else.
     if (!comptes.Logins.Nouveaux.isEmpty() && !EcrireRegistreLogins(s.FichierLogins, comptes.Logins.Registre, erreur))
         return false;
     TBilanComptes b;
     b.Nouveaux = int(comptes.Logins.Nouveaux.size());
+    const TBalayageUnique balayage;
     for (const TFichiersCible& c : composes) {
         if (!QDir().mkpath(c.Cible.Dossier)) {
             if (erreur)
@@ -179,10 +174,10 @@ bool ExporterComptes(const TSession& s, const TComptesSession& comptes, const QL
             return false;
         }
         for (const TFichierComptes& f : c.Fichiers) {
-            QString echec;
-            if (!EcrireFichierDansDossier(c.Cible.Dossier, f.Nom, f.Contenu, f.Prive, &echec)) {
+            const TResultatEcriture r = EcrireDansDossier(c.Cible.Dossier, f.Nom, f.Contenu, {f.Prive});
+            if (!r.Reussi) {
                 if (erreur)
-                    *erreur = echec;
+                    *erreur = RapportEchecEcriture(Chemin(c.Cible.Dossier, f.Nom), r);
                 *bilan = b;
                 return false;
             }

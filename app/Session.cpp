@@ -1,10 +1,12 @@
 #include "app/Session.h"
+#include "platform/EcritureXML.h"
 #include "settings/Configuration.h"
 #include "settings/Version.h"
 #include "text/Accents.h"
 #include "text/TexteASCII.h"
 #include <QDir>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <utility>
 
 QString TSession::Demarrer(const QString& dossierExecutable)
@@ -44,8 +46,11 @@ QString TSession::Demarrer(const TDossiersDonnees& dossiers)
     ChargerDISCCO(ListeDiscco, disccoLu, &defaut);
     if (!defaut.isEmpty())
         defauts << defaut;
-    if (!defauts.isEmpty())
-        message = ((message.isEmpty() ? QStringList() : QStringList{message}) + defauts).join(QStringLiteral("\n\n"));
+    // A run that writes no data file announces no copy of one.
+    if (!EcritureDonnees)
+        for (QString& d : defauts)
+            for (const QString& f : {FichierConfiguration, disccoLu})
+                d.remove(PhraseCopieFichierEndommage(f));
 
     Prenoms = PrenomsIntegres();
     PrenomsDuFichier = false;
@@ -58,12 +63,18 @@ QString TSession::Demarrer(const TDossiersDonnees& dossiers)
         message = message.isEmpty() ? refus : message + QStringLiteral("\n\n") + refus;
     } else if (QFileInfo::exists(fichierPrenoms)) {
         QStringList lignes;
-        // A file that cannot be read leaves the built-in list.
+        // A file that cannot be read leaves the built-in list, and says so.
         if (ChargerFichierPrenoms(fichierPrenoms, &lignes, &EncodagePrenoms)) {
             Prenoms = lignes;
             PrenomsDuFichier = true;
+        } else {
+            defauts << QStringLiteral("La liste des prénoms %1 n'a pas pu être lue : la liste intégrée au programme "
+                                      "est utilisée à sa place.")
+                           .arg(QDir::toNativeSeparators(fichierPrenoms));
         }
     }
+    if (!defauts.isEmpty())
+        message = ((message.isEmpty() ? QStringList() : QStringList{message}) + defauts).join(QStringLiteral("\n\n"));
 
     Arbre = std::make_unique<TNoeud>(QStringLiteral("Etablissement"), Images::Etablissement);
     NoeudEtablissement = Arbre.get();
@@ -72,7 +83,7 @@ QString TSession::Demarrer(const TDossiersDonnees& dossiers)
 
 bool TSession::VerrouillerDonnees()
 {
-    Verrou = std::make_unique<QLockFile>(Dossiers.Donnees + QStringLiteral(".plexa-export.lock"));
+    Verrou = std::make_unique<QLockFile>(FichierVerrou());
     // Held as long as the window lives, however long: only a dead holder frees it.
     Verrou->setStaleLockTime(0);
     if (Verrou->tryLock(0))
@@ -80,16 +91,57 @@ bool TSession::VerrouillerDonnees()
     // A folder where no lock can be made refuses the data files too; their
     // writes say so. Only a live holder makes this session read-only.
     const bool occupe = Verrou->error() == QLockFile::LockFailedError;
+    Detenteur = TDetenteur();
+    if (occupe) {
+        Detenteur.Connu = Verrou->getLockInfo(&Detenteur.Processus, &Detenteur.Ordinateur, &Detenteur.Programme);
+        Detenteur.Depuis = QFileInfo(FichierVerrou()).lastModified();
+    }
     Verrou.reset();
     return !occupe;
 }
 
+QString TSession::FichierVerrou() const
+{
+    return Dossiers.Donnees + QStringLiteral(".plexa-export.lock");
+}
+
 QString TSession::MessageDonneesOccupees() const
 {
-    return QStringLiteral("Une autre fenêtre de PLEXA Export utilise déjà le dossier %1.\n"
+    QString qui;
+    if (Detenteur.Connu)
+        qui = QStringLiteral("\nElle est ouverte sur l'ordinateur « %1 » (programme %2, processus %3)")
+                  .arg(Detenteur.Ordinateur, Detenteur.Programme)
+                  .arg(Detenteur.Processus);
+    if (Detenteur.Depuis.isValid())
+        qui += (qui.isEmpty() ? QStringLiteral("\nElle l'utilise") : QString())
+               + QStringLiteral(" depuis le %1.").arg(Detenteur.Depuis.toString(QStringLiteral("dd/MM/yyyy à HH:mm")));
+    else if (!qui.isEmpty())
+        qui += u'.';
+    return QStringLiteral("Une autre fenêtre de PLEXA Export utilise déjà le dossier %1.%2\n"
                           "Ici, la table des disciplines, la liste des prénoms et les options sont en lecture seule : "
                           "rien n'y sera enregistré.")
-        .arg(QDir::toNativeSeparators(Dossiers.Donnees));
+        .arg(QDir::toNativeSeparators(Dossiers.Donnees), qui);
+}
+
+bool TSession::VerrouReprenable() const
+{
+    // On this computer a dead holder frees the lock by itself; elsewhere nothing can tell.
+    if (Detenteur.Connu && !Detenteur.Ordinateur.isEmpty())
+        return Detenteur.Ordinateur != QSysInfo::machineHostName();
+    return Detenteur.Depuis.isValid() && Detenteur.Depuis.secsTo(QDateTime::currentDateTime()) > 24 * 3600;
+}
+
+bool TSession::ReprendreDonnees()
+{
+    Verrou = std::make_unique<QLockFile>(FichierVerrou());
+    Verrou->setStaleLockTime(0);
+    // The holder's file goes only when no process of this computer holds it.
+    if (Verrou->removeStaleLockFile() && Verrou->tryLock(0)) {
+        Detenteur = TDetenteur();
+        return true;
+    }
+    Verrou.reset();
+    return false;
 }
 
 QString TSession::Caption() const
@@ -115,6 +167,7 @@ TContexteImport TSession::Contexte(std::function<QStringList()> prenoms, std::fu
 
 TResultatImport TSession::ImporterFichierPersonnels(const TContexteImport& ctx, const QString& fichier)
 {
+    FichiersLus << fichier;
     TResultatImport r = ImporterPersonnels(ctx, fichier, Etablissement, CompteursPersonnels);
     if (r.Etat == TResultatImport::Reussi)
         r.Points += PointsEntreFichiers();
@@ -123,6 +176,7 @@ TResultatImport TSession::ImporterFichierPersonnels(const TContexteImport& ctx, 
 
 TResultatImport TSession::ImporterFichierEleves(const TContexteImport& ctx, const QString& fichier)
 {
+    FichiersLus << fichier;
     TResultatImport r = ::ImporterFichierEleves(ctx, fichier, CompteursEleves);
     if (r.Etat == TResultatImport::Reussi)
         r.Points += PointsEntreFichiers();

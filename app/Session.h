@@ -9,6 +9,7 @@
 #include "settings/Options.h"
 #include "text/Accents.h"
 #include <QDate>
+#include <QDateTime>
 #include <QLockFile>
 #include <QString>
 #include <QStringList>
@@ -28,8 +29,24 @@ public:
     // cannot overwrite what this one saves. False when another live session
     // holds it: this one must then leave the data files as they are.
     bool VerrouillerDonnees();
-    // Why a session that could not take the folder writes nothing.
+    // Why a session that could not take the folder writes nothing, with who
+    // holds it (computer, process, since when) when the lock says so.
     QString MessageDonneesOccupees() const;
+    // Whether the holder cannot be checked from here, so that the user may take
+    // the folder over: a window on another computer, or a lock older than a
+    // day whose holder is not told.
+    bool VerrouReprenable() const;
+    // Takes the folder over from such a holder; true when this session now holds it.
+    bool ReprendreDonnees();
+
+    // Who holds the data folder, as its lock tells, once VerrouillerDonnees failed.
+    struct TDetenteur {
+        bool Connu = false; // the lock's content could be read
+        QString Ordinateur, Programme;
+        qint64 Processus = 0;
+        QDateTime Depuis;   // the lock's time; invalid when unknown
+    };
+    TDetenteur Detenteur;
 
     // ":: Orvik PLEXA (ex TRAMEL) Export V%s :: %d utilisateur(s)"
     QString Caption() const;
@@ -49,6 +66,8 @@ public:
     TNoeud* GroupeRacine(const QString& texte) const;
 
     TDossiersDonnees Dossiers;
+    // False for a run that never writes the data files (the command-line tool).
+    bool EcritureDonnees = true;
     QString FichierDISCCO;
     QString FichierConfiguration;
     // The login registry: Logins.csv in the data folder unless the command line names another.
@@ -64,8 +83,11 @@ public:
     TEncodagePrenoms EncodagePrenoms;
     std::unique_ptr<TNoeud> Arbre;
     TNoeud* NoeudEtablissement = nullptr;
+    // The files the imports read: no export replaces them.
+    QStringList FichiersLus;
 
     std::unique_ptr<QLockFile> Verrou;
+    QString FichierVerrou() const;
 
     TEtablissement Etablissement;
     TCompteursPersonnels CompteursPersonnels;

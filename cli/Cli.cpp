@@ -7,13 +7,20 @@
 #include "export/ExportCSV.h"
 #include "platform/IdentiteFichier.h"
 #include "export/ExportComparaison.h"
+#include "platform/ArchiveZip.h"
+#include "platform/EcritureFichier.h"
+#include <QFile>
 #include "settings/Configuration.h"
 #include "settings/Version.h"
 #include "text/Normalisation.h"
+#include "text/TexteASCII.h"
 #include <QCommandLineParser>
 #include <QDate>
 #include <QDir>
 #include <QIODevice>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <memory>
 #include <algorithm>
 #include <iterator>
 #include <vector>
@@ -54,6 +61,7 @@ const char* const Aide =
     "                           aujourd'hui)\n"
     "  --staff FICHIER          charge l'export des personnels STS Web (XML)\n"
     "  --students FICHIER       charge l'export des élèves (ZIP ou XML)\n"
+    "                           FICHIER - (ici et pour --compare-…) : l'entrée standard\n"
     "  --export GROUPE=FICHIER  écrit le groupe GROUPE (Professeurs, Administration, ?, Eleves) en\n"
     "                           CSV après tous les imports ; FICHIER - : la sortie standard\n"
     "  --export GROUPE/NOEUD=FICHIER\n"
@@ -135,39 +143,111 @@ struct TMessages {
     QTextStream& Flux;
     bool Calme = false;
 
+    // Names from the files and the command line reach the terminal with their
+    // control characters made visible.
     void Information(const QString& message)
     {
         if (!Calme)
-            Flux << message << '\n';
+            Flux << ControlesVisibles(message, true) << '\n';
     }
     void Probleme(const QString& fichier, const QString& message)
     {
         if (Calme)
-            Flux << Programme << " : " << (fichier.isEmpty() ? QString() : QDir::toNativeSeparators(fichier) + " : ");
-        Flux << message << '\n';
+            Flux << Programme << " : "
+                 << (fichier.isEmpty() ? QString() : ControlesVisibles(QDir::toNativeSeparators(fichier)) + " : ");
+        Flux << ControlesVisibles(message, true) << '\n';
     }
 };
 
 // A write to the standard output that fails (full device, closed pipe) is an error with the system's reason.
 bool EcrireSortie(QIODevice& sortie, const QByteArray& octets, TMessages& messages)
 {
-    if (sortie.write(octets) == octets.size())
+    // Written straight to the descriptor, for the system's own reason when it fails.
+    auto* fichier = qobject_cast<QFile*>(&sortie);
+    const int code = fichier && fichier->handle() >= 0 ? EcrireDescripteur(fichier->handle(), octets) : -1;
+    if (code == 0 || (code < 0 && sortie.write(octets) == octets.size()))
         return true;
-    messages.Probleme(QString(), MessageImpossibleEcrire(QStringLiteral("sur la sortie standard"), sortie.errorString()));
+    messages.Probleme(QString(), MessageImpossibleEcrire(QStringLiteral("sur la sortie standard"),
+                                                         code > 0 ? RaisonEchecSortie(code) : sortie.errorString()));
     messages.Flux.flush();
     return false;
 }
 
 void ImprimerArbre(const TNoeud* n, int niveau, QByteArray& sortie)
 {
-    sortie += QString(niveau * 2, u' ').toUtf8() + n->Texte().toUtf8() + '\n';
+    sortie += QString(niveau * 2, u' ').toUtf8() + ControlesVisibles(n->Texte()).toUtf8() + '\n';
     for (int i = 0; i < n->NombreEnfants(); ++i)
         ImprimerArbre(n->Enfant(i), niveau + 1, sortie);
 }
 
+// "-" as an input file: the standard input, read once into a file of ours
+// (readable by us only, removed at the end) within an archive entry's budget,
+// then read as any file; messages name it "-" again.
+class TEntreeStandard {
+public:
+    static bool Designe(const QString& fichier) { return fichier == QLatin1String("-"); }
+
+    // The file to read for "-"; empty with the refusal in *erreur.
+    QString Chemin(QString* erreur)
+    {
+        if (!m_lue) {
+            m_lue = true;
+            Lire();
+        }
+        *erreur = m_erreur;
+        return m_erreur.isEmpty() ? m_fichier->fileName() : QString();
+    }
+
+    // A message of the reading, the file it read named as the user did.
+    QString Message(const QString& message) const
+    {
+        return m_fichier ? QString(message).replace(QDir::toNativeSeparators(m_fichier->fileName()), Nom) : message;
+    }
+
+private:
+    void Lire()
+    {
+        m_fichier = std::make_unique<QTemporaryFile>();
+        QFile entree;
+        if (!m_fichier->open() || !entree.open(fileno(stdin), QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+            m_erreur = QStringLiteral("Impossible de lire l'entrée standard : %1").arg(m_fichier->errorString());
+            return;
+        }
+        QByteArray morceau(1 << 20, Qt::Uninitialized);
+        qint64 total = 0;
+        for (;;) {
+            const qint64 n = entree.read(morceau.data(), morceau.size());
+            if (n < 0) {
+                m_erreur = QStringLiteral("Impossible de lire l'entrée standard : %1").arg(entree.errorString());
+                return;
+            }
+            if (n == 0)
+                break;
+            total += n;
+            if (total > TArchiveZip::TailleMaxEntree) {
+                m_erreur = QStringLiteral("L'entrée standard dépasse %1 Mo : elle n'est pas lue.")
+                               .arg(TArchiveZip::TailleMaxEntree >> 20);
+                return;
+            }
+            if (m_fichier->write(morceau.constData(), n) != n) {
+                m_erreur = MessageImpossibleEcrire(QDir::toNativeSeparators(m_fichier->fileName()),
+                                                   m_fichier->errorString());
+                return;
+            }
+        }
+        if (!m_fichier->flush())
+            m_erreur = MessageImpossibleEcrire(QDir::toNativeSeparators(m_fichier->fileName()), m_fichier->errorString());
+    }
+
+    const QString Nom = QStringLiteral("« - » (entrée standard)");
+    bool m_lue = false;
+    std::unique_ptr<QTemporaryFile> m_fichier;
+    QString m_erreur;
+};
+
 int ErreurUsage(QTextStream& erreurs, const QString& probleme)
 {
-    erreurs << Programme << " : " << probleme << "\nEssayez « " << Programme << " --help ».\n";
+    erreurs << Programme << " : " << ControlesVisibles(probleme) << "\nEssayez « " << Programme << " --help ».\n";
     erreurs.flush();
     return 1;
 }
@@ -407,6 +487,7 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
     TMessages messages{erreurs, commande.Calme};
     bool aVerifier = false;
     TSession session;
+    session.EcritureDonnees = false;
     // The window's lookup order without --app-dir; read only either way.
     const QString messageDemarrage =
         session.Demarrer(commande.Dossier.isEmpty()
@@ -424,10 +505,27 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
         session.FichierLogins = commande.Logins;
 
     const TContexteImport ctx = session.Contexte([&session] { return session.Prenoms; });
+    TEntreeStandard entreeStandard;
+    // The file to read for an input given on the command line; empty when "-" cannot be read.
+    auto aLire = [&](const QString& fichier) {
+        if (!TEntreeStandard::Designe(fichier))
+            return fichier;
+        QString refus;
+        const QString chemin = entreeStandard.Chemin(&refus);
+        if (!refus.isEmpty())
+            messages.Probleme(fichier, refus);
+        return chemin;
+    };
     for (const TEtape& e : commande.Etapes) {
+        const QString fichier = aLire(e.Fichier);
+        if (fichier.isEmpty()) {
+            statut = 2;
+            continue;
+        }
         // A file that cannot be read or is not well-formed changes nothing; the other steps still run.
-        const TResultatImport r = e.Type == TEtape::Personnels ? session.ImporterFichierPersonnels(ctx, e.Fichier)
-                                                               : session.ImporterFichierEleves(ctx, e.Fichier);
+        TResultatImport r = e.Type == TEtape::Personnels ? session.ImporterFichierPersonnels(ctx, fichier)
+                                                         : session.ImporterFichierEleves(ctx, fichier);
+        r.Message = entreeStandard.Message(r.Message);
         if (r.Etat != TResultatImport::Reussi) {
             messages.Probleme(e.Fichier, r.Message);
             statut = 2;
@@ -435,18 +533,18 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
             messages.Information(r.Message);
         }
         for (const TPointAVerifier& p : r.Points)
-            messages.Probleme(e.Fichier, QStringLiteral("Attention : ") + LignePoint(p));
+            messages.Probleme(e.Fichier, QStringLiteral("Attention : ") + entreeStandard.Message(LignePoint(p)));
         aVerifier = aVerifier || !r.Points.isEmpty();
     }
 
     // An export never replaces a file this run reads; one that is the standard
     // output goes through it, so that it and --tree follow each other.
-    std::vector<TIdentiteFichier> lus;
+    QStringList lus;
     for (const TEtape& e : commande.Etapes)
-        lus.push_back(IdentiteFichier(e.Fichier));
+        lus << e.Fichier;
     for (const QString& f : {commande.ComparerEleves, commande.ComparerPersonnels})
         if (!f.isEmpty())
-            lus.push_back(IdentiteFichier(f));
+            lus << f;
     const TIdentiteFichier sortieStandard = IdentiteSortieStandard();
     const TFormatCSV format = FormatCSV(session.Options);
     for (const TExport& x : commande.Exports) {
@@ -458,8 +556,13 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
             continue;
         }
         if (x.Chaque) {
-            const TResultatExport r =
-                ExporterDansDossier(FichiersDossier(SousGroupesAvecFiches(groupe)), format, x.Fichier);
+            const QList<TFichierDossier> fichiers = FichiersDossier(SousGroupesAvecFiches(groupe));
+            if (const QString refus = RefusFichierLu(CheminsDansDossier(fichiers, x.Fichier), lus); !refus.isEmpty()) {
+                messages.Probleme(x.Fichier, refus);
+                statut = 2;
+                continue;
+            }
+            const TResultatExport r = ExporterDansDossier(fichiers, format, x.Fichier);
             if (r.Etat != TResultatExport::Reussi) {
                 messages.Probleme(x.Fichier, r.Message);
                 statut = 2;
@@ -468,16 +571,13 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
             }
             continue;
         }
-        const TIdentiteFichier cible =
-            x.Fichier == QLatin1String("-") ? TIdentiteFichier() : IdentiteFichier(x.Fichier);
-        if (std::find(lus.cbegin(), lus.cend(), cible) != lus.cend()) {
-            erreurs << QStringLiteral("Le fichier %1 est lu par cette commande : l'export ne le remplace pas.")
-                           .arg(QDir::toNativeSeparators(x.Fichier))
-                    << '\n';
+        const bool versSortie = x.Fichier == QLatin1String("-");
+        if (const QString refus = versSortie ? QString() : RefusFichierLu({x.Fichier}, lus); !refus.isEmpty()) {
+            erreurs << ControlesVisibles(refus, true) << '\n';
             statut = 2;
             continue;
         }
-        if (x.Fichier == QLatin1String("-") || cible == sortieStandard) {
+        if (versSortie || IdentiteFichier(x.Fichier) == sortieStandard) {
             int nombre = 0;
             const QByteArray csv = ContenuCSV(noeud, format, &nombre);
             if (!EcrireSortie(sortie, csv, messages))
@@ -505,9 +605,14 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
                                          std::pair{TGenreComparaison::Personnels, commande.ComparerPersonnels}}) {
         if (fichier.isEmpty())
             continue;
-        const TResultatComparaison r = ComparerAvecFichier(ctx, genre, fichier);
+        const QString lu = aLire(fichier);
+        if (lu.isEmpty()) {
+            statut = 2;
+            continue;
+        }
+        const TResultatComparaison r = ComparerAvecFichier(ctx, genre, lu);
         if (r.Import.Etat != TResultatImport::Reussi) {
-            messages.Probleme(fichier, r.Import.Message);
+            messages.Probleme(fichier, entreeStandard.Message(r.Import.Message));
             statut = 2;
             continue;
         }
@@ -519,8 +624,14 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
             messages.Probleme(fichier, QStringLiteral("Attention : ") + LignePoint(p));
         aVerifier = aVerifier || !r.Comparaison.Points.isEmpty();
         QString echec;
+        if (!commande.DossierChangements.isEmpty()) {
+            QStringList cibles;
+            for (int i = 0; i < NbListesComparaison; ++i)
+                cibles << QDir(commande.DossierChangements).filePath(NomFichierListe(genre, TListeComparaison(i)));
+            echec = RefusFichierLu(cibles, lus);
+        }
         if (!commande.DossierChangements.isEmpty()
-            && !EcrireListesCSV(r.Comparaison, format, commande.DossierChangements, &echec)) {
+            && (!echec.isEmpty() || !EcrireListesCSV(r.Comparaison, format, commande.DossierChangements, &echec))) {
             messages.Probleme(commande.DossierChangements, echec);
             statut = 2;
         }
@@ -528,7 +639,11 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
     erreurs.flush();
 
     if (commande.Details
-        && !EcrireSortie(sortie, TextesDetail(session.NoeudEtablissement, &session.Etablissement.Nomenclatures).toUtf8(),
+        && !EcrireSortie(sortie,
+                         ControlesVisibles(TextesDetail(session.NoeudEtablissement,
+                                                        &session.Etablissement.Nomenclatures),
+                                           true)
+                             .toUtf8(),
                          messages))
         statut = 2;
     if (commande.Arbre) {

@@ -10,10 +10,11 @@
 
 int main(int argc, char** argv)
 {
+    // First: what the application opens must not take a closed standard stream's number.
+    PreparerConsole();
     QCoreApplication app(argc, argv);
     NommerApplication();
     ChargerTraductionsQt();
-    PreparerConsole();
     // Unbuffered: a write that fails (full device, closed pipe) is known at once, with its reason.
     QFile sortie;
     if (!sortie.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered))

@@ -52,7 +52,8 @@ QString LignePoint(const TPointAVerifier& p)
         r += (r.isEmpty() ? QString() : QStringLiteral(" ")) + QStringLiteral("(%1)").arg(p.Groupe);
     if (!p.Identifiant.isEmpty())
         r += (r.isEmpty() ? QString() : QStringLiteral(", ")) + p.Identifiant;
-    return r + QStringLiteral(" : ") + p.Message;
+    // Names and identifiers come from the files as they are.
+    return ControlesVisibles(r + QStringLiteral(" : ") + p.Message);
 }
 
 QString TextePoints(const QList<TPointAVerifier>& points)

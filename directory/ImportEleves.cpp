@@ -543,7 +543,7 @@ QString MessageXMLAbsent(const QStringList& entrees, const QString& nomAttendu)
     QStringList candidats;
     for (const QString& e : entrees)
         if (CandidatXML(e))
-            candidats << QStringLiteral("« %1 »").arg(e);
+            candidats << QStringLiteral("« %1 »").arg(ControlesVisibles(e));
     QString r = QStringLiteral("L'archive ne contient pas le fichier XML !\n"
                                "Entrée attendue : « %1 », ou un seul fichier .xml ; ")
                     .arg(nomAttendu);
@@ -621,7 +621,8 @@ TSourceEleves OuvrirSourceEleves(const QString& chemin)
     source.Fichier = chemin;
     auto entree = std::make_shared<TSourceEleves::TEntree>();
     entree->Chemin = chemin;
-    if (!MemeTexte(Extension(chemin), QStringLiteral(".ZIP"))) {
+    // An archive is read as one whatever its name says.
+    if (!MemeTexte(Extension(chemin), QStringLiteral(".ZIP")) && !TArchiveZip::EstArchive(chemin)) {
         QString raison;
         if (!OuvrirFichierEnLecture(chemin, &entree->Fichier, &raison)) {
             source.Etat = TSourceEleves::FichierIllisible;
@@ -652,7 +653,7 @@ TSourceEleves OuvrirSourceEleves(const QString& chemin)
         return source;
     }
     const auto it = entrees.cbegin() + choisie;
-    source.Fichier = QStringLiteral("%1 (%2)").arg(chemin, *it);
+    source.Fichier = QStringLiteral("%1 (%2)").arg(chemin, ControlesVisibles(*it));
     entree->Flux = archive.OuvrirEntree(int(it - entrees.cbegin()));
     if (!entree->Flux) {
         source.Etat = TSourceEleves::ErreurLecture;
@@ -676,6 +677,8 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
         return r;
 
     TLecteurXML xml;
+    // A UTF-8 export keeps every character of the names.
+    xml.GarderTousLesCaracteres(ctx.Options && ctx.Options->ExportCSVUTF8);
     TSourceEleves::TEntree* flux = source.Entree.get();
     if (flux)
         xml.ChargerFlux([flux](char* tampon, qint64 taille) { return flux->Lire(tampon, taille); });

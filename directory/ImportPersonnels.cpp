@@ -1,5 +1,6 @@
 #include "directory/ImportPersonnels.h"
 #include "directory/RacineExport.h"
+#include "platform/ArchiveZip.h"
 #include "directory/RemplacementGroupes.h"
 #include "platform/LecteurXML.h"
 #include "text/Accents.h"
@@ -108,7 +109,12 @@ public:
     // Where changes to nodes from before the import are noted, to be taken back.
     void DefinirRemplacement(TRemplacementGroupes* remplacement) { m_remplacement = remplacement; }
 
-    bool Charger(const QString& fichier, QString* raison) { return m_xml.ChargerFichier(fichier, raison); }
+    bool Charger(const QString& fichier, QString* raison)
+    {
+        // A UTF-8 export keeps every character of the names.
+        m_xml.GarderTousLesCaracteres(Options().ExportCSVUTF8);
+        return m_xml.ChargerFichier(fichier, raison);
+    }
     // Reads the document loaded; the tree changes as it goes.
     void Lire();
     bool Interrompue() const { return !m_tropDeNoeuds && !m_tropDeTexte && (m_arret || m_xml.Interrompu()); }
@@ -648,6 +654,11 @@ TResultatImport ImporterPersonnels(const TContexteImport& ctx, const QString& fi
     TCompteursPersonnels nouveauxCompteurs;
     TEtablissement nouvelEtab;
     QString raison;
+    if (TArchiveZip::EstArchive(fichier)) {
+        r.Etat = TResultatImport::Refuse;
+        r.Message = MessageArchiveRefusee(fichier);
+        return r;
+    }
     TLecturePersonnels lecture(ctx, racine, nouvelEtab, nouveauxCompteurs);
     if (!lecture.Charger(fichier, &raison)) {
         r.Etat = TResultatImport::Refuse;

@@ -1,5 +1,6 @@
 #include "directory/RacineExport.h"
 #include "text/TexteASCII.h"
+#include <QDir>
 
 namespace {
 const QString CommandePersonnels = QStringLiteral("Charger le fichier XML STS Web (sts_emp_NumEtab_Année.XML)");
@@ -23,6 +24,14 @@ TGenreExport GenreRacine(const QString& racine)
         if (MemeTexte(racine, QLatin1String(r.Nom)))
             return r.Genre;
     return TGenreExport::Inconnu;
+}
+
+QString MessageArchiveRefusee(const QString& fichier)
+{
+    return QStringLiteral("Le fichier %1 est une archive ZIP, pas l'export des personnels de STS Web (sts_emp, "
+                          "un fichier XML).\nC'est probablement l'export des élèves : chargez-le par le menu « %2 » (--students avec "
+                          "plexa-export-cli).")
+        .arg(QDir::toNativeSeparators(fichier), CommandeEleves);
 }
 
 QString MessageRacineRefusee(TGenreExport attendu, const QString& racine)

@@ -18,3 +18,5 @@ TGenreExport GenreRacine(const QString& racine);
 // The refusal of a document whose root is not the one the import reads
 // (Personnels or Eleves): what it is not, its root, and what it is when known.
 QString MessageRacineRefusee(TGenreExport attendu, const QString& racine);
+// The refusal of a ZIP archive where the staff export, an XML file, is expected.
+QString MessageArchiveRefusee(const QString& fichier);

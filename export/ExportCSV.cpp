@@ -2,6 +2,7 @@
 #include "directory/Nomenclatures.h"
 #include "platform/CodePage.h"
 #include "platform/EcritureFichier.h"
+#include "platform/IdentiteFichier.h"
 #include "text/TexteASCII.h"
 #include <QDir>
 #include <QFileInfo>
@@ -144,6 +145,24 @@ QByteArray EncoderCSV(const QString& texte, bool utf8)
     return utf8 ? QByteArray("\xEF\xBB\xBF") + texte.toUtf8() : CodePage::VersWindows1252(texte);
 }
 
+namespace {
+// Names Windows keeps for its devices, whatever follows a dot and letter case:
+// "CON.CSV" opens the console there.
+bool NomReserveWindows(QString base)
+{
+    // Windows drops the spaces and dots that end a name before it looks.
+    while (base.endsWith(u' ') || base.endsWith(u'.'))
+        base.chop(1);
+    base = MajusculesASCII(base);
+    static const QStringList reserves{QStringLiteral("CON"), QStringLiteral("PRN"), QStringLiteral("AUX"),
+                                      QStringLiteral("NUL"), QStringLiteral("CONIN$"), QStringLiteral("CONOUT$")};
+    if (reserves.contains(base))
+        return true;
+    return base.size() == 4 && (base.startsWith(QLatin1String("COM")) || base.startsWith(QLatin1String("LPT")))
+           && QStringLiteral("123456789\u00B9\u00B2\u00B3").contains(base[3]);
+}
+} // namespace
+
 QString NomFichierValide(const QString& texte)
 {
     if (texte == QLatin1String("?"))
@@ -152,6 +171,9 @@ QString NomFichierValide(const QString& texte)
     for (QChar& c : nom)
         if (QStringLiteral("\\/:*?\"<>|").contains(c) || c < u' ')
             c = u'_';
+    const qsizetype point = nom.indexOf(u'.');
+    if (NomReserveWindows(nom.left(point < 0 ? nom.size() : point)))
+        nom.insert(point < 0 ? nom.size() : point, u'_');
     return nom;
 }
 
@@ -185,6 +207,18 @@ QString MessageImpossibleEcrire(const QString& cible, const QString& raison)
     return QStringLiteral("Impossible d'écrire ") + cible + (raison.isEmpty() ? QString() : u'\n' + raison);
 }
 
+QString RefusFichierLu(const QStringList& cibles, const QStringList& lus)
+{
+    QList<TIdentiteFichier> identites;
+    for (const QString& f : lus)
+        identites << IdentiteFichier(f);
+    for (const QString& c : cibles)
+        if (identites.contains(IdentiteFichier(c)))
+            return QStringLiteral("Le fichier %1 est lu par cette commande : l'export ne le remplace pas.")
+                .arg(QDir::toNativeSeparators(c));
+    return QString();
+}
+
 TResultatExport EcrireCSV(const QString& fichier, const QByteArray& contenu, int nombre)
 {
     TResultatExport r;
@@ -206,9 +240,10 @@ QList<TFichierDossier> FichiersDossier(const QList<const TNoeud*>& noeuds)
     for (const TNoeud* n : noeuds) {
         const QString base = NomFichierValide(n->Texte());
         QString candidat = base + QStringLiteral(".CSV");
-        for (int rang = 2; pris.contains(MajusculesASCII(candidat)); ++rang)
+        // Letter case compared as the file systems that ignore it may: every letter, not only ASCII.
+        for (int rang = 2; pris.contains(candidat.toCaseFolded()); ++rang)
             candidat = QStringLiteral("%1 (%2).CSV").arg(base).arg(rang);
-        pris.insert(MajusculesASCII(candidat));
+        pris.insert(candidat.toCaseFolded());
         fichiers.push_back({n, candidat});
     }
     return fichiers;
@@ -225,6 +260,14 @@ QList<const TNoeud*> SousGroupesAvecFiches(const TNoeud* groupe)
                 break;
             }
     }
+    return r;
+}
+
+QStringList CheminsDansDossier(const QList<TFichierDossier>& fichiers, const QString& dossier)
+{
+    QStringList r;
+    for (const TFichierDossier& f : fichiers)
+        r << QDir(dossier).filePath(f.Nom);
     return r;
 }
 
@@ -249,12 +292,18 @@ TResultatExport ExporterDansDossier(const QList<TFichierDossier>& fichiers, cons
     QStringList lignes, echecs;
     const TBalayageUnique balayage;
     for (const TFichierDossier& f : fichiers) {
-        const TResultatExport x = ExporterCSV(f.Noeud, format, QDir(dossier).filePath(f.Nom));
-        if (x.Etat == TResultatExport::Reussi) {
-            lignes << QStringLiteral("%1 : %2 utilisateurs").arg(f.Nom).arg(x.Nombre);
-            r.Nombre += x.Nombre;
+        if (!GroupeExportable(f.Noeud)) {
+            echecs << MessageRienAExporter;
+            continue;
+        }
+        int nombre = 0;
+        const TResultatEcriture e = EcrireDansDossier(dossier, f.Nom, ContenuCSV(f.Noeud, format, &nombre));
+        if (e.Reussi) {
+            lignes << QStringLiteral("%1 : %2 utilisateurs").arg(f.Nom).arg(nombre);
+            r.Nombre += nombre;
         } else {
-            echecs << x.Message;
+            echecs << MessageImpossibleEcrire(QDir::toNativeSeparators(QDir(dossier).filePath(f.Nom)),
+                                              RaisonEchecEcriture(e));
         }
     }
     r.Etat = echecs.isEmpty() ? TResultatExport::Reussi : TResultatExport::Echec;

@@ -45,10 +45,16 @@ extern const QString MessageRienAExporter;
 // "Impossible d'écrire %s", then the system's reason on a second line when there is one.
 QString MessageImpossibleEcrire(const QString& cible, const QString& raison);
 
-// A node's text made a file name: "?" is "Autres", and characters no file name may hold become "_".
+// A node's text made a file name: "?" is "Autres", characters no file name may
+// hold become "_", and a name Windows keeps for a device (CON, NUL, COM1…) gets
+// "_" after it.
 QString NomFichierValide(const QString& texte);
 // Name of a node's file when several are written into one folder: NomFichierValide and ".CSV".
 QString NomFichierGroupe(const QString& texte);
+
+// An export never replaces a file the run reads: the refusal when one of the
+// targets is one of those files as the system sees it (links, other names), empty otherwise.
+QString RefusFichierLu(const QStringList& cibles, const QStringList& lus);
 
 // Writes the file atomically and gives the box to show.
 TResultatExport ExporterCSV(const TNoeud* noeud, const TFormatCSV& format, const QString& fichier);
@@ -61,10 +67,12 @@ struct TFichierDossier {
     QString Nom;
 };
 // The files of nodes exported side by side, named by NomFichierGroupe; a name already
-// taken (ASCII case ignored) gets " (2)", " (3)"... before ".CSV".
+// taken (letter case ignored, full Unicode case folding) gets " (2)", " (3)"... before ".CSV".
 QList<TFichierDossier> FichiersDossier(const QList<const TNoeud*>& noeuds);
 // The sub-groups of a top-level group that hold at least one person record, in tree order.
 QList<const TNoeud*> SousGroupesAvecFiches(const TNoeud* groupe);
+// Paths of the files in the folder.
+QStringList CheminsDansDossier(const QList<TFichierDossier>& fichiers, const QString& dossier);
 // Names of the files that are already in the folder.
 QStringList FichiersExistants(const QList<TFichierDossier>& fichiers, const QString& dossier);
 

@@ -60,11 +60,11 @@ bool EcrireListesCSV(const TComparaison& comparaison, const TFormatCSV& format, 
     }
     for (int i = 0; i < NbListesComparaison; ++i) {
         const auto liste = TListeComparaison(i);
-        const QString fichier = QDir(dossier).filePath(NomFichierListe(comparaison.Genre, liste));
-        const TResultatEcriture e = EcrireFichierAtomique(fichier, ContenuCSVListe(comparaison, liste, format));
+        const QString nom = NomFichierListe(comparaison.Genre, liste);
+        const TResultatEcriture e = EcrireDansDossier(dossier, nom, ContenuCSVListe(comparaison, liste, format));
         if (!e.Reussi) {
             if (erreur)
-                *erreur = RapportEchecEcriture(fichier, e.Code);
+                *erreur = RapportEchecEcriture(QDir(dossier).filePath(nom), e);
             return false;
         }
     }

@@ -65,6 +65,17 @@ TFenetrePrincipale::TFenetrePrincipale(IDialogues* dialogues, const QString& dos
     if (!manqueDiscco.isEmpty())
         m_dialogues->Erreur(nullptr, manqueDiscco);
     m_lectureSeule = !m_session.VerrouillerDonnees();
+    // A holder nobody can check from here (another computer, an old lock): the
+    // user may take the folder over, once told who holds it.
+    if (m_lectureSeule && m_session.VerrouReprenable()
+        && m_dialogues->Question(nullptr, m_session.MessageDonneesOccupees()
+                                              + QStringLiteral("\n\nSi aucune fenêtre de PLEXA Export n'est plus "
+                                                               "ouverte sur ce dossier, vous pouvez le reprendre. "
+                                                               "Reprendre le dossier ?"))) {
+        m_lectureSeule = !m_session.ReprendreDonnees();
+        if (m_lectureSeule)
+            m_dialogues->Erreur(nullptr, QStringLiteral("Le dossier n'a pas pu être repris : il reste en lecture seule."));
+    }
 
     CreerMenus();
     CreerOnglets();
@@ -77,7 +88,8 @@ TFenetrePrincipale::TFenetrePrincipale(IDialogues* dialogues, const QString& dos
         m_actionExporterComptes->setEnabled(false);
         m_ongletPrenoms->Editeur()->setReadOnly(true);
         m_ongletDisciplines->DefinirLectureSeule(true);
-        m_dialogues->Information(nullptr, m_session.MessageDonneesOccupees());
+        if (!m_session.VerrouReprenable())
+            m_dialogues->Information(nullptr, m_session.MessageDonneesOccupees());
     }
     m_fenetreAttente = new TFenetreAttente(this);
     m_boiteAPropos = new TBoiteAPropos(this);
@@ -208,7 +220,9 @@ void TFenetrePrincipale::CreerOnglets()
             [this](const QPoint& p) { m_ongletDisciplines->OuvrirMenu(m_onglets->tabBar()->mapToGlobal(p)); });
 
     connect(m_onglets, &QTabWidget::currentChanged, this,
-            [this] { m_actionEnregistrerPrenoms->setEnabled(m_onglets->currentWidget() == m_ongletPrenoms); });
+            [this] {
+                m_actionEnregistrerPrenoms->setEnabled(!m_lectureSeule && m_onglets->currentWidget() == m_ongletPrenoms);
+            });
     m_onglets->setCurrentIndex(0);
     m_ongletDisciplines->Remplir();
     m_ongletPrenoms->DefinirPrenoms(m_session.Prenoms);
@@ -271,7 +285,8 @@ void TFenetrePrincipale::EnregistrerReglages()
 
 bool TFenetrePrincipale::EnregistrerPrenoms()
 {
-    if (m_importEnCours)
+    // Another window holds the data folder: what it saves stays.
+    if (m_importEnCours || m_lectureSeule)
         return false;
     const QString fichier = m_session.Dossiers.Donnees + QStringLiteral("PrenomsAccentues.TXT");
     const TResultatEcriture r =
@@ -297,7 +312,10 @@ void TFenetrePrincipale::ModifierReglagesComptes()
         m_session.Options.Comptes = reglages;
 }
 
-void TFenetrePrincipale::AfficherTitre() { setWindowTitle(m_session.Caption()); }
+void TFenetrePrincipale::AfficherTitre()
+{
+    setWindowTitle(m_session.Caption() + (m_lectureSeule ? QStringLiteral(" (lecture seule)") : QString()));
+}
 
 void TFenetrePrincipale::AfficherDetail()
 {

@@ -191,6 +191,10 @@ void TFenetrePrincipale::ExporterGroupe()
     if (fichier.isEmpty())
         return;
     RetenirDossier(m_preferences.DossierCSV, fichier);
+    if (const QString refus = RefusFichierLu({fichier}, m_session.FichiersLus); !refus.isEmpty()) {
+        m_dialogues->Erreur(this, refus);
+        return;
+    }
     const TResultatExport r = ExporterCSV(noeud, FormatCSV(m_session.Options), fichier);
     if (r.Etat == TResultatExport::Reussi)
         m_dialogues->Information(this, r.Message);
@@ -234,6 +238,10 @@ void TFenetrePrincipale::ExporterDansUnDossier(const QList<const TNoeud*>& noeud
     m_preferences.DossierCSV = QDir(dossier).absolutePath();
 
     const QList<TFichierDossier> fichiers = FichiersDossier(noeuds);
+    if (const QString refus = RefusFichierLu(CheminsDansDossier(fichiers, dossier), m_session.FichiersLus); !refus.isEmpty()) {
+        m_dialogues->Erreur(this, refus);
+        return;
+    }
     const QStringList existants = FichiersExistants(fichiers, dossier);
     if (!existants.isEmpty() && !m_dialogues->Remplacer(this, dossier, existants))
         return;

@@ -88,6 +88,18 @@ QString TexteTrop(qint64 limite)
     return QStringLiteral("Le fichier de l'archive est trop volumineux (plus de %1 Mo une fois décompressé).")
         .arg(limite >> 20 ? limite >> 20 : 1);
 }
+
+// A local header, or the end of an empty archive.
+bool DebutZip(const QByteArray& debut)
+{
+    return debut == QByteArrayLiteral("PK\x03\x04") || debut == QByteArrayLiteral("PK\x05\x06");
+}
+}
+
+bool TArchiveZip::EstArchive(const QString& chemin)
+{
+    QFile f(chemin);
+    return f.open(QIODevice::ReadOnly) && DebutZip(f.read(4));
 }
 
 TEntreeZip::~TEntreeZip()
@@ -128,10 +140,12 @@ bool TArchiveZip::Ouvrir(const QString& chemin)
     Fermer();
     m_erreur.clear();
     // The usual reasons (missing, a folder, refused) in the same words as for any file.
+    bool debutZip = false;
     {
         QFile essai;
         if (!OuvrirFichierEnLecture(chemin, &essai, &m_erreur))
             return false;
+        debutZip = DebutZip(essai.read(4));
     }
     int code = 0;
     // Without the strict check of the local headers against the central
@@ -140,7 +154,11 @@ bool TArchiveZip::Ouvrir(const QString& chemin)
     // as other tools read it. Each entry's size and CRC are still checked as it is read.
     m_zip = zip_open(NomPourLibzip(chemin).constData(), ZIP_RDONLY, &code);
     if (!m_zip) {
-        m_erreur = TexteErreurCode(code);
+        // Its end, where the list of its files stands, is missing or unreadable.
+        m_erreur = code == ZIP_ER_NOZIP && debutZip
+                       ? QStringLiteral("L'archive est endommagée ou coupée avant sa fin (copie ou "
+                                        "téléchargement incomplet) : la liste de ses fichiers est illisible.")
+                       : TexteErreurCode(code);
         return false;
     }
     // Two entries of one name: which one is meant cannot be told.

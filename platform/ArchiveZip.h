@@ -48,6 +48,8 @@ public:
 
     // Opens the archive read-only, with a consistency check; false with Erreur() set.
     bool Ouvrir(const QString& chemin);
+    // Whether the file begins as a ZIP archive does, whatever its name.
+    static bool EstArchive(const QString& chemin);
     void Fermer();
     bool EstOuverte() const { return m_zip != nullptr; }
 

@@ -7,6 +7,8 @@
 #include <QSet>
 
 #ifdef Q_OS_WIN
+#include <cerrno>
+#include <io.h>
 #include <iterator>
 #include <windows.h>
 #else
@@ -24,6 +26,9 @@ bool g_disquePlein = false;
 
 // As many links as the system itself follows before it gives up on a loop.
 constexpr int kSautsMax = 40;
+// A FIFO's reader gets two seconds to open it.
+[[maybe_unused]] constexpr int kEssaisTube = 100;
+[[maybe_unused]] constexpr int kAttenteTube = 20000; // µs
 
 // Our temporaries: hidden, beside their target, recognised by their name.
 const QLatin1String kPrefixeTemporaire(".plexa-");
@@ -54,12 +59,28 @@ QString CheminReel(const QString& fichier)
     return info.absoluteFilePath();
 }
 
-// Hidden name beside the target, unique enough with a retry on collision. Short
-// whatever the target's name, which may already be as long as the system allows.
-QString NomTemporaire(const QString& cible)
+// Hidden name, unique enough with a retry on collision. Short whatever the
+// target's name, which may already be as long as the system allows.
+QString NomTemporaireSeul()
 {
-    return QFileInfo(cible).absolutePath() + QLatin1Char('/') + kPrefixeTemporaire
-           + QString::number(QRandomGenerator::global()->generate64(), 36) + kSuffixeTemporaire;
+    return kPrefixeTemporaire + QString::number(QRandomGenerator::global()->generate64(), 36) + kSuffixeTemporaire;
+}
+
+[[maybe_unused]] QString NomTemporaire(const QString& cible)
+{
+    return QFileInfo(cible).absolutePath() + QLatin1Char('/') + NomTemporaireSeul();
+}
+
+// A name a folder export may write: one entry of the folder, nothing else.
+bool NomDansDossier(const QString& nom)
+{
+    return !nom.isEmpty() && nom != QLatin1String(".") && nom != QLatin1String("..") && !nom.contains(u'/')
+           && !nom.contains(u'\\') && !nom.contains(QChar(0));
+}
+
+TResultatEcriture PasUnFichier(int code, const QString& nature)
+{
+    return Echec(code, QStringLiteral("c'est %1, pas un fichier ordinaire : rien n'y est écrit").arg(nature));
 }
 
 // The folders already swept while a TBalayageUnique lives; null otherwise.
@@ -97,7 +118,7 @@ void RetirerTemporairesAbandonnes(const QString& dossier)
         DeleteFileW(QDir::toNativeSeparators(chemin).toStdWString().c_str());
 }
 
-TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
+TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu, int)
 {
     RetirerTemporairesAbandonnes(QFileInfo(cible).absolutePath());
     const std::wstring destination = QDir::toNativeSeparators(cible).toStdWString();
@@ -151,6 +172,7 @@ TResultatEcriture EcrireDirectement(const QString&, const QByteArray&)
 
 constexpr int kAccesRefuse = ERROR_ACCESS_DENIED;
 constexpr int kTropDeLiens = ERROR_CANT_RESOLVE_FILENAME;
+constexpr int kNomRefuse = ERROR_INVALID_NAME;
 
 #else
 
@@ -195,12 +217,13 @@ void RetirerTemporairesAbandonnes(const QString& dossier)
     }
 }
 
-// A new temporary, locked; -1 with errno set when the folder refuses it.
-int CreerTemporaire(const QString& cible, QByteArray* temporaire)
+// A new temporary in the folder, locked; -1 with errno set when the folder refuses it.
+int CreerTemporaire(int dossier, mode_t mode, QByteArray* temporaire)
 {
     for (int essai = 0; essai < 100; ++essai) {
-        *temporaire = QFile::encodeName(NomTemporaire(cible));
-        const int fd = ::open(temporaire->constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        *temporaire = QFile::encodeName(NomTemporaireSeul());
+        const int fd = ::openat(dossier, temporaire->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                                mode);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -216,41 +239,55 @@ int CreerTemporaire(const QString& cible, QByteArray* temporaire)
     return -1;
 }
 
-TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu)
+// Replaces the entry nom of the open folder by a new file; mode: its exact
+// permissions, -1 for the system's default.
+TResultatEcriture RemplacerDans(int dossier, const QString& cible, const QByteArray& nom, const QByteArray& contenu,
+                                int mode)
 {
     RetirerTemporairesAbandonnes(QFileInfo(cible).absolutePath());
-    const QByteArray destination = QFile::encodeName(cible);
     QByteArray temporaire;
-    const int fd = CreerTemporaire(cible, &temporaire);
+    // Created no wider than asked, whatever happens before the change of mode.
+    const int fd = CreerTemporaire(dossier, mode < 0 ? 0666 : mode_t(mode & 0777), &temporaire);
     // Rewriting the file where it stands could leave it cut by a kill: refused.
     if (fd < 0)
         return errno == EACCES || errno == EPERM || errno == EROFS ? DossierFerme(cible, errno) : Echec(errno);
-
-    // The new file keeps the permissions of the one it replaces.
-    struct stat ancien;
-    if (::stat(destination.constData(), &ancien) == 0)
-        ::fchmod(fd, ancien.st_mode & 07777);
+    if (mode >= 0)
+        ::fchmod(fd, mode_t(mode));
 
     int code = 0;
     if (!EcrireTout(fd, contenu) || ::fsync(fd) != 0)
         code = errno;
-    if (code == 0 && ::rename(temporaire.constData(), destination.constData()) != 0)
+    if (code == 0 && ::renameat(dossier, temporaire.constData(), dossier, nom.constData()) != 0)
         code = errno;
     if (code != 0)
-        ::unlink(temporaire.constData());
+        ::unlinkat(dossier, temporaire.constData(), 0);
     // Closed last: the lock lasts until the temporary is gone one way or the other.
     if (::close(fd) != 0 && code == 0)
         code = errno;
     if (code != 0)
         return Echec(code);
-
     // The rename itself reaches the disk with its folder.
-    const int dossier = ::open(QFile::encodeName(QFileInfo(cible).absolutePath()).constData(), O_RDONLY | O_CLOEXEC);
-    if (dossier >= 0) {
-        ::fsync(dossier);
-        ::close(dossier);
-    }
+    ::fsync(dossier);
     return TResultatEcriture();
+}
+
+int OuvrirDossier(const QString& dossier)
+{
+    return ::open(QFile::encodeName(dossier).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+}
+
+TResultatEcriture Remplacer(const QString& cible, const QByteArray& contenu, int modeNouveau)
+{
+    const QFileInfo info(cible);
+    const int dossier = OuvrirDossier(info.absolutePath());
+    if (dossier < 0)
+        return Echec(errno);
+    // The new file keeps the permissions of the one it replaces.
+    const int ancien = ModeFichier(cible);
+    const int mode = ancien >= 0 ? ancien : modeNouveau;
+    const TResultatEcriture r = RemplacerDans(dossier, cible, QFile::encodeName(info.fileName()), contenu, mode);
+    ::close(dossier);
+    return r;
 }
 
 // An existing device, FIFO or socket, the path followed as the system follows
@@ -262,12 +299,29 @@ bool CibleSpeciale(const QString& fichier)
            && !S_ISDIR(etat.st_mode);
 }
 
+// A pipe nobody reads would hold the write forever: refused, once a reader
+// that is just starting had a moment to open it.
+int OuvrirTube(const QByteArray& nom)
+{
+    for (int essai = 0;; ++essai) {
+        const int fd = ::open(nom.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
+        if (fd >= 0 || errno != ENXIO || essai == kEssaisTube)
+            return fd;
+        ::usleep(kAttenteTube);
+    }
+}
+
 // Written to as cp would: no temporary, no rename, no change of permissions.
 TResultatEcriture EcrireDirectement(const QString& fichier, const QByteArray& contenu)
 {
-    const int fd = ::open(QFile::encodeName(fichier).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    const QByteArray nom = QFile::encodeName(fichier);
+    struct stat etat;
+    const bool tube = ::stat(nom.constData(), &etat) == 0 && S_ISFIFO(etat.st_mode);
+    const int fd = tube ? OuvrirTube(nom) : ::open(nom.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return Echec(errno);
+        return errno == ENXIO && tube ? Echec(ENXIO, QStringLiteral("aucun programme ne lit ce tube")) : Echec(errno);
+    if (tube)
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     int code = EcrireTout(fd, contenu) ? 0 : errno;
     if (::close(fd) != 0 && code == 0)
         code = errno;
@@ -276,6 +330,7 @@ TResultatEcriture EcrireDirectement(const QString& fichier, const QByteArray& co
 
 constexpr int kAccesRefuse = EACCES;
 constexpr int kTropDeLiens = ELOOP;
+constexpr int kNomRefuse = EINVAL;
 
 // strerror_r comes in two forms: XSI returns a status, GNU returns the text.
 [[maybe_unused]] const char* TexteStrerror(int resultat, const char* tampon)
@@ -291,7 +346,7 @@ constexpr int kTropDeLiens = ELOOP;
 
 }  // namespace
 
-TResultatEcriture EcrireFichierAtomique(const QString& fichier, const QByteArray& contenu)
+TResultatEcriture EcrireFichierAtomique(const QString& fichier, const QByteArray& contenu, int modeNouveau)
 {
     if (CibleSpeciale(fichier))
         return EcrireDirectement(fichier, contenu);
@@ -303,7 +358,66 @@ TResultatEcriture EcrireFichierAtomique(const QString& fichier, const QByteArray
         return Echec(kTropDeLiens);
     if (info.exists() && !info.isDir() && !(info.permissions() & QFileDevice::WriteOwner))
         return Echec(kAccesRefuse);
-    return Remplacer(cible, contenu);
+    return Remplacer(cible, contenu, modeNouveau);
+}
+
+int ModeFichier(const QString& fichier)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(fichier);
+    return -1;
+#else
+    struct stat etat;
+    return ::stat(QFile::encodeName(fichier).constData(), &etat) == 0 ? int(etat.st_mode & 07777) : -1;
+#endif
+}
+
+TResultatEcriture EcrireDansDossier(const QString& dossier, const QString& nom, const QByteArray& contenu,
+                                    const TOptionsEcritureDossier& options)
+{
+    const QString chemin = QDir(dossier).filePath(nom);
+    if (!NomDansDossier(nom))
+        return Echec(kNomRefuse, QStringLiteral("« %1 » n'est pas un nom de fichier de ce dossier").arg(nom));
+#ifdef Q_OS_WIN
+    const QFileInfo info(chemin);
+    if (info.isSymLink() || info.isJunction() || info.isShortcut())
+        return PasUnFichier(ERROR_ACCESS_DENIED, QStringLiteral("un lien"));
+    if (info.isDir())
+        return PasUnFichier(ERROR_ACCESS_DENIED, QStringLiteral("un dossier"));
+    if (info.exists() && !(info.permissions() & QFileDevice::WriteOwner))
+        return Echec(kAccesRefuse);
+    return Remplacer(info.absoluteFilePath(), contenu, -1);
+#else
+    const int d = OuvrirDossier(dossier);
+    if (d < 0)
+        return Echec(errno);
+    const QByteArray octets = QFile::encodeName(nom);
+    struct stat etat;
+    int mode = -1;
+    TResultatEcriture r;
+    if (::fstatat(d, octets.constData(), &etat, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISLNK(etat.st_mode))
+            r = PasUnFichier(ELOOP, QStringLiteral("un lien symbolique"));
+        else if (S_ISFIFO(etat.st_mode))
+            r = PasUnFichier(EINVAL, QStringLiteral("un tube (FIFO)"));
+        else if (S_ISDIR(etat.st_mode))
+            r = PasUnFichier(EISDIR, QStringLiteral("un dossier"));
+        else if (S_ISSOCK(etat.st_mode))
+            r = PasUnFichier(EINVAL, QStringLiteral("une socket"));
+        else if (!S_ISREG(etat.st_mode))
+            r = PasUnFichier(EINVAL, QStringLiteral("un périphérique"));
+        // Tests run as root, which may write anywhere: the permission bit decides.
+        else if (!(etat.st_mode & S_IWUSR))
+            r = Echec(kAccesRefuse);
+        mode = int(etat.st_mode & 07777);
+    }
+    if (options.Prive)
+        mode = 0600;
+    if (r.Reussi)
+        r = RemplacerDans(d, chemin, octets, contenu, mode);
+    ::close(d);
+    return r;
+#endif
 }
 
 TBalayageUnique::TBalayageUnique() : m_exterieur(!g_dossiersBalayes)
@@ -345,6 +459,32 @@ QString MessageErreurSysteme(int code)
             break;
         }
     return texte.left(255);
+}
+
+int EcrireDescripteur(int descripteur, const QByteArray& contenu)
+{
+#ifdef Q_OS_WIN
+    for (qsizetype fait = 0; fait < contenu.size();) {
+        const int n = ::_write(descripteur, contenu.constData() + fait, unsigned(qMin<qsizetype>(contenu.size() - fait, 1 << 20)));
+        if (n < 0)
+            return errno;
+        fait += n;
+    }
+    return 0;
+#else
+    return EcrireOctets(descripteur, contenu.constData(), contenu.size()) ? 0 : errno;
+#endif
+}
+
+QString RaisonEchecSortie(int code)
+{
+#ifndef Q_OS_WIN
+    if (code == EPIPE)
+        return QStringLiteral("le programme qui la lisait s'est arrêté (tube fermé)");
+#endif
+    if (code == EBADF)
+        return QStringLiteral("elle est fermée");
+    return MessageErreurSysteme(code);
 }
 
 QString RaisonEchecEcriture(const TResultatEcriture& r)

@@ -43,11 +43,18 @@ QString NomCopieFichierEndommage(const QString& fichier, const QDate& date)
 QString MessageFichierDonneesEndommage(const QString& fichier, const TLecteurXML& xml)
 {
     return QStringLiteral("Le fichier %1 est endommagé : sa lecture s'arrête à la ligne %2, colonne %3.\n%4\n"
-                          "Seul ce qui précède a été lu. Avant d'être remplacé, le fichier sera gardé sous le nom %5.")
-        .arg(QDir::toNativeSeparators(fichier))
-        .arg(xml.LigneErreur())
-        .arg(xml.ColonneErreur())
-        .arg(xml.RaisonErreur(), QDir::toNativeSeparators(NomCopieFichierEndommage(fichier, QDate::currentDate())));
+                          "Seul ce qui précède a été lu.")
+               .arg(QDir::toNativeSeparators(fichier))
+               .arg(xml.LigneErreur())
+               .arg(xml.ColonneErreur())
+               .arg(xml.RaisonErreur())
+           + PhraseCopieFichierEndommage(fichier);
+}
+
+QString PhraseCopieFichierEndommage(const QString& fichier)
+{
+    return QStringLiteral(" Avant d'être remplacé, le fichier sera gardé sous le nom %1.")
+        .arg(QDir::toNativeSeparators(NomCopieFichierEndommage(fichier, QDate::currentDate())));
 }
 
 QString MessageFichierDonneesIllisible(const QString& fichier, const QString& raison)
@@ -66,7 +73,8 @@ QString EcrireFichierDonnees(const QString& fichier, const QByteArray& contenu)
             if (!original.open(QIODevice::ReadOnly))
                 return RapportEchecEcriture(fichier, EACCES);
             const QString copie = NomCopieFichierEndommage(fichier, QDate::currentDate());
-            const TResultatEcriture r = EcrireFichierAtomique(copie, original.readAll());
+            // Never readable by more people than the file it keeps.
+            const TResultatEcriture r = EcrireFichierAtomique(copie, original.readAll(), ModeFichier(fichier));
             if (!r.Reussi)
                 return RapportEchecEcriture(copie, r);
         }

@@ -19,6 +19,9 @@ QString EnteteFichierXML(const QString& baliseRacine, const QString& version, co
 QString EcrireFichierDonnees(const QString& fichier, const QByteArray& contenu);
 // "<fichier>.<yyyy-MM-dd>.bak", numbered when that name is taken.
 QString NomCopieFichierEndommage(const QString& fichier, const QDate& date);
+// " Avant d'être remplacé, le fichier sera gardé sous le nom …": the end of the
+// message below, which a run that writes no data file leaves out.
+QString PhraseCopieFichierEndommage(const QString& fichier);
 // The start-up message for such a file read only up to a fault, or not at all.
 QString MessageFichierDonneesEndommage(const QString& fichier, const TLecteurXML& xml);
 QString MessageFichierDonneesIllisible(const QString& fichier, const QString& raison);

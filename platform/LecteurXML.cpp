@@ -60,14 +60,16 @@ QString Vers8Bits(QString s)
     return s;
 }
 
-// Bytes that the parser hands over (UTF-8) as 8-bit text; ASCII costs no decoding.
-QString Texte8Bits(const char* s, qsizetype n)
+// Bytes that the parser hands over (UTF-8) as 8-bit text, or as they are with
+// tous; ASCII costs no decoding.
+QString Texte8Bits(const char* s, qsizetype n, bool tous = false)
 {
     for (qsizetype i = 0; i < n; ++i)
         if (static_cast<unsigned char>(s[i]) >= 0x80) {
             // A text may begin with U+FEFF: a character like any other here, not a byte-order mark.
             QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
-            return Vers8Bits(utf8.decode(QByteArrayView(s, n)));
+            const QString texte = utf8.decode(QByteArrayView(s, n));
+            return tous ? texte : Vers8Bits(texte);
         }
     return QString::fromLatin1(s, n);
 }
@@ -300,6 +302,7 @@ struct TLecteurXML::TPrive {
     std::vector<TAttribut> Attributs;
     mutable QString TexteCourant;
     mutable bool TexteFait = false;
+    bool TousLesCaracteres = false;
     // Name of the last start or end tag, given to the text that follows it.
     const QString* DernierNom = &kVide;
     // Character data (UTF-8) gathered since the last tag, comment, instruction or CDATA section.
@@ -773,13 +776,18 @@ bool TLecteurXML::NomEst(QLatin1StringView nom) const
     return true;
 }
 
+void TLecteurXML::GarderTousLesCaracteres(bool tous)
+{
+    d->TousLesCaracteres = tous;
+}
+
 const QString& TLecteurXML::Texte() const
 {
     if (d->Courant.Partie != ContenuTexte)
         return kVide;
     if (!d->TexteFait) {
         const QByteArrayView octets = d->Octets8(d->Courant.Texte);
-        d->TexteCourant = Texte8Bits(octets.data(), octets.size());
+        d->TexteCourant = Texte8Bits(octets.data(), octets.size(), d->TousLesCaracteres);
         d->TexteFait = true;
     }
     return d->TexteCourant;
@@ -823,7 +831,7 @@ QString TLecteurXML::Attribut(const QString& nom) const
         const TAttribut& a = d->Attributs[size_t(d->Courant.PremierAttribut + i)];
         if (d->Octets8(a.Nom) == cle) {
             const QByteArrayView v = d->Octets8(a.Valeur);
-            return Texte8Bits(v.data(), v.size());
+            return Texte8Bits(v.data(), v.size(), d->TousLesCaracteres);
         }
     }
     return QString();

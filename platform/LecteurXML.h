@@ -27,6 +27,10 @@ public:
     // the end, negative on a read error. Memory stays bounded whatever its size.
     void ChargerFlux(std::function<qint64(char*, qint64)> source);
 
+    // Texts and attribute values keep every character, instead of the 8-bit
+    // text (Windows-1252, "¿" for any other character) given by default.
+    void GarderTousLesCaracteres(bool tous);
+
     // Moves to the next part; false at the end of the document (or after a fault).
     bool Suivant();
     TPartie Partie() const;

@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 #endif
 #include <cerrno>
+#include <zip.h>
 
 namespace {
 
@@ -104,6 +105,42 @@ private slots:
         QCOMPARE(r.Sortie, QStringLiteral("Etablissement\n"));
         QVERIFY(r.Erreurs.contains(QStringLiteral("DISCCO.XML\" est introuvable !")));
         QVERIFY(QDir(dossier.path()).entryList(QDir::Files).isEmpty()); // nothing written in the folder
+    }
+
+    // Data files the start-up cannot read well are told; this tool writes none
+    // of them, so it announces no copy of a damaged one.
+    void demarrageDonneesAbimees_data()
+    {
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<QByteArray>("contenu"); // "/": a folder of that name
+        QTest::addColumn<QString>("attendu");
+        QTest::addColumn<QString>("absent");
+        QTest::newRow("configuration coupée")
+            << "PLEXAExport.xml" << QByteArray("<?xml version=\"1.0\"?>\r\n<PLEXAExport><Options>") << "est endommagé"
+            << "sera gardé sous le nom";
+        QTest::newRow("liste des prénoms illisible")
+            << "PrenomsAccentues.TXT" << QByteArray("/")
+            << "PrenomsAccentues.TXT n'a pas pu être lue : la liste intégrée au programme est utilisée à sa place."
+            << "";
+    }
+
+    void demarrageDonneesAbimees()
+    {
+        QFETCH(QString, nom);
+        QFETCH(QByteArray, contenu);
+        QFETCH(QString, attendu);
+        QFETCH(QString, absent);
+        QTemporaryDir dossier;
+        if (contenu == "/")
+            QVERIFY(QDir(dossier.path()).mkdir(nom));
+        else
+            EcrireTemporaire(dossier, nom, contenu);
+        const TSortie r = Lancer({"--app-dir", dossier.path(), "--tree"}, dossier.path());
+        QCOMPARE(r.Statut, 0);
+        QVERIFY2(r.Erreurs.contains(attendu), qPrintable(r.Erreurs));
+        if (!absent.isEmpty())
+            QVERIFY2(!r.Erreurs.contains(absent), qPrintable(r.Erreurs));
+        QCOMPARE(QDir(dossier.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{nom});
     }
 
     void erreursDUsage_data()
@@ -333,8 +370,19 @@ private slots:
                                                      QStringLiteral(PLEXA_CLI)} + arguments);
         QVERIFY(tube.waitForFinished(60000));
         const QString fin = QString::fromUtf8(tube.readAllStandardError());
-        QVERIFY2(fin.contains(QStringLiteral("Impossible d'écrire sur la sortie standard\n")), qPrintable(fin));
+        QVERIFY2(fin.contains(QStringLiteral("Impossible d'écrire sur la sortie standard\nle programme qui la lisait "
+                                             "s'est arrêté (tube fermé)\n")),
+                 qPrintable(fin));
         QVERIFY2(fin.endsWith(QStringLiteral("statut 2\n")), qPrintable(fin));
+
+        // Started with its standard output closed.
+        QProcess ferme;
+        ferme.start(QStringLiteral("sh"), QStringList{"-c", "\"$0\" \"$@\" >&-", QStringLiteral(PLEXA_CLI)} + arguments);
+        QVERIFY(ferme.waitForFinished(60000));
+        QCOMPARE(ferme.exitCode(), 2);
+        const QString raison = QString::fromUtf8(ferme.readAllStandardError());
+        QVERIFY2(raison.contains(QStringLiteral("Impossible d'écrire sur la sortie standard\nelle est fermée\n")),
+                 qPrintable(raison));
 #endif
     }
 
@@ -623,6 +671,167 @@ private slots:
         QVERIFY(QFile::exists(QDir(changements).filePath("Personnels-Departs.CSV")));
     }
 
+    // With the UTF-8 export on, the readers keep every character of the names;
+    // the Windows-1252 export writes "¿" for those it cannot hold.
+    void caracteresHorsWindows1252_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<QByteArray>("ligne");
+        const QByteArray eleve = "Eleves;3A;M.;\xC5\x81ukasz;NGUY\xE1\xBB\x84N \xC5\x9E" "AH\xC4\xB0N;;;;;\xC5\x81ukasz\r\n";
+        QTest::newRow("élèves, UTF-8") << "--students" << true << "\xEF\xBB\xBF" + eleve;
+        QTest::newRow("élèves, Windows-1252")
+            << "--students" << false << QByteArray("Eleves;3A;M.;\xBFukasz;NGUY\xBFN \xBF" "AH\xBFN;;;;;\xBFukasz\r\n");
+        QTest::newRow("personnels, UTF-8")
+            << "--staff" << true
+            << QByteArray("\xEF\xBB\xBFProfesseurs;PHILO;M.;\xC5\x81ukasz;NGUY\xE1\xBB\x84N \xC5\x9E" "AH\xC4\xB0N;;7;ENS;;\r\n");
+    }
+
+    void caracteresHorsWindows1252()
+    {
+        QFETCH(QString, option);
+        QFETCH(bool, utf8);
+        QFETCH(QByteArray, ligne);
+        QTemporaryDir dossier;
+        const bool eleves = option == QLatin1String("--students");
+        const QByteArray nom = "NGUY\xE1\xBB\x84N \xC5\x9E" "AH\xC4\xB0N", prenom = "\xC5\x81UKASZ";
+        const QByteArray xml =
+            eleves ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BEE_ELEVES><DONNEES><ELEVES><ELEVE ELEVE_ID=\"1\">"
+                     "<NOM_DE_FAMILLE>" + nom + "</NOM_DE_FAMILLE><PRENOM>" + prenom + "</PRENOM><CODE_SEXE>1</CODE_SEXE>"
+                     "</ELEVE></ELEVES><STRUCTURES><STRUCTURES_ELEVE ELEVE_ID=\"1\"><STRUCTURE><CODE_STRUCTURE>3A"
+                     "</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE></STRUCTURE></STRUCTURES_ELEVE></STRUCTURES>"
+                     "</DONNEES></BEE_ELEVES>\n"
+                   : QByteArray(PersonnelsUnProfesseur).replace("LEGRAND", nom).replace("FRANCOIS", prenom);
+        const TSortie r = Lancer({"--app-dir", dossier.path(), "--set", QStringLiteral("ExportCSVUTF8=%1").arg(utf8),
+                                  "--set", "AjouterEnteteCSV=0", "--set", "UtiliserDISCCOXML=0", option,
+                                  EcrireTemporaire(dossier, "entree.xml", xml), "--export",
+                                  eleves ? "Eleves=-" : "Professeurs=-"},
+                                 dossier.path());
+        QCOMPARE(r.Statut, 0);
+        QCOMPARE(r.Octets, ligne);
+    }
+
+    // Control characters from the files and names given (ESC and a C1 CSI in a
+    // file name, a CR LF in an archive entry's name) reach neither the
+    // terminal nor a forged line.
+    void controlesVisibles_data()
+    {
+        QTest::addColumn<QString>("cas");
+        QTest::addColumn<QString>("attendu");
+        QTest::newRow("nom de fichier avec ESC et CSI") << "fichier" << "a\uFFFD[31m\uFFFD2J.xml";
+        QTest::newRow("entrée d'archive avec CR LF") << "archive" << "« \uFFFD\uFFFDAttention : faux.xml »";
+    }
+
+    void controlesVisibles()
+    {
+        QFETCH(QString, cas);
+        QFETCH(QString, attendu);
+        const bool archive = cas == QLatin1String("archive");
+        QTemporaryDir dossier;
+        const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BEE_ELEVES><DONNEES><ELEVES>"
+                               "<ELEVE ELEVE_ID=\"1\"><NOM_DE_FAMILLE>A</NOM_DE_FAMILLE><PRENOM>PAUL</PRENOM>"
+                               "</ELEVE></ELEVES><STRUCTURES><STRUCTURES_ELEVE ELEVE_ID=\"1\"><STRUCTURE>"
+                               "<CODE_STRUCTURE>3A</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE></STRUCTURE>"
+                               "</STRUCTURES_ELEVE></STRUCTURES></DONNEES></BEE_ELEVES>\n";
+        QString fichier = EcrireTemporaire(dossier, "eleves.xml", xml);
+        if (archive) {
+            fichier = dossier.filePath("eleves.zip");
+            int code = 0;
+            zip_t* za = zip_open(QFile::encodeName(fichier).constData(), ZIP_CREATE | ZIP_TRUNCATE, &code);
+            QVERIFY(za);
+            for (const char* nom : {"\r\nAttention : faux.xml", "b.xml"})
+                QVERIFY(zip_file_add(za, nom, zip_source_buffer(za, xml.constData(), zip_uint64_t(xml.size()), 0),
+                                     ZIP_FL_ENC_UTF_8) >= 0);
+            QCOMPARE(zip_close(za), 0);
+        }
+        if (cas == QLatin1String("fichier"))
+            fichier = dossier.filePath(QStringLiteral("a\x1b[31m\u009b2J.xml"));
+        const TSortie r = Lancer({"--students", fichier, "--tree"}, dossier.path());
+        QVERIFY2((r.Sortie + r.Erreurs).contains(attendu), qPrintable(r.Sortie + r.Erreurs));
+        for (const QString& texte : {r.Sortie, r.Erreurs}) {
+            QVERIFY2(!texte.contains(QRegularExpression(QStringLiteral("[\\x{0}-\\x{9}\\x{b}-\\x{1f}\\x{7f}-\\x{9f}]"))),
+                     qPrintable(texte));
+            QVERIFY2(!texte.contains(QStringLiteral("\nAttention : faux")), qPrintable(texte));
+        }
+    }
+
+    // "-" as an input reads standard input, an archive as an XML file; what it
+    // holds is judged as a file's content is, and named "-" in the messages.
+    void entreeStandard_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("fichier"); // given on standard input
+        QTest::addColumn<int>("statut");
+        QTest::addColumn<QString>("attendu"); // in the tree, or in the messages
+        const QString archive = QStringLiteral(PLEXA_SAMPLES "/ExportXML_ElevesSansAdresses.zip");
+        QTest::newRow("élèves, archive") << "--students" << archive << 0 << "\n    3e 1\n      M. CHABAQUIN Clément\n";
+        QTest::newRow("personnels, XML")
+            << "--staff" << QStringLiteral(PLEXA_SAMPLES "/sts_emp_0990001X_2026.xml") << 0 << "\n  Professeurs\n";
+        QTest::newRow("personnels, archive des élèves")
+            << "--staff" << archive << 2
+            << "Le fichier « - » (entrée standard) est une archive ZIP, pas l'export des personnels de STS Web";
+        QTest::newRow("élèves, rien") << "--students" << "/dev/null" << 2
+                                      << "Le fichier « - » (entrée standard) n'est pas un fichier XML valide";
+    }
+
+    void entreeStandard()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, fichier);
+        QFETCH(int, statut);
+        QFETCH(QString, attendu);
+        QTemporaryDir dossier;
+        QProcess p;
+        p.setStandardInputFile(fichier);
+        p.start(QStringLiteral(PLEXA_CLI), {"--app-dir", dossier.path(), option, "-", "--tree"});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), statut);
+        const QString tout = QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError());
+        QVERIFY2(tout.contains(attendu), qPrintable(tout));
+        // Our own copy of the input is never named.
+        QVERIFY2(!QString(tout).remove(dossier.path()).contains(QDir::tempPath()), qPrintable(tout));
+    }
+
+    // A folder export never replaces a file the command reads, under its own
+    // name or through a link: the whole export is refused, nothing is written.
+    void dossierQuiContientUneEntree_data()
+    {
+        QTest::addColumn<QString>("lu");   // where the read file lies, below the folder written
+        QTest::addColumn<bool>("lien");    // the command reads it through a link
+        QTest::addColumn<bool>("comparaison");
+        QTest::newRow("--export-each, le fichier lu") << "3a_b.CSV" << false << false;
+        QTest::newRow("--export-each, un lien vers lui") << "3a_b.CSV" << true << false;
+        QTest::newRow("--changes, le fichier comparé") << "Eleves-Departs.CSV" << false << true;
+        QTest::newRow("--changes, un lien vers lui") << "Eleves-Departs.CSV" << true << true;
+    }
+
+    void dossierQuiContientUneEntree()
+    {
+        QFETCH(QString, lu);
+        QFETCH(bool, lien);
+        QFETCH(bool, comparaison);
+        QTemporaryDir dossier;
+        const QString sortie = dossier.filePath("sortie");
+        QVERIFY(QDir().mkpath(sortie));
+        const QByteArray contenu = comparaison ? ElevesAvant() : QByteArray(ElevesTroisClasses);
+        const QString fichier = EcrireTemporaire(dossier, "sortie/" + lu, contenu);
+        QString argument = fichier;
+        if (lien) {
+            argument = dossier.filePath("lien.xml");
+            QVERIFY(QFile::link(fichier, argument));
+        }
+        const QStringList arguments =
+            comparaison ? QStringList{"--students", EcrireTemporaire(dossier, "eleves.xml", ElevesApres()),
+                                      "--compare-students", argument, "--changes", sortie}
+                        : QStringList{"--students", argument, "--export-each", "Eleves=" + sortie};
+        const TSortie r = Lancer(arguments, dossier.path());
+        QCOMPARE(r.Statut, 2);
+        QVERIFY2(r.Erreurs.contains(QStringLiteral("Le fichier %1 est lu par cette commande : l'export ne le remplace pas.")
+                                        .arg(QDir::toNativeSeparators(fichier))),
+                 qPrintable(r.Erreurs));
+        QCOMPARE(Fichiers(sortie), (TFichiers{{lu, contenu}}));
+    }
+
     // Targets that are not a new file of the export's own: the standard output
     // under another name, one of the files read (itself or through a link),
     // a device. Run by a shell, as a user types them.
@@ -632,13 +841,19 @@ private slots:
         QTest::addColumn<QString>("redirection");
         QTest::addColumn<int>("statut");
         QTest::addColumn<QByteArray>("sortie");
+        QTest::addColumn<QString>("refus"); // %1: the target
         const QByteArray csv = "Professeurs;PHILO;M.;Fran\xe7ois;LEGRAND;;7;ENS;;\r\n";
         const QByteArray arbre = "Etablissement\n  Professeurs\n    PHILO\n      M. LEGRAND Fran\xc3\xa7ois\n";
-        QTest::newRow("/dev/stdout et --tree vers un fichier") << "/dev/stdout" << "> sortie.txt" << 0 << csv + arbre;
-        QTest::newRow("/dev/stdout et --tree vers un tube") << "/dev/stdout" << "| cat > sortie.txt" << 0 << csv + arbre;
-        QTest::newRow("le fichier lu") << "sts.xml" << "> sortie.txt" << 2 << arbre;
-        QTest::newRow("un lien vers le fichier lu") << "lien.xml" << "> sortie.txt" << 2 << arbre;
-        QTest::newRow("/dev/null") << "/dev/null" << "> sortie.txt" << 0 << arbre;
+        const QString lu = QStringLiteral("Le fichier %1 est lu par cette commande : l'export ne le remplace pas.");
+        QTest::newRow("/dev/stdout et --tree vers un fichier")
+            << "/dev/stdout" << "> sortie.txt" << 0 << csv + arbre << QString();
+        QTest::newRow("/dev/stdout et --tree vers un tube")
+            << "/dev/stdout" << "| cat > sortie.txt" << 0 << csv + arbre << QString();
+        QTest::newRow("le fichier lu") << "sts.xml" << "> sortie.txt" << 2 << arbre << lu;
+        QTest::newRow("un lien vers le fichier lu") << "lien.xml" << "> sortie.txt" << 2 << arbre << lu;
+        QTest::newRow("/dev/null") << "/dev/null" << "> sortie.txt" << 0 << arbre << QString();
+        QTest::newRow("un tube sans lecteur") << "tube" << "> sortie.txt" << 2 << arbre
+                                              << "Impossible d'écrire %1\naucun programme ne lit ce tube";
     }
 
     void ciblesParticulieres()
@@ -650,9 +865,11 @@ private slots:
         QFETCH(QString, redirection);
         QFETCH(int, statut);
         QFETCH(QByteArray, sortie);
+        QFETCH(QString, refus);
         QTemporaryDir dossier;
         const QString sts = EcrireTemporaire(dossier, "sts.xml", PersonnelsUnProfesseur);
         QVERIFY(QFile::link(sts, dossier.filePath("lien.xml")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dossier.filePath("tube")).constData(), 0600), 0);
         struct stat avant;
         QCOMPARE(::stat("/dev/null", &avant), 0);
         QProcess p;
@@ -671,10 +888,9 @@ private slots:
         QVERIFY(entree.open(QIODevice::ReadOnly));
         QCOMPARE(entree.readAll(), QByteArray(PersonnelsUnProfesseur));
         QVERIFY(QFileInfo(dossier.filePath("lien.xml")).isSymLink());
-        if (statut == 2)
-            QVERIFY2(erreurs.contains(QStringLiteral("Le fichier %1 est lu par cette commande : l'export ne le remplace pas.")
-                                          .arg(cible)),
-                     qPrintable(erreurs));
+        QCOMPARE(statut == 2, !refus.isEmpty());
+        if (!refus.isEmpty())
+            QVERIFY2(erreurs.contains(refus.arg(cible)), qPrintable(erreurs));
         struct stat apres;
         QCOMPARE(::stat("/dev/null", &apres), 0);
         QVERIFY(S_ISCHR(apres.st_mode) && apres.st_ino == avant.st_ino && apres.st_mode == avant.st_mode);

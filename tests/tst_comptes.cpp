@@ -215,6 +215,33 @@ private slots:
         QVERIFY(!QFile::exists(sortie));
         QVERIFY(!QFile::exists(m_session->FichierLogins));
 
+        // A link planted in the folder is not followed; the file it points to stays.
+        m_session->Options.Comptes.DomaineMessagerie = QStringLiteral("college.example.fr");
+        QVERIFY(PreparerComptes(*m_session, QDate(2026, 9, 1), &comptes, &erreur));
+        QVERIFY(QDir().mkpath(sortie + QStringLiteral("/ent")));
+        const QString victime = Chemin(QStringLiteral("victime.txt"));
+        QFile v(victime);
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write("intact");
+        v.close();
+        QVERIFY(QFile::link(victime, sortie + QStringLiteral("/ent/Eleves.csv")));
+        QVERIFY(!ExporterComptes(*m_session, comptes, {TCibleComptes{TProfilComptes::Ent, sortie + QStringLiteral("/ent")}},
+                                 &bilan, &erreur));
+        QVERIFY2(erreur.contains(QStringLiteral("lien symbolique")), qPrintable(erreur));
+        QCOMPARE(Lire(victime), QByteArray("intact"));
+
+        // A file the imports read is never a target, even named like one.
+        const QString lu = Chemin(QStringLiteral("lu/comptes.ldif"));
+        QVERIFY(QDir().mkpath(Chemin(QStringLiteral("lu"))));
+        QVERIFY(QFile::copy(Personnels, lu));
+        QCOMPARE(m_session->ImporterFichierPersonnels(m_session->Contexte([] { return QStringList(); }), lu).Etat,
+                 TResultatImport::Reussi);
+        QVERIFY(PreparerComptes(*m_session, QDate(2026, 9, 1), &comptes, &erreur));
+        QVERIFY(!ExporterComptes(*m_session, comptes, {TCibleComptes{TProfilComptes::Ldif, Chemin(QStringLiteral("lu"))}},
+                                 &bilan, &erreur));
+        QVERIFY2(erreur.contains(QStringLiteral("lu par cette commande")), qPrintable(erreur));
+        QCOMPARE(Lire(lu), Lire(Personnels));
+
         // A shared key gets no login and a point naming the person.
         PremierEleve()->Parent()->Enfant(1)->Utilisateur()->ID = PremierEleve()->Utilisateur()->ID;
         QVERIFY(PreparerComptes(*m_session, QDate(2026, 9, 1), &comptes, &erreur));

@@ -4,6 +4,9 @@
 #include "FichiersTest.h"
 #include "SansDroits.h"
 #include "platform/EcritureFichier.h"
+#include "platform/EcritureXML.h"
+#include <QDate>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -166,6 +169,139 @@ private slots:
         }
         QVERIFY(EcrireFichierAtomique(dossier.filePath("c.csv"), "c").Reussi);
         QCOMPARE(Contenu(dossier.path()), (QStringList{"a.csv", "b.csv", "c.csv"}));
+#endif
+    }
+
+    // A folder export writes only regular files inside its folder: whatever else
+    // stands at the name is left as it is, named in the refusal, and nothing
+    // is written outside. A regular file is replaced and keeps its permissions
+    // unless the file is private.
+    void dansUnDossier_data()
+    {
+        QTest::addColumn<QString>("entree"); // what stands at the name before
+        QTest::addColumn<QString>("nom");
+        QTest::addColumn<bool>("prive");
+        QTest::addColumn<QString>("raison"); // empty: written
+        QTest::addColumn<int>("mode");       // of the file written
+        const QString pasUnFichier = QStringLiteral("c'est %1, pas un fichier ordinaire : rien n'y est écrit");
+        QTest::newRow("rien") << "" << "3A.CSV" << false << "" << 0644;
+        QTest::newRow("fichier 0640") << "fichier" << "3A.CSV" << false << "" << 0640;
+        QTest::newRow("fichier 0640 rendu privé") << "fichier" << "3A.CSV" << true << "" << 0600;
+        QTest::newRow("nouveau privé") << "" << "comptes.csv" << true << "" << 0600;
+        QTest::newRow("lien vers un fichier hors du dossier")
+            << "lien" << "3A.CSV" << false << pasUnFichier.arg("un lien symbolique") << 0;
+        QTest::newRow("lien pendant") << "lien pendant" << "3A.CSV" << false << pasUnFichier.arg("un lien symbolique")
+                                      << 0;
+        QTest::newRow("tube") << "tube" << "3A.CSV" << false << pasUnFichier.arg("un tube (FIFO)") << 0;
+        QTest::newRow("dossier") << "dossier" << "3A.CSV" << false << pasUnFichier.arg("un dossier") << 0;
+        QTest::newRow("nom qui remonte") << "" << "../3A.CSV" << false
+                                         << "« ../3A.CSV » n'est pas un nom de fichier de ce dossier" << 0;
+        QTest::newRow("nom vide") << "" << "" << false << "«  » n'est pas un nom de fichier de ce dossier" << 0;
+    }
+
+    void dansUnDossier()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("links, FIFOs and modes the POSIX way");
+#else
+        QFETCH(QString, entree);
+        QFETCH(QString, nom);
+        QFETCH(bool, prive);
+        QFETCH(QString, raison);
+        QFETCH(int, mode);
+        QTemporaryDir base;
+        const QString dossier = base.filePath("export"), dehors = base.filePath("victime.txt");
+        QVERIFY(QDir().mkpath(dossier));
+        QVERIFY(Ecrire(dehors, "garde"));
+        const QString cible = QDir(dossier).filePath(nom);
+        const mode_t masque = ::umask(022);
+        if (entree == QLatin1String("fichier")) {
+            QVERIFY(Ecrire(cible, "ancien"));
+            QCOMPARE(::chmod(QFile::encodeName(cible).constData(), 0640), 0);
+        } else if (entree == QLatin1String("lien")) {
+            QVERIFY(QFile::link(dehors, cible));
+        } else if (entree == QLatin1String("lien pendant")) {
+            QVERIFY(QFile::link(base.filePath("cree-dehors.txt"), cible));
+        } else if (entree == QLatin1String("tube")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(cible).constData(), 0600), 0);
+        } else if (entree == QLatin1String("dossier")) {
+            QVERIFY(QDir().mkdir(cible));
+        }
+        QElapsedTimer chrono;
+        chrono.start();
+        const TResultatEcriture r = EcrireDansDossier(dossier, nom, "a;b\r\n", TOptionsEcritureDossier{prive});
+        ::umask(masque);
+        QVERIFY(chrono.elapsed() < 5000); // a FIFO is not waited on
+        QCOMPARE(r.Raison, raison);
+        QCOMPARE(r.Reussi, raison.isEmpty());
+        QCOMPARE(Lire(dehors), QByteArray("garde"));
+        QVERIFY(!QFileInfo::exists(base.filePath("cree-dehors.txt")));
+        QCOMPARE(Contenu(base.path()), (QStringList{"export", "victime.txt"}));
+        if (!r.Reussi) {
+            QCOMPARE(Contenu(dossier), entree.isEmpty() ? QStringList() : QStringList{nom});
+            return;
+        }
+        QCOMPARE(Contenu(dossier), QStringList{nom});
+        QCOMPARE(Lire(cible), QByteArray("a;b\r\n"));
+        struct stat etat;
+        QCOMPARE(::lstat(QFile::encodeName(cible).constData(), &etat), 0);
+        QVERIFY(S_ISREG(etat.st_mode));
+        QCOMPARE(int(etat.st_mode & 07777), mode);
+#endif
+    }
+
+    // A FIFO nobody reads, as the target of an export: refused at once.
+    void tubeSansLecteur()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("FIFOs the POSIX way");
+#else
+        QTemporaryDir dossier;
+        const QString tube = dossier.filePath("tube");
+        QCOMPARE(::mkfifo(QFile::encodeName(tube).constData(), 0600), 0);
+        QElapsedTimer chrono;
+        chrono.start();
+        const TResultatEcriture r = EcrireFichierAtomique(tube, "a;b\r\n");
+        QVERIFY(chrono.elapsed() < 10000);
+        QVERIFY(!r.Reussi);
+        QCOMPARE(r.Raison, QStringLiteral("aucun programme ne lit ce tube"));
+        QCOMPARE(Contenu(dossier.path()), QStringList{"tube"});
+#endif
+    }
+
+    // A damaged data file, reached through a link as a shared table is, is kept
+    // aside before it is replaced: the copy is no more readable than the file,
+    // and the file replaced keeps its permissions.
+    void copieDeSecoursGardeLesDroits_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0600") << 0600;
+        QTest::newRow("0640") << 0640;
+        QTest::newRow("0660") << 0660;
+    }
+
+    void copieDeSecoursGardeLesDroits()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("modes the POSIX way");
+#else
+        QFETCH(int, mode);
+        QTemporaryDir dossier;
+        const QString partage = dossier.filePath("partage.xml"), lien = dossier.filePath("DISCCO.XML");
+        const QByteArray coupe = "<?xml version=\"1.0\"?>\r\n<Orvik_DISCCO><Discipline>";
+        QVERIFY(Ecrire(partage, coupe));
+        QCOMPARE(::chmod(QFile::encodeName(partage).constData(), mode_t(mode)), 0);
+        QVERIFY(QFile::link(partage, lien));
+        const mode_t masque = ::umask(022);
+        const QString rapport = EcrireFichierDonnees(lien, "<Orvik_DISCCO/>\r\n");
+        ::umask(masque);
+        QCOMPARE(rapport, QString());
+        const QString copie = lien + QDate::currentDate().toString(QStringLiteral(".yyyy-MM-dd")) + ".bak";
+        QCOMPARE(Lire(copie), coupe);
+        QCOMPARE(ModeFichier(copie), mode);
+        QVERIFY(QFileInfo(lien).isSymLink());
+        QCOMPARE(Lire(partage), QByteArray("<Orvik_DISCCO/>\r\n"));
+        QCOMPARE(ModeFichier(partage), mode);
 #endif
     }
 

@@ -402,7 +402,14 @@ private slots:
                                     << QStringList{"2nde A_B.CSV", "2NDE A_B (2).CSV", "2nde a_b (3).CSV",
                                                    "2nde A_B (2) (2).CSV"};
         QTest::newRow("autres et accents") << QStringList{"?", "Autres", "É1", "é1"}
-                                           << QStringList{"Autres.CSV", "Autres (2).CSV", "É1.CSV", "é1.CSV"};
+                                           << QStringList{"Autres.CSV", "Autres (2).CSV", "É1.CSV", "é1 (2).CSV"};
+        QTest::newRow("casse hors ASCII") << QStringList{"ΣΑ", "σα", "ς", "\u03A9", "\u2126", "Œ", "œ"}
+                                          << QStringList{"ΣΑ.CSV", "σα (2).CSV", "ς.CSV", "\u03A9.CSV", "\u2126 (2).CSV",
+                                                         "Œ.CSV", "œ (2).CSV"};
+        QTest::newRow("noms réservés de Windows")
+            << QStringList{"CON", "nul", "Com1", "LPT9", "AUX.1", "PRN ", "CONSOLE", "COM0", "LPT10", "COM\u00B9"}
+            << QStringList{"CON_.CSV", "nul_.CSV", "Com1_.CSV", "LPT9_.CSV", "AUX_.1.CSV", "PRN _.CSV",
+                           "CONSOLE.CSV", "COM0.CSV", "LPT10.CSV", "COM\u00B9_.CSV"};
     }
 
     void nomsDansUnDossier()
@@ -470,7 +477,7 @@ private slots:
                                            "\n\nImpossible d'écrire %2\n%3")
                                 .arg(QDir::toNativeSeparators(dossier.path()),
                                      QDir::toNativeSeparators(dossier.filePath("MATHEMATIQUES.CSV")),
-                                     MessageErreurSysteme(EISDIR)));
+                                     QStringLiteral("c'est un dossier, pas un fichier ordinaire : rien n'y est écrit")));
         QCOMPARE(Lire(dossier.filePath("ANGLAIS.CSV")), EnteteProfs + "Professeurs;ANGLAIS;Mme;\xC9lise;DUPONT;01/01/1980;5678;ENS;AGREGE;\r\n");
     }
 

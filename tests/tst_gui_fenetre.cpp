@@ -1073,6 +1073,15 @@ private slots:
             QVERIFY(!seconde.ActionOption("AjouterEnteteCSV")->isEnabled());
             QVERIFY(seconde.OngletPrenoms()->Editeur()->isReadOnly());
             QVERIFY(premiere.ActionOption("AjouterEnteteCSV")->isEnabled());
+            QVERIFY2(seconde.windowTitle().endsWith(QStringLiteral(" (lecture seule)")), qPrintable(seconde.windowTitle()));
+            QVERIFY(!premiere.windowTitle().contains(QStringLiteral("lecture seule")));
+            // Ctrl+S on the first-name list saves nothing from the second window.
+            seconde.Onglets()->setCurrentWidget(seconde.OngletPrenoms());
+            premiere.Onglets()->setCurrentWidget(premiere.OngletPrenoms());
+            QVERIFY(!seconde.ActionEnregistrerPrenoms()->isEnabled());
+            QVERIFY(premiere.ActionEnregistrerPrenoms()->isEnabled());
+            QVERIFY(!seconde.EnregistrerPrenoms());
+            QVERIFY(!QFile::exists(dossier.filePath("PrenomsAccentues.TXT")));
 
             d1.Editions.push_back([](TDiscco& r) {
                 r.DefinirCode(QStringLiteral("L0100"));
@@ -1091,6 +1100,56 @@ private slots:
         TListeDiscco lue;
         QCOMPARE(ChargerDISCCO(lue, discco), 1);
         QCOMPARE(lue.At(0)->CodeTexte(), QStringLiteral("L0100"));
+    }
+
+    // A lock left by a window that cannot be checked from here (another
+    // computer, or an old lock that does not say who): the window tells who
+    // holds it and offers to take the folder over; a recent lock of unknown
+    // holder is only told.
+    void verrouQueLonNePeutVerifier_data()
+    {
+        QTest::addColumn<QByteArray>("contenu");
+        QTest::addColumn<int>("ageEnHeures");
+        QTest::addColumn<bool>("reponse");
+        QTest::addColumn<bool>("question");
+        QTest::addColumn<bool>("repris");
+        const QByteArray autre = "4242\nplexa-export\nposte-cdi-07\n";
+        QTest::newRow("autre ordinateur, repris") << autre << 1 << true << true << true;
+        QTest::newRow("autre ordinateur, laissé") << autre << 1 << false << true << false;
+        QTest::newRow("illisible et ancien, repris") << QByteArray("?") << 30 << true << true << true;
+        QTest::newRow("illisible et récent") << QByteArray("?") << 1 << true << false << false;
+    }
+
+    void verrouQueLonNePeutVerifier()
+    {
+        QFETCH(QByteArray, contenu);
+        QFETCH(int, ageEnHeures);
+        QFETCH(bool, reponse);
+        QFETCH(bool, question);
+        QFETCH(bool, repris);
+        QTemporaryDir dossier;
+        const QString verrou = dossier.filePath(".plexa-export.lock");
+        {
+            QFile f(verrou);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.write(contenu) == contenu.size() && f.flush());
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600 * ageEnHeures),
+                                  QFileDevice::FileModificationTime));
+        }
+        TDialoguesTest d;
+        d.Reponse = reponse;
+        TFenetrePrincipale f(&d, dossier.path());
+        QCOMPARE(d.Questions.size(), question ? 1 : 0);
+        if (question && contenu.startsWith("4242"))
+            QVERIFY2(d.Questions[0].contains(QStringLiteral("ouverte sur l'ordinateur « poste-cdi-07 » (programme "
+                                                            "plexa-export, processus 4242) depuis le")),
+                     qPrintable(d.Questions[0]));
+        QCOMPARE(d.Informations.size(), question ? 0 : 1);
+        QCOMPARE(f.windowTitle().endsWith(QStringLiteral(" (lecture seule)")), !repris);
+        QCOMPARE(f.ActionOption("AjouterEnteteCSV")->isEnabled(), repris);
+        QFile lu(verrou);
+        QVERIFY(lu.open(QIODevice::ReadOnly));
+        QCOMPARE(lu.readAll().startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'), repris);
     }
 
     // Annuler is heard while the reader is inside comments, with no person read yet.
@@ -1340,6 +1399,28 @@ private slots:
         f.ExporterPourOutilsDeComptes();
         QCOMPARE(Lire(sortie.filePath("ent/Eleves.csv")), Lire(sortie.filePath("Eleves.csv")));
         QVERIFY(d.Informations.last().endsWith(QStringLiteral("Aucun nouveau login")));
+    }
+
+    // A folder export never replaces a file the window loaded: refused, the
+    // file and the folder as they were.
+    void exportDansUnDossierQuiContientUnFichierLu()
+    {
+        QTemporaryDir dossier, sortie;
+        const QString lu = sortie.filePath("Professeurs.CSV");
+        QVERIFY(QFile::copy(EchantillonPersonnels, lu));
+        const QByteArray avant = Lire(lu);
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.ImporterFichier(TGenreImport::Personnels, lu);
+        d.DossierChoisi = sortie.path();
+        d.Reponse = true;
+        const qsizetype erreurs = d.Erreurs.size();
+        f.ExporterTousLesGroupes();
+        QCOMPARE(d.Erreurs.size(), erreurs + 1);
+        QCOMPARE(d.Erreurs.last(), QStringLiteral("Le fichier %1 est lu par cette commande : l'export ne le remplace pas.")
+                                   .arg(QDir::toNativeSeparators(lu)));
+        QCOMPARE(QDir(sortie.path()).entryList(QDir::Files), QStringList{"Professeurs.CSV"});
+        QCOMPARE(Lire(lu), avant);
     }
 
     void exporterTousLesGroupes()

@@ -681,6 +681,7 @@ void TestImportEleves::archive_data()
     const QString aucun = QStringLiteral("Entrée attendue : « ElevesSansAdresses.XML », ou un seul fichier .xml ; "
                                          "l'archive n'en contient aucun.");
     QTest::newRow("petites lettres") << "ExportXML_ElevesSansAdresses.zip" << QStringList{xml} << 0 << "";
+    QTest::newRow("archive nommée .xml") << "eleves.xml" << QStringList{xml} << 0 << "";
     QTest::newRow("grandes lettres") << "EXPORTXML_ElevesSansAdresses.ZIP"
                                      << QStringList{"Lisez-moi.txt", "ElevesSansAdresses.XML"} << 1 << "";
     QTest::newRow("première dans l'ordre de l'archive")
@@ -748,17 +749,21 @@ void TestImportEleves::archiveIllisible_data()
 {
     QTest::addColumn<QByteArray>("octets"); // empty: no file at all
     QTest::addColumn<bool>("tronquer");
+    QTest::addColumn<QString>("raison"); // empty: libzip's, whatever it is
 
-    QTest::newRow("pas une archive") << QByteArray("<?xml version=\"1.0\"?><BEE_ELEVES/>") << false;
-    QTest::newRow("archive tronquée") << QByteArray() << true;
-    QTest::newRow("fichier vide") << QByteArray() << false;
-    QTest::newRow("fichier absent") << QByteArray("-") << false;
+    QTest::newRow("pas une archive") << QByteArray("<?xml version=\"1.0\"?><BEE_ELEVES/>") << false << QString();
+    QTest::newRow("archive tronquée") << QByteArray() << true
+                                      << "L'archive est endommagée ou coupée avant sa fin (copie ou téléchargement "
+                                         "incomplet) : la liste de ses fichiers est illisible.";
+    QTest::newRow("fichier vide") << QByteArray() << false << QString();
+    QTest::newRow("fichier absent") << QByteArray("-") << false << QString();
 }
 
 void TestImportEleves::archiveIllisible()
 {
     QFETCH(QByteArray, octets);
     QFETCH(bool, tronquer);
+    QFETCH(QString, raison);
 
     const QString chemin = m_archives + QStringLiteral("/ExportXML_ElevesSansAdresses.zip");
     if (tronquer) {
@@ -774,6 +779,8 @@ void TestImportEleves::archiveIllisible()
     const QString debut = QStringLiteral("Impossible d'ouvrir l'archive : %1\n").arg(chemin);
     QVERIFY2(source.Message.startsWith(debut), qPrintable(source.Message));
     QVERIFY2(source.Message.size() > debut.size() + 3, qPrintable(source.Message)); // libzip's reason
+    if (!raison.isEmpty())
+        QCOMPARE(source.Message, debut + raison);
     QVERIFY(source.Contenu.isEmpty());
     QFile::remove(chemin);
 }

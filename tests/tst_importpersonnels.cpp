@@ -637,6 +637,13 @@ void TestImportPersonnels::refus_data()
                                "</ENSEIGNANTS></SERVICE></SERVICES></DIVISION>";
     LignesRefusCommunes(int(TResultatImport::Refuse));
     LignesRacinesRefusees(int(TResultatImport::Refuse), QStringLiteral("STS_EDT"));
+    // Told by its content whatever its name: an empty archive is still one.
+    for (const char* nom : {"ExportXML_ElevesSansAdresses.zip", "sts_emp.xml"})
+        QTest::newRow(qPrintable(QStringLiteral("archive ZIP nommée %1").arg(nom)))
+            << nom << QByteArray("PK\x05\x06") + QByteArray(18, '\0') << int(TResultatImport::Refuse)
+            << "Le fichier %1 est une archive ZIP, pas l'export des personnels de STS Web (sts_emp, un fichier XML).\n"
+               "C'est probablement l'export des élèves : chargez-le par le menu « Charger le fichier XML zippé des "
+               "élèves (ExportXML_ElevesSansAdresses.ZIP) » (--students avec plexa-export-cli).";
     QTest::newRow("coupé au milieu d'une personne")
         << "coupe.xml"
         << "<STS_EDT><DONNEES><INDIVIDUS>" + Individu("1", "ENS", "AUBERT")

@@ -22,6 +22,17 @@ bool MemeTexte(const QString& a, const QString& b)
     return true;
 }
 
+QString ControlesVisibles(const QString& s, bool lignes)
+{
+    QString r = s;
+    for (QChar& c : r) {
+        const char16_t u = c.unicode();
+        if ((u < 0x20 && !(lignes && u == u'\n')) || (u >= 0x7F && u <= 0x9F))
+            c = QChar(0xFFFD);
+    }
+    return r;
+}
+
 QString Rogne(const QString& s)
 {
     qsizetype debut = 0, fin = s.size();

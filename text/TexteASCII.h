@@ -13,3 +13,9 @@ bool MemeTexte(const QString& a, const QString& b);
 
 // Removes at both ends every character whose code is U+0020 or lower.
 QString Rogne(const QString& s);
+
+// The text as it may reach a terminal or a list of checks: every control
+// character (U+0000–U+001F, U+007F–U+009F) shown as "\uFFFD", so that none can
+// move the cursor, forge a line or talk to the terminal. With lignes, line
+// feeds stay (a message of several lines).
+QString ControlesVisibles(const QString& s, bool lignes = false);

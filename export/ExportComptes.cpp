@@ -386,6 +386,19 @@ QStringList NomsGroupesComptes(const std::vector<TCompte>& comptes)
     return noms;
 }
 
+QString ManqueProfil(TProfilComptes profil, const TDonneesComptes& d)
+{
+    if (d.Comptes.empty())
+        return QStringLiteral("Aucune personne chargée n'a d'identifiant de connexion : rien à écrire.");
+    const bool adresses = profil == TProfilComptes::Google || profil == TProfilComptes::Microsoft;
+    if (adresses && d.Domaine.trimmed().isEmpty())
+        return QStringLiteral("Le profil %1 a besoin du domaine des adresses électroniques (réglage DomaineMessagerie) : "
+                              "donnez-le dans Options › Réglages des comptes…, ou par --set DomaineMessagerie=… "
+                              "en ligne de commande.")
+            .arg(NomProfil(profil));
+    return QString();
+}
+
 QList<TFichierComptes> FichiersProfil(TProfilComptes profil, const TDonneesComptes& d, QString* erreur)
 {
     std::vector<const TCompte*> eleves, professeurs, autres, personnels;
@@ -394,17 +407,9 @@ QList<TFichierComptes> FichiersProfil(TProfilComptes profil, const TDonneesCompt
         if (!c.Eleve)
             (Professeur(c) ? professeurs : autres).push_back(&c);
     }
-    if (d.Comptes.empty()) {
+    if (const QString manque = ManqueProfil(profil, d); !manque.isEmpty()) {
         if (erreur)
-            *erreur = QStringLiteral("Aucune personne chargée n'a d'identifiant de connexion : rien à écrire.");
-        return {};
-    }
-    const bool adresses = profil == TProfilComptes::Google || profil == TProfilComptes::Microsoft;
-    if (adresses && d.Domaine.trimmed().isEmpty()) {
-        if (erreur)
-            *erreur = QStringLiteral("Le profil %1 a besoin du domaine des adresses électroniques : "
-                                     "donnez-le dans « Réglages des comptes… » (DomaineMessagerie).")
-                          .arg(NomProfil(profil));
+            *erreur = manque;
         return {};
     }
     QList<TFichierComptes> f;

@@ -49,6 +49,9 @@ struct TFichierComptes {
     bool Prive = false;  // holds passwords: readable by its owner only
 };
 
+// Why a profile cannot be written (nobody to write, a domain missing); empty when it can.
+QString ManqueProfil(TProfilComptes profil, const TDonneesComptes& donnees);
+
 // The files of one profile; an empty list and a message when the profile cannot be written
 // (a domain missing, nobody to write).
 QList<TFichierComptes> FichiersProfil(TProfilComptes profil, const TDonneesComptes& donnees, QString* erreur);

@@ -308,8 +308,11 @@ void TFenetrePrincipale::ModifierReglagesComptes()
     if (!m_dialogueReglagesComptes)
         m_dialogueReglagesComptes = new TDialogueReglagesComptes(m_dialogues, this);
     TReglagesComptes reglages = m_session.Options.Comptes;
-    if (m_dialogues->EditerReglagesComptes(m_dialogueReglagesComptes, reglages))
+    if (m_dialogues->EditerReglagesComptes(m_dialogueReglagesComptes, reglages)) {
         m_session.Options.Comptes = reglages;
+        // Pattern and length shape the logins shown.
+        NoterLogins();
+    }
 }
 
 void TFenetrePrincipale::AfficherTitre()

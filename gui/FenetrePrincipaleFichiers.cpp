@@ -276,6 +276,12 @@ void TFenetrePrincipale::ExporterPourOutilsDeComptes()
         m_dialogues->Erreur(this, echec);
         return;
     }
+    // Told before a folder is asked for.
+    for (TProfilComptes p : profils)
+        if (const QString manque = ManqueProfil(p, comptes.Donnees); !manque.isEmpty()) {
+            m_dialogues->Erreur(this, manque);
+            return;
+        }
     const QString dossier = m_dialogues->Dossier(
         this, QStringLiteral("Choisir le dossier des fichiers pour les outils de comptes"), m_preferences.DossierCSV);
     if (dossier.isEmpty())

@@ -6,6 +6,7 @@
 #include "platform/EcritureFichier.h"
 #include "settings/Version.h"
 #include <QBuffer>
+#include <QLockFile>
 #include <QDir>
 #include <QDirIterator>
 #include <QMap>
@@ -154,6 +155,9 @@ private slots:
                                     "UtiliserDISCCOXML, TraiterCaseNomPrenom, TraiterFormatDateDeNaissance, "
                                     "AjouterEnteteCSV, IgnorerElevesSortis, ExportCSVUTF8) ; ou CLÉ=VALEUR, CLÉ parmi "
                                     "ModeleLogin, LongueurLogin, DomaineMessagerie, BaseLDAP";
+        QTest::newRow("account profile") << QStringList{"--export-accounts", "samba=/tmp/x"}
+                                         << "export de comptes incorrect : samba=/tmp/x (PROFIL=DOSSIER attendu, "
+                                            "PROFIL parmi ent, google, microsoft, ldif, groupes)";
         QTest::newRow("set value") << QStringList{"--set=AccentuerPrenoms=yes"}
                                    << "réglage incorrect : AccentuerPrenoms=yes (CLÉ=0 ou CLÉ=1 attendu, CLÉ parmi "
                                       "AccentuerPrenoms, UtiliserDISCCOXML, TraiterCaseNomPrenom, "
@@ -613,6 +617,55 @@ private slots:
                                         {"3A_B (2).CSV", "\xEF\xBB\xBF" + QString::fromLatin1(LigneChloe)
                                                                               .replace(u'\x9C', QChar(0x0153))
                                                                               .toUtf8()}}));
+    }
+
+    // The account tools' files from the samples; the registry written beside the
+    // data files, or where --logins says, and never while a window holds the folder.
+    void exportPourOutilsDeComptes()
+    {
+        QTemporaryDir dossier;
+        const QStringList chargement{"--app-dir", dossier.path(), "--staff", PLEXA_SAMPLES "/sts_emp_0990001X_2026.xml",
+                                     "--students", PLEXA_SAMPLES "/ExportXML_ElevesSansAdresses.zip"};
+        const QString ent = dossier.filePath("ent"), annuaire = dossier.filePath("annuaire");
+        TSortie r = Lancer(chargement + QStringList{"--export-accounts", "ent=" + ent, "--export-accounts=ldif=" + annuaire},
+                           QString());
+        QCOMPARE(r.Statut, 0);
+        QCOMPARE(Fichiers(ent).keys(), (QStringList{"Eleves.csv", "Enseignants.csv", "Personnels.csv"}));
+        QVERIFY(Fichiers(annuaire).contains("comptes.ldif"));
+        QVERIFY2(r.Erreurs.contains(QStringLiteral("Exportation pour les outils de comptes terminée !\n")
+                                    + QDir::toNativeSeparators(ent + "/Eleves.csv") + " : 90 personnes\n"),
+                 qPrintable(r.Erreurs));
+        const QByteArray registre = Fichiers(dossier.path()).value("Logins.csv");
+        QVERIFY(registre.startsWith("\xEF\xBB\xBF" "Cl\xC3\xA9;Login;Nom;Pr\xC3\xA9nom;Attribu\xC3\xA9 le\r\n"));
+
+        // Again: the same logins, the registry untouched.
+        r = Lancer(chargement + QStringList{"--export-accounts", "ent=" + dossier.filePath("ent2")}, QString());
+        QCOMPARE(r.Statut, 0);
+        QVERIFY(r.Erreurs.contains(QStringLiteral("Aucun nouveau login")));
+        QCOMPARE(Fichiers(dossier.filePath("ent2")), Fichiers(ent));
+        QCOMPARE(Fichiers(dossier.path()).value("Logins.csv"), registre);
+
+        // Google without a domain: refused, nothing written.
+        r = Lancer(chargement + QStringList{"--export-accounts", "google=" + dossier.filePath("google")}, QString());
+        QCOMPARE(r.Statut, 2);
+        QVERIFY(r.Erreurs.contains(QStringLiteral("DomaineMessagerie")));
+        QVERIFY(!QFile::exists(dossier.filePath("google")));
+
+        // A window holds the folder: its registry is left alone; another one may be named.
+        QLockFile verrou(dossier.filePath(".plexa-export.lock"));
+        QVERIFY(verrou.tryLock(0));
+        QFile::remove(dossier.filePath("Logins.csv"));
+        r = Lancer(chargement + QStringList{"--export-accounts", "groupes=" + dossier.filePath("g")}, QString());
+        QCOMPARE(r.Statut, 2);
+        QVERIFY2(r.Erreurs.contains(QStringLiteral("--logins")), qPrintable(r.Erreurs));
+        QVERIFY(!QFile::exists(dossier.filePath("Logins.csv")));
+        QVERIFY(!QFile::exists(dossier.filePath("g")));
+        r = Lancer(chargement + QStringList{"--logins", dossier.filePath("autre.csv"), "--export-accounts",
+                                            "groupes=" + dossier.filePath("g")},
+                   QString());
+        QCOMPARE(r.Statut, 0);
+        QVERIFY(QFile::exists(dossier.filePath("autre.csv")));
+        QVERIFY(QFile::exists(dossier.filePath("g/Groupes.csv")));
     }
 
     void comparaisons()

@@ -1,4 +1,5 @@
 #include "app/Session.h"
+#include "export/ExportCSV.h"
 #include "settings/Configuration.h"
 #include "settings/Version.h"
 #include "text/Accents.h"
@@ -88,9 +89,8 @@ QString TSession::MessageDonneesOccupees() const
 
 QString TSession::Caption() const
 {
-    return QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V%1 :: %2 utilisateur(s)")
-        .arg(VersionTexte)
-        .arg(NombreUsers(NoeudEtablissement));
+    return QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V%1 :: ").arg(VersionTexte)
+           + NombreUtilisateurs(NombreUsers(NoeudEtablissement));
 }
 
 TContexteImport TSession::Contexte(std::function<QStringList()> prenoms, std::function<void(int)> pompe,

@@ -31,7 +31,7 @@ public:
     // Why a session that could not take the folder writes nothing.
     QString MessageDonneesOccupees() const;
 
-    // ":: Orvik PLEXA (ex TRAMEL) Export V%s :: %d utilisateur(s)"
+    // ":: Orvik PLEXA (ex TRAMEL) Export V%s :: %d utilisateur(s)", singular up to one
     QString Caption() const;
 
     TContexteImport Contexte(std::function<QStringList()> prenoms, std::function<void(int)> pompe = {},

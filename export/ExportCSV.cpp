@@ -185,6 +185,11 @@ QString MessageImpossibleEcrire(const QString& cible, const QString& raison)
     return QStringLiteral("Impossible d'écrire ") + cible + (raison.isEmpty() ? QString() : u'\n' + raison);
 }
 
+QString NombreUtilisateurs(int nombre)
+{
+    return (nombre < 2 ? QStringLiteral("%1 utilisateur") : QStringLiteral("%1 utilisateurs")).arg(nombre);
+}
+
 TResultatExport EcrireCSV(const QString& fichier, const QByteArray& contenu, int nombre)
 {
     TResultatExport r;
@@ -195,7 +200,7 @@ TResultatExport EcrireCSV(const QString& fichier, const QByteArray& contenu, int
     }
     r.Etat = TResultatExport::Reussi;
     r.Nombre = nombre;
-    r.Message = QStringLiteral("Exportation CSV terminée !\n%1 utilisateurs").arg(nombre);
+    r.Message = QStringLiteral("Exportation CSV terminée !\n") + NombreUtilisateurs(nombre);
     return r;
 }
 
@@ -250,7 +255,7 @@ TResultatExport ExporterDansDossier(const QList<TFichierDossier>& fichiers, cons
     for (const TFichierDossier& f : fichiers) {
         const TResultatExport x = ExporterCSV(f.Noeud, format, QDir(dossier).filePath(f.Nom));
         if (x.Etat == TResultatExport::Reussi) {
-            lignes << QStringLiteral("%1 : %2 utilisateurs").arg(f.Nom).arg(x.Nombre);
+            lignes << f.Nom + QStringLiteral(" : ") + NombreUtilisateurs(x.Nombre);
             r.Nombre += x.Nombre;
         } else {
             echecs << x.Message;

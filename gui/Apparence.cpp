@@ -38,8 +38,10 @@ QString TexteAffiche(QString texte)
 {
     for (qsizetype i = 1; i < texte.size(); ++i) {
         const QChar c = texte.at(i);
-        if ((c == u':' || c == u';' || c == u'!' || c == u'?') && texte.at(i - 1) == u' ')
+        if ((c == u':' || c == u';' || c == u'!' || c == u'?' || c == u'»') && texte.at(i - 1) == u' ')
             texte[i - 1] = QChar(0x00A0);
+        else if (c == u' ' && texte.at(i - 1) == u'«')
+            texte[i] = QChar(0x00A0);
     }
     return texte;
 }

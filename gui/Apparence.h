@@ -7,8 +7,8 @@
 
 class QWidget;
 
-// A text as the window shows it: the blank before : ; ! ? becomes a no-break
-// space, as French typography wants. Texts shared with the command line and
+// A text as the window shows it: the blank before : ; ! ? » and after « becomes
+// a no-break space, as French typography wants. Texts shared with the command line and
 // the files keep their plain blanks; only what the window shows goes through this.
 QString TexteAffiche(QString texte);
 

@@ -13,10 +13,12 @@
 #include "settings/Configuration.h"
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -33,11 +35,11 @@ struct TEntreeOption {
 const TEntreeOption EntreesOptions[] = {
     {"AccentuerPrenoms", "Essayer d'&accentuer les prénoms (fichier PrenomsAccentues.TXT)"},
     {"UtiliserDISCCOXML", "Utiliser les libellés simplifiés de &disciplines (fichier DISCCO.XML)"},
-    {"TraiterCaseNomPrenom", "Traiter la &case des noms et prénoms (ex.\u00A0: Jean DUPONT)"},
+    {"TraiterCaseNomPrenom", "Traiter la &casse des noms et prénoms (ex.\u00A0: Jean DUPONT)"},
     {"TraiterFormatDateDeNaissance", "Traiter les dates de &naissance au format JJ/MM/AAAA (inversé dans STS Web)"},
     {"IgnorerElevesSortis", "&Ignorer les élèves sortis de l'établissement (DATE_SORTIE)"},
     {nullptr, nullptr},
-    {"AjouterEnteteCSV", "Ajouter une ligne d'&entête au fichier CSV"},
+    {"AjouterEnteteCSV", "Ajouter une ligne d'&en-tête au fichier CSV"},
     {"ExportCSVUTF8", "Exporter les fichiers CSV en &UTF-8 (pour les ENT et les tableurs récents)"},
 };
 
@@ -205,6 +207,32 @@ void TFenetrePrincipale::CreerOnglets()
     m_ongletDisciplines->Remplir();
     m_ongletPrenoms->DefinirPrenoms(m_session.Prenoms);
     m_ongletUtilisateurs->DefinirRacine(m_session.NoeudEtablissement);
+
+    m_etat = new QLabel;
+    statusBar()->addWidget(m_etat, 1);
+    connect(m_ongletUtilisateurs, &TOngletUtilisateurs::RechercheChangee, this, &TFenetrePrincipale::AfficherEtat);
+    connect(m_ongletControles, &TOngletControles::NombreChange, this, &TFenetrePrincipale::AfficherEtat);
+    AfficherEtat();
+}
+
+void TFenetrePrincipale::AfficherEtat()
+{
+    QStringList parties;
+    const TNoeud* racine = m_session.NoeudEtablissement;
+    for (int i = 0; racine && i < racine->NombreEnfants(); ++i)
+        if (const int n = NombreUtilisateurs(racine->Enfant(i)); n > 0)
+            parties << QStringLiteral("%1 : %2").arg(racine->Enfant(i)->Texte()).arg(n);
+    if (parties.isEmpty())
+        parties << QStringLiteral("Aucune personne chargée");
+    if (const qsizetype points = m_ongletControles->Points().size(); points > 0)
+        parties << NombrePointsAVerifier(points);
+    if (m_ongletUtilisateurs->Filtre()->Actif()) {
+        const int n = m_ongletUtilisateurs->Filtre()->NombrePersonnes();
+        parties << (n == 0   ? QStringLiteral("Recherche : aucun résultat")
+                    : n == 1 ? QStringLiteral("Recherche : 1 résultat")
+                             : QStringLiteral("Recherche : %1 résultats").arg(n));
+    }
+    m_etat->setText(TexteAffiche(parties.join(QStringLiteral("  ·  "))));
 }
 
 void TFenetrePrincipale::AfficherNombreDisciplines(int nombre)
@@ -278,7 +306,11 @@ bool TFenetrePrincipale::EnregistrerPrenoms()
 
 void TFenetrePrincipale::AfficherAPropos() { m_dialogues->Modal(m_boiteAPropos); }
 
-void TFenetrePrincipale::AfficherTitre() { setWindowTitle(m_session.Caption()); }
+void TFenetrePrincipale::AfficherTitre()
+{
+    setWindowTitle(m_session.Caption());
+    AfficherEtat();
+}
 
 void TFenetrePrincipale::AfficherDetail()
 {

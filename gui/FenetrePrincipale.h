@@ -11,6 +11,7 @@
 
 class IDialogues;
 class QAction;
+class QLabel;
 class QMenu;
 class QTabWidget;
 class TBoiteAPropos;
@@ -54,6 +55,8 @@ public:
     TFenetreComparaison* FenetreComparaison() const { return m_fenetreComparaison; }
     QAction* ActionQuitter() const { return m_actionQuitter; }
     QAction* ActionEnregistrerPrenoms() const { return m_actionEnregistrerPrenoms; }
+    // The status bar's text: persons per group, points to check, results of a search.
+    QLabel* Etat() const { return m_etat; }
 
 public slots:
     // The menu commands; each does nothing while an import runs.
@@ -86,6 +89,7 @@ private:
     void EnregistrerReglages();
     void AfficherTitre();
     void AfficherNombreDisciplines(int nombre);
+    void AfficherEtat();
 
     void DebutImport();
     void FinImport();
@@ -126,4 +130,5 @@ private:
     QMenu* m_menuAide = nullptr;
     QAction* m_actionAPropos = nullptr;
     QAction* m_actionRechercher = nullptr;
+    QLabel* m_etat = nullptr;
 };

@@ -172,6 +172,9 @@ void TFenetrePrincipale::ExporterGroupe()
     if (m_importEnCours)
         return;
     const TNoeud* noeud = m_ongletUtilisateurs->NoeudSelectionne();
+    // From a person's popup: the group it is in.
+    if (noeud && noeud->Niveau() == 3)
+        noeud = noeud->Parent();
     if (!GroupeExportable(noeud)) {
         m_dialogues->Erreur(this, MessageRienAExporter);
         return;

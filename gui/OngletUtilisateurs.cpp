@@ -139,6 +139,8 @@ TOngletUtilisateurs::TOngletUtilisateurs(QWidget* parent) : QWidget(parent)
     disposition->addWidget(m_vue);
 
     m_menu = new QMenu(this);
+    m_actionDetail = m_menu->addAction(QStringLiteral("&Détail de la personne…"));
+    connect(m_actionDetail, &QAction::triggered, this, &TOngletUtilisateurs::DetailDemande);
     m_actionExporterGroupe =
         m_menu->addAction(IconeArbre(Images::ExportCSV), QStringLiteral("&Exporter le groupe au format CSV"));
     connect(m_actionExporterGroupe, &QAction::triggered, this, &TOngletUtilisateurs::ExportDemande);
@@ -202,11 +204,15 @@ bool TOngletUtilisateurs::eventFilter(QObject* objet, QEvent* e)
             AppliquerRecherche();
             return true;
         }
-        // Down goes on to the results.
+        // Down goes on to the first result, not to the groups above it.
         if (touche->key() == Qt::Key_Down) {
             AppliquerRecherche();
             m_vue->setFocus(Qt::OtherFocusReason);
-            if (!m_vue->selectionModel()->hasSelection())
+            const QModelIndex premiere = m_filtre->PremiereCorrespondance();
+            if (premiere.isValid()) {
+                m_vue->selectionModel()->setCurrentIndex(premiere, QItemSelectionModel::ClearAndSelect);
+                m_vue->scrollTo(premiere);
+            } else if (!m_vue->selectionModel()->hasSelection())
                 m_vue->selectionModel()->setCurrentIndex(m_filtre->index(0, 0), QItemSelectionModel::ClearAndSelect);
             return true;
         }
@@ -245,6 +251,7 @@ void TOngletUtilisateurs::Filtrer(const QString& texte)
     const QModelIndex courant = m_vue->selectionModel()->currentIndex();
     if (courant.isValid() && m_vue->selectionModel()->isSelected(courant))
         m_vue->scrollTo(courant);
+    emit RechercheChangee();
 }
 
 void TOngletUtilisateurs::DefinirOccupe(bool occupe)
@@ -259,15 +266,21 @@ void TOngletUtilisateurs::PreparerMenu()
 {
     const TNoeud* n = NoeudSelectionne();
     const int niveau = n ? n->Niveau() : -1;
-    // A top-level group as it always was; below it, a class or sub-group with persons.
-    m_actionExporterGroupe->setVisible(!m_occupe && (niveau == 1 || (niveau == 2 && GroupeExportable(n))));
+    // A top-level group as it always was; below it, a class or sub-group with
+    // persons; on a person, its detail and the group it is in.
+    const bool personne = niveau == 3 && GroupeExportable(n->Parent());
+    m_actionDetail->setVisible(!m_occupe && niveau == 3);
+    m_actionExporterGroupe->setVisible(!m_occupe && (niveau == 1 || (niveau == 2 && GroupeExportable(n)) || personne));
+    m_actionExporterGroupe->setText(personne ? QStringLiteral("&Exporter son groupe «\u00A0%1\u00A0» au format CSV")
+                                                   .arg(n->Parent()->Texte())
+                                             : QStringLiteral("&Exporter le groupe au format CSV"));
     m_actionExporterChaque->setVisible(!m_occupe && niveau == 1);
 }
 
 void TOngletUtilisateurs::OuvrirMenu(const QPoint& global)
 {
     PreparerMenu();
-    if (m_actionExporterGroupe->isVisible() || m_actionExporterChaque->isVisible())
+    if (m_actionDetail->isVisible() || m_actionExporterGroupe->isVisible() || m_actionExporterChaque->isVisible())
         m_menu->exec(global);
 }
 

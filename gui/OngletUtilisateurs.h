@@ -53,6 +53,7 @@ public:
     QMenu* MenuContextuel() const { return m_menu; }
     QAction* ActionExporterGroupe() const { return m_actionExporterGroupe; }
     QAction* ActionExporterChaque() const { return m_actionExporterChaque; }
+    QAction* ActionDetail() const { return m_actionDetail; }
 
 signals:
     // The export of the selected node, asked for from the popup.
@@ -61,6 +62,8 @@ signals:
     void ExportChaqueDemande();
     // A double click or Enter on a node.
     void DetailDemande();
+    // The search shown has changed (typed, cleared, made again after an import).
+    void RechercheChangee();
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
@@ -83,6 +86,7 @@ private:
     QMenu* m_menu = nullptr;
     QAction* m_actionExporterGroupe = nullptr;
     QAction* m_actionExporterChaque = nullptr;
+    QAction* m_actionDetail = nullptr;
     bool m_occupe = false;
     std::unique_ptr<TEtatVue> m_etat;
 };

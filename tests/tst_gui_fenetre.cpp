@@ -230,7 +230,7 @@ private slots:
         QVERIFY(d.Erreurs[0].startsWith(QStringLiteral("Le fichier \"")));
         QVERIFY(d.Erreurs[0].contains(QDir::toNativeSeparators(dossier.path() + "/DISCCO.XML")));
         QVERIFY(d.Erreurs[0].endsWith(QStringLiteral("\"discipline\" ne pourront pas être traduits !")));
-        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V") + VersionTexte + QStringLiteral(" :: 0 utilisateur(s)"));
+        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V") + VersionTexte + QStringLiteral(" :: 0 utilisateur"));
         QCOMPARE(f.Onglets()->currentIndex(), 0);
         QCOMPARE(f.Onglets()->count(), 4);
         QCOMPARE(f.Onglets()->tabText(0), QStringLiteral("Utilisateurs"));
@@ -307,7 +307,7 @@ private slots:
         QCOMPARE(d.Informations.last(),
                  QStringLiteral("1 Secteurs administratifs\n1 Administratifs\n1 Disciplines de professeurs\n1 Professeurs"));
         QVERIFY(!f.FenetreAttente()->isVisible());
-        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V") + VersionTexte + QStringLiteral(" :: 2 utilisateur(s)"));
+        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V") + VersionTexte + QStringLiteral(" :: 2 utilisateurs"));
         QCOMPARE(TexteVu(f, {0}), QStringLiteral("LYCEE DES TILLEULS (0990001X) / 99000 VILLENEUVE"));
         QCOMPARE(TexteVu(f, {0, 0}), QStringLiteral("Administration"));
         QCOMPARE(TexteVu(f, {0, 1}), QStringLiteral("Professeurs"));
@@ -316,17 +316,29 @@ private slots:
         TNoeud* prof = profs->Enfant(0)->Enfant(0);
         QCOMPARE(prof->Texte(), QStringLiteral("Mme MARTIN Chloé"));
 
-        // The export items follow the selection: a top-level group shows both, a
-        // discipline the export of its own persons, a person neither.
-        struct { const TNoeud* n; bool exporter, chaque; } cas[] = {
-            {nullptr, false, false}, {f.Session().NoeudEtablissement, false, false}, {profs, true, true},
-            {profs->Enfant(0), true, false}, {prof, false, false}};
+        // The popup's items follow the selection: a top-level group shows both exports, a
+        // discipline the export of its own persons, a person its detail and its group's export.
+        struct { const TNoeud* n; bool detail, exporter, chaque; } cas[] = {
+            {nullptr, false, false, false}, {f.Session().NoeudEtablissement, false, false, false},
+            {profs, false, true, true}, {profs->Enfant(0), false, true, false}, {prof, true, true, false}};
         for (const auto& c : cas) {
             Selectionner(f, c.n);
             f.OngletUtilisateurs()->PreparerMenu();
+            QCOMPARE(f.OngletUtilisateurs()->ActionDetail()->isVisible(), c.detail);
             QCOMPARE(f.OngletUtilisateurs()->ActionExporterGroupe()->isVisible(), c.exporter);
             QCOMPARE(f.OngletUtilisateurs()->ActionExporterChaque()->isVisible(), c.chaque);
         }
+        // From a person's popup: its detail, and its group to CSV.
+        Selectionner(f, prof);
+        f.OngletUtilisateurs()->PreparerMenu();
+        QCOMPARE(f.OngletUtilisateurs()->ActionExporterGroupe()->text(),
+                 QStringLiteral("&Exporter son groupe «\u00A0L1300\u00A0» au format CSV"));
+        f.OngletUtilisateurs()->ActionDetail()->trigger();
+        QVERIFY(d.Informations.last().contains(QStringLiteral("MARTIN")));
+        d.Fichiers.push_back(dossier.filePath("L1300.CSV"));
+        f.OngletUtilisateurs()->ActionExporterGroupe()->trigger();
+        QCOMPARE(d.NomsProposes.last(), QStringLiteral("L1300"));
+        QVERIFY(Lire(dossier.filePath("L1300.CSV")).contains("Professeurs;L1300;Mme;"));
 
         // A right click selects the node under the pointer; on empty space it changes nothing.
         f.show();
@@ -352,7 +364,7 @@ private slots:
         QCOMPARE(d.Titres.last(), QStringLiteral("Choisir le fichier CSV du groupe «\u00A0Professeurs\u00A0»"));
         QCOMPARE(d.NomsProposes.last(), QStringLiteral("Professeurs"));
         QCOMPARE(d.Filtres.last(), QStringLiteral("Fichier CSV|*.CSV|Fichier texte|*.TXT|Tous les fichiers|*.*"));
-        QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée !\n1 utilisateurs"));
+        QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée !\n1 utilisateur"));
         QFile lu(csv);
         QVERIFY(lu.open(QIODevice::ReadOnly));
         QCOMPARE(lu.readAll(), CodePage::VersWindows1252(QStringLiteral(
@@ -471,7 +483,7 @@ private slots:
         }
     }
 
-    // What the window shows: a no-break space before : ; ! ? where a blank was.
+    // What the window shows: a no-break space before : ; ! ? » and after « where a blank was.
     void texteAffiche_data()
     {
         QTest::addColumn<QString>("texte");
@@ -483,6 +495,8 @@ private slots:
         QTest::newRow("deja insecable") << QStringLiteral("a\u00A0: b") << QStringLiteral("a\u00A0: b");
         QTest::newRow("en tete") << ": a" << ": a";
         QTest::newRow("vide") << "" << "";
+        QTest::newRow("guillemets") << "menu « Charger » ; « a »" << QStringLiteral("menu «\u00A0Charger\u00A0»\u00A0; «\u00A0a\u00A0»");
+        QTest::newRow("guillemets en tete") << "« a »" << QStringLiteral("«\u00A0a\u00A0»");
     }
     void texteAffiche()
     {
@@ -658,7 +672,7 @@ private slots:
         QVERIFY(d.Informations.last().startsWith(QStringLiteral("Nombre de classes : ")));
         const TNoeud* eleves = f.Session().GroupeRacine("Eleves");
         QVERIFY(eleves && eleves->NombreEnfants() > 0);
-        QVERIFY(f.windowTitle().endsWith(QStringLiteral(":: %1 utilisateur(s)").arg(NombreUsers(f.Session().NoeudEtablissement))));
+        QVERIFY(f.windowTitle().endsWith(QStringLiteral(":: %1 utilisateurs").arg(NombreUsers(f.Session().NoeudEtablissement))));
         QVERIFY(NombreUsers(f.Session().NoeudEtablissement) > 0);
 
         // Cancelling the next load keeps the pupils and the caption.
@@ -676,6 +690,60 @@ private slots:
         QVERIFY(d.Erreurs.last().contains(faux));
         QCOMPARE(f.Session().GroupeRacine("Eleves"), eleves);
         QCOMPARE(f.windowTitle(), titre);
+    }
+
+    // The disciplines' list from the keyboard and the mouse: each does what its popup item does.
+    void clavierDesDisciplines_data()
+    {
+        QTest::addColumn<int>("touche"); // 0: a double click on the row
+        QTest::addColumn<int>("modificateur");
+        QTest::addColumn<QString>("titre"); // of the discipline dialog; empty: the deletion question
+        QTest::newRow("Entrée") << int(Qt::Key_Return) << int(Qt::NoModifier) << "Modifier la discipline";
+        QTest::newRow("Entrée du pavé") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "Modifier la discipline";
+        QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier) << "Modifier la discipline";
+        QTest::newRow("double clic") << 0 << int(Qt::NoModifier) << "Modifier la discipline";
+        QTest::newRow("Inser") << int(Qt::Key_Insert) << int(Qt::NoModifier) << "Ajouter une discipline";
+        QTest::newRow("Suppr") << int(Qt::Key_Delete) << int(Qt::NoModifier) << "";
+    }
+    void clavierDesDisciplines()
+    {
+        QFETCH(int, touche);
+        QFETCH(int, modificateur);
+        QFETCH(QString, titre);
+        QTemporaryDir dossier;
+        TListeDiscco liste;
+        auto record = std::make_unique<TDiscco>();
+        record->DefinirCode("L1300");
+        liste.Ajouter(std::move(record));
+        QVERIFY(SauverDISCCO(liste, dossier.filePath("DISCCO.XML")).isEmpty());
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QApplication::setActiveWindow(&f);
+        f.Onglets()->setCurrentWidget(f.OngletDisciplines());
+        QTreeWidget* lv = f.OngletDisciplines()->Liste();
+        lv->topLevelItem(0)->setSelected(true);
+        lv->setFocus();
+        QTRY_VERIFY(lv->hasFocus());
+        QString ouvert;
+        d.Editions.push_back([&](TDiscco&) {
+            ouvert = f.OngletDisciplines()->Dialogue()->windowTitle();
+            return false;
+        });
+        if (touche == 0)
+        {
+            // A real double click: a click, then the second press.
+            const QPoint p = lv->visualItemRect(lv->topLevelItem(0)).center();
+            QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, p);
+            QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, p);
+        }
+        else
+            QTest::keyClick(lv, Qt::Key(touche), Qt::KeyboardModifiers(modificateur));
+        QCOMPARE(ouvert, titre);
+        QCOMPARE(d.Questions, titre.isEmpty() ? QStringList{"Supprimer la discipline L1300 ?"} : QStringList{});
+        // Nothing confirmed: the table as it was.
+        QCOMPARE(f.Session().ListeDiscco.Count(), 1);
     }
 
     void listeDisciplines()
@@ -1100,10 +1168,13 @@ private slots:
         QFETCH(int, statut);
         QFETCH(QString, sortie);
         QFETCH(QString, erreurs);
-        // The program itself: none of these opens the window.
+        // The program itself: none of these opens the window, nor needs a display (as over SSH).
         QTemporaryDir execution; // a private run-time folder keeps Qt from warning about it
         QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
         environnement.insert("XDG_RUNTIME_DIR", execution.path());
+        environnement.insert("QT_QPA_PLATFORM", "xcb");
+        environnement.remove("DISPLAY");
+        environnement.remove("WAYLAND_DISPLAY");
         QProcess p;
         p.setProcessEnvironment(environnement);
         p.start(QStringLiteral(PLEXA_FENETRE), arguments);
@@ -1190,7 +1261,7 @@ private slots:
                 continue;
             const QString nom = racine->Enfant(i)->Texte() == "?" ? "Autres.CSV" : racine->Enfant(i)->Texte() + ".CSV";
             attendus[nom] = contenu;
-            lignes << QStringLiteral("%1 : %2 utilisateurs").arg(nom).arg(nombre);
+            lignes << nom + QStringLiteral(" : ") + NombreUtilisateurs(nombre);
         }
         QVERIFY(attendus.contains("Eleves.CSV") && attendus.contains("Professeurs.CSV"));
 
@@ -1254,7 +1325,7 @@ private slots:
         d.Fichiers.push_back(dossier.filePath("classe.csv"));
         f.OngletUtilisateurs()->ActionExporterGroupe()->trigger();
         QCOMPARE(d.NomsProposes.last(), QStringLiteral("3A_B"));
-        QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée !\n1 utilisateurs"));
+        QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée !\n1 utilisateur"));
         QCOMPARE(Lire(dossier.filePath("classe.csv")), entete + chloe);
 
         // The same in UTF-8, once the option is ticked, over the first file.
@@ -1281,7 +1352,7 @@ private slots:
         QCOMPARE(Lire(sortie.filePath("3a_b.CSV")), entete + paul);
         QCOMPARE(Lire(sortie.filePath("3A_B (2).CSV")), entete + chloe);
         QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée dans le dossier \"%1\" !\n"
-                                                       "3a_b.CSV : 1 utilisateurs\n3A_B (2).CSV : 1 utilisateurs")
+                                                       "3a_b.CSV : 1 utilisateur\n3A_B (2).CSV : 1 utilisateur")
                                             .arg(QDir::toNativeSeparators(sortie.path())));
 
         // Files already there: one question naming them all; Non writes nothing.
@@ -1479,6 +1550,37 @@ private slots:
         QVERIFY(!vue->isExpanded(onglet->IndexDe(f.Session().GroupeRacine("?"))));
         QCOMPARE(onglet->NoeudSelectionne(), bihan);
         QVERIFY(vue->isExpanded(onglet->IndexDe(bihan->Parent())));
+    }
+
+    // The status bar: persons per group, points to check, a search's results; Down goes to the first.
+    void barreDEtatEtRecherche()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.show();
+        QCOMPARE(f.Etat()->text(), QStringLiteral("Aucune personne chargée"));
+        f.ImporterFichier(TGenreImport::Personnels, EcrireFichier(dossier.filePath("sts.xml"), PersonnelsEnseignantInconnu()));
+        QApplication::setActiveWindow(&f);
+        const QString charge = QStringLiteral("Administration\u00A0: 1  ·  Professeurs\u00A0: 1  ·  1 point à vérifier");
+        QCOMPARE(f.Etat()->text(), charge);
+
+        TOngletUtilisateurs* onglet = f.OngletUtilisateurs();
+        const TNoeud* martin = f.Session().GroupeRacine("Professeurs")->Enfant(0)->Enfant(0);
+        struct { const char* texte; const char* resultats; } cas[] = {
+            {"martin", "1 résultat"}, {"zzz", "aucun résultat"}, {"a", "2 résultats"}};
+        for (const auto& c : cas) {
+            onglet->ChampRecherche()->setText(QString::fromUtf8(c.texte));
+            QTRY_COMPARE(f.Etat()->text(), charge + QStringLiteral("  ·  Recherche\u00A0: ") + QString::fromUtf8(c.resultats));
+        }
+        // Down from the field: the first person found, not the groups above it.
+        onglet->ChampRecherche()->setText(QStringLiteral("chloe"));
+        onglet->Rechercher();
+        QTest::keyClick(onglet->ChampRecherche(), Qt::Key_Down);
+        QTRY_VERIFY(onglet->Vue()->hasFocus());
+        QCOMPARE(onglet->NoeudSelectionne(), martin);
+        onglet->ChampRecherche()->clear();
+        QTRY_COMPARE(f.Etat()->text(), charge);
     }
 
     void touchesDAcces()

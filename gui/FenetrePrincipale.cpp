@@ -31,13 +31,15 @@ namespace {
 struct TEntreeOption {
     const char* Cle;
     const char* Libelle;
+    // Read by the imports: the tree loaded follows it only once loaded again.
+    bool FaconneImport = false;
 };
 const TEntreeOption EntreesOptions[] = {
-    {"AccentuerPrenoms", "Essayer d'&accentuer les prénoms (fichier PrenomsAccentues.TXT)"},
-    {"UtiliserDISCCOXML", "Utiliser les libellés simplifiés de &disciplines (fichier DISCCO.XML)"},
-    {"TraiterCaseNomPrenom", "Traiter la &casse des noms et prénoms (ex.\u00A0: Jean DUPONT)"},
-    {"TraiterFormatDateDeNaissance", "Traiter les dates de &naissance au format JJ/MM/AAAA (inversé dans STS Web)"},
-    {"IgnorerElevesSortis", "&Ignorer les élèves sortis de l'établissement (DATE_SORTIE)"},
+    {"AccentuerPrenoms", "Essayer d'&accentuer les prénoms (fichier PrenomsAccentues.TXT)", true},
+    {"UtiliserDISCCOXML", "Utiliser les libellés simplifiés de &disciplines (fichier DISCCO.XML)", true},
+    {"TraiterCaseNomPrenom", "Traiter la &casse des noms et prénoms (ex.\u00A0: Jean DUPONT)", true},
+    {"TraiterFormatDateDeNaissance", "Traiter les dates de &naissance au format JJ/MM/AAAA (inversé dans STS Web)", true},
+    {"IgnorerElevesSortis", "&Ignorer les élèves sortis de l'établissement (DATE_SORTIE)", true},
     {nullptr, nullptr},
     {"AjouterEnteteCSV", "Ajouter une ligne d'&en-tête au fichier CSV"},
     {"ExportCSVUTF8", "Exporter les fichiers CSV en &UTF-8 (pour les ENT et les tableurs récents)"},
@@ -103,6 +105,10 @@ void TFenetrePrincipale::CreerMenus()
     connect(m_actionImporterPersonnels, &QAction::triggered, this, &TFenetrePrincipale::ImporterPersonnels);
     m_actionComparer = m_menuGeneral->addAction(IconeMenu(0), QStringLiteral("&Comparer avec un export précédent…"));
     connect(m_actionComparer, &QAction::triggered, this, &TFenetrePrincipale::ComparerAvecExportPrecedent);
+    m_actionRecharger = m_menuGeneral->addAction(QStringLiteral("&Recharger les fichiers"));
+    m_actionRecharger->setShortcut(QKeySequence(Qt::Key_F5));
+    m_actionRecharger->setEnabled(false);
+    connect(m_actionRecharger, &QAction::triggered, this, &TFenetrePrincipale::RechargerFichiers);
     m_menuGeneral->addSeparator();
     m_actionExporterTousLesGroupes = m_menuGeneral->addAction(
         IconeArbre(Images::ExportCSV), QStringLiteral("E&xporter tous les groupes au format CSV…"));
@@ -134,7 +140,12 @@ void TFenetrePrincipale::CreerMenus()
         a->setCheckable(true);
         a->setChecked(*valeur);
         // The action has already turned its check mark over; the option follows it.
-        connect(a, &QAction::triggered, this, [valeur](bool coche) { *valeur = coche; });
+        const bool faconneImport = entree.FaconneImport;
+        connect(a, &QAction::triggered, this, [this, valeur, faconneImport](bool coche) {
+            *valeur = coche;
+            if (faconneImport)
+                SignalerReglagesChanges();
+        });
     }
 
     // Shown by its icon; its text gives it an access key.
@@ -189,6 +200,8 @@ void TFenetrePrincipale::CreerOnglets()
     m_onglets->addTab(m_ongletDisciplines, IconeArbre(Images::Professeurs), QStringLiteral("Codes disciplines"));
     connect(m_ongletDisciplines, &TOngletDisciplines::NombreChange, this,
             &TFenetrePrincipale::AfficherNombreDisciplines);
+    connect(m_ongletDisciplines, &TOngletDisciplines::TableModifiee, this, &TFenetrePrincipale::SignalerReglagesChanges);
+    connect(m_ongletUtilisateurs, &TOngletUtilisateurs::RechargementDemande, this, &TFenetrePrincipale::RechargerFichiers);
 
     m_ongletControles = new TOngletControles(m_dialogues, &m_preferences.DossierCSV);
     m_onglets->addTab(m_ongletControles, QStringLiteral("Contrôles"));

@@ -50,7 +50,8 @@ void TFenetrePrincipale::FinImport()
     menuBar()->setEnabled(true);
 }
 
-void TFenetrePrincipale::Importer(TGenreImport genre, const std::function<TResultatImport(const TContexteImport&)>& import)
+bool TFenetrePrincipale::Importer(TGenreImport genre, const std::function<TResultatImport(const TContexteImport&)>& import,
+                                  bool silencieux)
 {
     m_ongletUtilisateurs->NoterEtat();
     DebutImport();
@@ -63,18 +64,45 @@ void TFenetrePrincipale::Importer(TGenreImport genre, const std::function<TResul
     // Closing was asked for during the import: nothing more to tell.
     if (m_fermerApresImport) {
         close();
-        return;
+        return false;
     }
     // A refused file changed nothing: its box says why; a stop asked for needs no box.
     if (r.Etat == TResultatImport::Reussi) {
         m_ongletControles->DefinirPoints(genre, r.Points);
-        if (r.Points.isEmpty())
+        // A reload tells its figures in the status bar only.
+        if (!silencieux && r.Points.isEmpty())
             m_dialogues->Information(this, r.Message);
-        else
+        else if (!silencieux)
             m_dialogues->InformationDetaillee(
                 this, r.Message + QStringLiteral("\n\n") + NombrePointsAVerifier(r.Points.size()), TextePoints(r.Points));
     } else if (r.Etat == TResultatImport::Refuse)
         m_dialogues->Erreur(this, r.Message);
+    return r.Etat == TResultatImport::Reussi;
+}
+
+void TFenetrePrincipale::SignalerReglagesChanges()
+{
+    if (!m_dernierPersonnels.isEmpty() || !m_dernierEleves.isEmpty())
+        m_ongletUtilisateurs->MontrerBarreRechargement(true);
+}
+
+void TFenetrePrincipale::RechargerFichiers()
+{
+    if (m_importEnCours)
+        return;
+    // Staff first: the pupils' groups are checked against it.
+    bool recharges = true;
+    const QString personnels = m_dernierPersonnels, eleves = m_dernierEleves;
+    if (!personnels.isEmpty())
+        recharges = Importer(TGenreImport::Personnels, [this, &personnels](const TContexteImport& ctx) {
+            return m_session.ImporterFichierPersonnels(ctx, personnels);
+        }, true);
+    if (recharges && !eleves.isEmpty() && !m_fermerApresImport)
+        recharges = Importer(TGenreImport::Eleves, [this, &eleves](const TContexteImport& ctx) {
+            return m_session.ImporterFichierEleves(ctx, eleves);
+        }, true);
+    if (recharges)
+        m_ongletUtilisateurs->MontrerBarreRechargement(false);
 }
 
 QString& TFenetrePrincipale::DossierDe(TGenreImport genre)
@@ -93,12 +121,18 @@ void TFenetrePrincipale::ImporterFichier(TGenreImport genre, const QString& fich
         return;
     RetenirDossier(DossierDe(genre), fichier);
     // The groups in place stay until a good file has replaced them.
-    if (genre == TGenreImport::Personnels)
-        Importer(genre, [this, &fichier](const TContexteImport& ctx) {
-            return m_session.ImporterFichierPersonnels(ctx, fichier);
-        });
-    else
-        Importer(genre, [this, &fichier](const TContexteImport& ctx) { return m_session.ImporterFichierEleves(ctx, fichier); });
+    const bool charge =
+        genre == TGenreImport::Personnels
+            ? Importer(genre, [this, &fichier](const TContexteImport& ctx) {
+                  return m_session.ImporterFichierPersonnels(ctx, fichier);
+              })
+            : Importer(genre, [this, &fichier](const TContexteImport& ctx) {
+                  return m_session.ImporterFichierEleves(ctx, fichier);
+              });
+    if (charge) {
+        (genre == TGenreImport::Personnels ? m_dernierPersonnels : m_dernierEleves) = QFileInfo(fichier).absoluteFilePath();
+        m_actionRecharger->setEnabled(true);
+    }
 }
 
 void TFenetrePrincipale::ImporterPersonnels()

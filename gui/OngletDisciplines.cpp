@@ -149,6 +149,7 @@ void TOngletDisciplines::Sauver()
     const QString echec = SauverDISCCO(m_table, m_fichier);
     if (!echec.isEmpty())
         m_dialogues->Erreur(window(), echec);
+    emit TableModifiee();
 }
 
 bool TOngletDisciplines::Editer(TDiscco& brouillon, const TDiscco* record, const QString& titre)

@@ -7,8 +7,12 @@
 #include "gui/VueArbre.h"
 #include "text/Accents.h"
 #include <QHeaderView>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -136,6 +140,24 @@ TOngletUtilisateurs::TOngletUtilisateurs(QWidget* parent) : QWidget(parent)
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);
     disposition->addWidget(m_recherche);
+    // Not a box: the user may go on changing settings before reloading once.
+    m_barre = new QFrame;
+    m_barre->setFrameShape(QFrame::StyledPanel);
+    m_barre->setAutoFillBackground(true);
+    QPalette couleurs = m_barre->palette();
+    couleurs.setColor(QPalette::Window, QColor(255, 244, 206));
+    couleurs.setColor(QPalette::WindowText, Qt::black);
+    m_barre->setPalette(couleurs);
+    auto* texteBarre = new QLabel(QStringLiteral("L'arbre et les exports suivent encore les anciens réglages\u00A0: "
+                                                 "rechargez les fichiers pour appliquer les changements."));
+    texteBarre->setWordWrap(true);
+    auto* recharger = new QPushButton(QStringLiteral("&Recharger"));
+    connect(recharger, &QPushButton::clicked, this, &TOngletUtilisateurs::RechargementDemande);
+    auto* dispositionBarre = new QHBoxLayout(m_barre);
+    dispositionBarre->addWidget(texteBarre, 1);
+    dispositionBarre->addWidget(recharger);
+    m_barre->hide();
+    disposition->addWidget(m_barre);
     disposition->addWidget(m_vue);
 
     m_menu = new QMenu(this);
@@ -175,6 +197,8 @@ void TOngletUtilisateurs::Selectionner(const TNoeud* noeud)
     }
     m_vue->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
 }
+
+void TOngletUtilisateurs::MontrerBarreRechargement(bool montrer) { m_barre->setVisible(montrer); }
 
 void TOngletUtilisateurs::Rechercher()
 {

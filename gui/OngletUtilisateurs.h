@@ -6,6 +6,7 @@
 #include <memory>
 
 class QAction;
+class QFrame;
 class QLineEdit;
 class QMenu;
 class QTimer;
@@ -30,6 +31,10 @@ public:
     void Selectionner(const TNoeud* noeud);
     // The view's index of a core node; invalid when the search hides it.
     QModelIndex IndexDe(const TNoeud* noeud) const;
+
+    // The bar above the tree saying it follows former settings, with its Recharger button.
+    void MontrerBarreRechargement(bool montrer);
+    QFrame* BarreRechargement() const { return m_barre; }
 
     // Ctrl+F: the search field takes the focus, its text selected.
     void Rechercher();
@@ -62,6 +67,8 @@ signals:
     void ExportChaqueDemande();
     // A double click or Enter on a node.
     void DetailDemande();
+    // The bar's Recharger button.
+    void RechargementDemande();
     // The search shown has changed (typed, cleared, made again after an import).
     void RechercheChangee();
 
@@ -83,6 +90,7 @@ private:
     // Put aside during an import (NoterEtat), back at its end (RetablirEtat).
     bool m_rechercheSuspendue = false;
     TVueArbre* m_vue = nullptr;
+    QFrame* m_barre = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_actionExporterGroupe = nullptr;
     QAction* m_actionExporterChaque = nullptr;

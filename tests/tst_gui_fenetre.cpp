@@ -1552,6 +1552,72 @@ private slots:
         QVERIFY(vue->isExpanded(onglet->IndexDe(bihan->Parent())));
     }
 
+    // A setting that shapes an import, changed while data is loaded: the bar says so; F5
+    // (or its button) reads the files again, what is open, selected and searched kept.
+    void rechargerLesFichiers()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.show();
+        TOngletUtilisateurs* onglet = f.OngletUtilisateurs();
+        QAction* casse = f.ActionOption("TraiterCaseNomPrenom");
+        QVERIFY(casse->isChecked());
+        // Nothing loaded: nothing to say, nothing to reload.
+        casse->trigger();
+        casse->trigger();
+        QVERIFY(onglet->BarreRechargement()->isHidden());
+        QVERIFY(!f.ActionRecharger()->isEnabled());
+
+        const QString sts = EcrireFichier(dossier.filePath("sts.xml"), Personnels);
+        f.ImporterFichier(TGenreImport::Personnels, sts);
+        QVERIFY(f.ActionRecharger()->isEnabled());
+        QCOMPARE(f.ActionRecharger()->shortcut(), QKeySequence(Qt::Key_F5));
+        auto prof = [&f] { return f.Session().GroupeRacine("Professeurs")->Enfant(0)->Enfant(0); };
+        QCOMPARE(prof()->Texte(), QStringLiteral("Mme MARTIN Chloé"));
+        onglet->ChampRecherche()->setText(QStringLiteral("chloe"));
+        QTRY_VERIFY(onglet->Filtre()->Actif());
+        Selectionner(f, prof()->Parent());
+        const int infos = d.Informations.size();
+
+        // An export option does not shape the tree; the case and accents options do.
+        f.ActionOption("AjouterEnteteCSV")->trigger();
+        QVERIFY(onglet->BarreRechargement()->isHidden());
+        casse->trigger();
+        QVERIFY(!onglet->BarreRechargement()->isHidden());
+        f.ActionOption("AccentuerPrenoms")->trigger();
+        QCOMPARE(prof()->Texte(), QStringLiteral("Mme MARTIN Chloé"));
+        f.ActionRecharger()->trigger();
+        QCOMPARE(prof()->Texte(), QStringLiteral("Mme MARTIN CHLOE"));
+        QVERIFY(onglet->BarreRechargement()->isHidden());
+        QCOMPARE(d.Informations.size(), infos);
+        QVERIFY(onglet->Filtre()->Actif());
+        QCOMPARE(onglet->NoeudSelectionne(), prof()->Parent());
+        QVERIFY(onglet->Vue()->isExpanded(onglet->IndexDe(prof()->Parent())));
+
+        // A discipline edited: the bar again, and its button reloads.
+        d.Editions.push_back([](TDiscco& r) {
+            r.DefinirAbreviation("Maths");
+            return true;
+        });
+        d.Editions.push_back([](TDiscco& r) {
+            r.DefinirCode("L1300");
+            return true;
+        });
+        f.OngletDisciplines()->Ajouter();
+        QVERIFY(!onglet->BarreRechargement()->isHidden());
+        onglet->BarreRechargement()->findChild<QPushButton*>()->click();
+        QVERIFY(onglet->BarreRechargement()->isHidden());
+
+        // A file gone since: its refusal, and the bar stays.
+        casse->trigger();
+        QVERIFY(QFile::remove(sts));
+        f.ActionRecharger()->trigger();
+        QVERIFY2(d.Erreurs.last().contains(QStringLiteral("sts.xml")), qPrintable(d.Erreurs.last()));
+        QVERIFY(!onglet->BarreRechargement()->isHidden());
+        QCOMPARE(prof()->Texte(), QStringLiteral("Mme MARTIN CHLOE"));
+    }
+
     // The status bar: persons per group, points to check, a search's results; Down goes to the first.
     void barreDEtatEtRecherche()
     {

@@ -12,6 +12,8 @@
 #include "platform/EcritureFichier.h"
 #include "settings/Configuration.h"
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -105,6 +107,8 @@ void TFenetrePrincipale::CreerMenus()
     connect(m_actionImporterPersonnels, &QAction::triggered, this, &TFenetrePrincipale::ImporterPersonnels);
     m_actionComparer = m_menuGeneral->addAction(IconeMenu(0), QStringLiteral("&Comparer avec un export précédent…"));
     connect(m_actionComparer, &QAction::triggered, this, &TFenetrePrincipale::ComparerAvecExportPrecedent);
+    m_menuRecents = m_menuGeneral->addMenu(QStringLiteral("&Fichiers récents"));
+    connect(m_menuRecents, &QMenu::aboutToShow, this, &TFenetrePrincipale::RemplirRecents);
     m_actionRecharger = m_menuGeneral->addAction(QStringLiteral("&Recharger les fichiers"));
     m_actionRecharger->setShortcut(QKeySequence(Qt::Key_F5));
     m_actionRecharger->setEnabled(false);
@@ -170,6 +174,35 @@ void TFenetrePrincipale::CreerMenus()
     barre->setShortcut(QKeySequence(Qt::Key_F10));
     addAction(barre);
     connect(barre, &QAction::triggered, this, [this] { menuBar()->setActiveAction(m_menuGeneral->menuAction()); });
+}
+
+void TFenetrePrincipale::RemplirRecents()
+{
+    m_menuRecents->clear();
+    const struct {
+        TGenreImport Genre;
+        const char* Titre;
+        const QStringList& Fichiers;
+    } sections[] = {{TGenreImport::Personnels, "Personnels (STS Web)", m_preferences.RecentsPersonnels},
+                    {TGenreImport::Eleves, "Élèves", m_preferences.RecentsEleves}};
+    int rang = 0;
+    for (const auto& s : sections) {
+        m_menuRecents->addSection(QString::fromUtf8(s.Titre));
+        if (s.Fichiers.isEmpty())
+            m_menuRecents->addAction(QStringLiteral("(aucun)"))->setEnabled(false);
+        for (const QString& fichier : s.Fichiers) {
+            QAction* a = m_menuRecents->addAction(
+                QStringLiteral("&%1 %2").arg(++rang).arg(QFileInfo(fichier).fileName().replace(u'&', QStringLiteral("&&"))));
+            a->setToolTip(QDir::toNativeSeparators(fichier));
+            a->setStatusTip(QDir::toNativeSeparators(fichier));
+            a->setData(fichier);
+            // A file moved or deleted since stays in sight, greyed.
+            a->setEnabled(QFileInfo(fichier).isFile());
+            const TGenreImport genre = s.Genre;
+            connect(a, &QAction::triggered, this, [this, genre, fichier] { ImporterFichier(genre, fichier); });
+        }
+    }
+    m_menuRecents->setToolTipsVisible(true);
 }
 
 QAction* TFenetrePrincipale::ActionOption(const QString& cle) const

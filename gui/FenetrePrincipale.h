@@ -52,6 +52,9 @@ public:
     QAction* ActionImporterEleves() const { return m_actionImporterEleves; }
     QAction* ActionComparer() const { return m_actionComparer; }
     QAction* ActionRecharger() const { return m_actionRecharger; }
+    // Général › Fichiers récents, filled as it opens (RemplirRecents).
+    QMenu* MenuRecents() const { return m_menuRecents; }
+    void RemplirRecents();
     // The window of the last comparison while it is open.
     TFenetreComparaison* FenetreComparaison() const { return m_fenetreComparaison; }
     QAction* ActionQuitter() const { return m_actionQuitter; }
@@ -135,6 +138,7 @@ private:
     QAction* m_actionEnregistrerPrenoms = nullptr;
     QAction* m_actionComparer = nullptr;
     QAction* m_actionRecharger = nullptr;
+    QMenu* m_menuRecents = nullptr;
     QPointer<TFenetreComparaison> m_fenetreComparaison;
     QAction* m_actionQuitter = nullptr;
     QMenu* m_menuOptions = nullptr;

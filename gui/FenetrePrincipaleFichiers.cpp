@@ -130,8 +130,15 @@ void TFenetrePrincipale::ImporterFichier(TGenreImport genre, const QString& fich
                   return m_session.ImporterFichierEleves(ctx, fichier);
               });
     if (charge) {
-        (genre == TGenreImport::Personnels ? m_dernierPersonnels : m_dernierEleves) = QFileInfo(fichier).absoluteFilePath();
+        const QString chemin = QFileInfo(fichier).absoluteFilePath();
+        (genre == TGenreImport::Personnels ? m_dernierPersonnels : m_dernierEleves) = chemin;
         m_actionRecharger->setEnabled(true);
+        QStringList& recents =
+            genre == TGenreImport::Personnels ? m_preferences.RecentsPersonnels : m_preferences.RecentsEleves;
+        recents.removeAll(chemin);
+        recents.prepend(chemin);
+        while (recents.size() > 5)
+            recents.removeLast();
     }
 }
 

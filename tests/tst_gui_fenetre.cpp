@@ -1618,6 +1618,44 @@ private slots:
         QCOMPARE(prof()->Texte(), QStringLiteral("Mme MARTIN CHLOE"));
     }
 
+    // Général › Fichiers récents: five of each kind, the latest first, kept between runs, missing ones greyed.
+    void fichiersRecents()
+    {
+        QTemporaryDir dossier;
+        QStringList sts;
+        for (int i = 0; i < 7; ++i)
+            sts << EcrireFichier(dossier.filePath(QStringLiteral("sts%1.xml").arg(i)), Personnels);
+        {
+            TDialoguesTest d;
+            TFenetrePrincipale f(&d, dossier.path());
+            for (const QString& s : sts)
+                f.ImporterFichier(TGenreImport::Personnels, s);
+            f.ImporterFichier(TGenreImport::Personnels, sts[2]);
+            f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
+            // A refused file is not one to load again.
+            f.ImporterFichier(TGenreImport::Personnels, EcrireFichier(dossier.filePath("coupe.xml"), "<STS_EDT>"));
+            QVERIFY(f.close());
+        }
+        QVERIFY(QFile::remove(sts[6]));
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.RemplirRecents();
+        QStringList fichiers, textes;
+        QList<QAction*> actions;
+        for (QAction* a : f.MenuRecents()->actions())
+            if (!a->isSeparator()) {
+                fichiers << a->data().toString() + (a->isEnabled() ? "" : " (grisé)");
+                textes << a->text();
+                actions << a;
+            }
+        QCOMPARE(fichiers, (QStringList{sts[2], sts[6] + " (grisé)", sts[5], sts[4], sts[3],
+                                        QFileInfo(EchantillonArchive).absoluteFilePath()}));
+        QCOMPARE(textes.first(), QStringLiteral("&1 sts2.xml"));
+        actions[2]->trigger();
+        QVERIFY(f.Session().GroupeRacine("Professeurs"));
+        QCOMPARE(d.Informations.size(), 1);
+    }
+
     // The status bar: persons per group, points to check, a search's results; Down goes to the first.
     void barreDEtatEtRecherche()
     {

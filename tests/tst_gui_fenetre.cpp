@@ -1061,6 +1061,54 @@ private slots:
     }
 
     // A control character pasted or typed into the discipline dialog becomes a blank at once.
+    // A paste longer than a field: what is inserted is cut to fit, and the field says how much it kept.
+    void collerPlusLongQueLeChamp_data()
+    {
+        QTest::addColumn<int>("champ"); // 0 code, 1 discipline, 2 abbreviation
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<int>("curseur");
+        QTest::addColumn<QString>("colle");
+        QTest::addColumn<QString>("apres");
+        QTest::addColumn<QString>("avis"); // empty: none shown
+        const QString x322(322, u'x');
+        QTest::newRow("discipline vide") << 1 << "" << 0 << x322 << QString(80, u'x')
+                                         << QStringLiteral("80 caractères gardés sur les 322 collés\u00A0: ce champ n'en contient pas plus de 80.");
+        QTest::newRow("au milieu") << 0 << "AB" << 1 << "123456" << "A123B"
+                                   << QStringLiteral("3 caractères gardés sur les 6 collés\u00A0: ce champ n'en contient pas plus de 5.");
+        QTest::newRow("champ plein") << 2 << QString(20, u'a') << 20 << "bc" << QString(20, u'a')
+                                     << QStringLiteral("0 caractères gardés sur les 2 collés\u00A0: ce champ n'en contient pas plus de 20.");
+        QTest::newRow("tient juste") << 2 << "abc" << 3 << QString(17, u'd') << "abc" + QString(17, u'd') << "";
+        QTest::newRow("caracteres de controle") << 0 << "" << 0 << "L\u000B1300X" << "L 130"
+                                                << QStringLiteral("5 caractères gardés sur les 7 collés\u00A0: ce champ n'en contient pas plus de 5.");
+    }
+    void collerPlusLongQueLeChamp()
+    {
+        QFETCH(int, champ);
+        QFETCH(QString, avant);
+        QFETCH(int, curseur);
+        QFETCH(QString, colle);
+        QFETCH(QString, apres);
+        QFETCH(QString, avis);
+        TDialoguesTest d;
+        TDialogueDiscipline dialogue(&d);
+        TDiscco r;
+        dialogue.Charger(r);
+        QLineEdit* c = QList<QLineEdit*>{dialogue.ChampCode(), dialogue.ChampDiscipline(), dialogue.ChampAbreviation()}[champ];
+        c->setText(avant);
+        c->setCursorPosition(curseur);
+        QApplication::clipboard()->setText(colle);
+        c->paste();
+        QCOMPARE(c->text(), apres);
+        QCOMPARE(dialogue.AvisLongueur(c)->isHidden(), avis.isEmpty());
+        if (!avis.isEmpty())
+            QCOMPARE(dialogue.AvisLongueur(c)->text(), avis);
+        // Typed past the end: the same cut; the next record starts without the notice.
+        QTest::keyClicks(c, QString(100, u'z'));
+        QVERIFY(c->text().size() <= (champ == 0 ? 5 : champ == 1 ? 80 : 20));
+        dialogue.Charger(r);
+        QVERIFY(dialogue.AvisLongueur(c)->isHidden());
+    }
+
     void caracteresDeControleDansLeDialogue()
     {
         TDialoguesTest d;

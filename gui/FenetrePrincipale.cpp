@@ -292,8 +292,19 @@ void TFenetrePrincipale::RestaurerGeometrie()
 {
     // Where it was left; at first start, about two thirds of the screen, in its middle.
     m_preferences = LirePreferences();
-    if (!m_preferences.Geometrie.isEmpty() && restoreGeometry(m_preferences.Geometrie))
+    if (!m_preferences.Geometrie.isEmpty() && restoreGeometry(m_preferences.Geometrie)) {
+        // Saved under other screens or another scale, it may no longer be in sight.
+        if (!isMaximized() && !isFullScreen()) {
+            QList<QRect> ecrans;
+            if (QScreen* principal = QGuiApplication::primaryScreen())
+                ecrans << principal->availableGeometry();
+            for (QScreen* e : QGuiApplication::screens())
+                if (e != QGuiApplication::primaryScreen())
+                    ecrans << e->availableGeometry();
+            setGeometry(PlaceDansLesEcrans(geometry(), ecrans));
+        }
         return;
+    }
     QScreen* ecran = QGuiApplication::primaryScreen();
     if (!ecran)
         return;

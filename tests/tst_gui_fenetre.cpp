@@ -505,6 +505,26 @@ private slots:
         QCOMPARE(TexteAffiche(texte), affiche);
     }
 
+    // A remembered place that the screens no longer show whole is moved back onto one.
+    void placeDansLesEcrans_data()
+    {
+        QTest::addColumn<QRect>("fenetre");
+        QTest::addColumn<QRect>("attendue");
+        // Screens: 1920×1040 at the origin, 1280×1000 at its right.
+        QTest::addRow("dans l'écran") << QRect(100, 100, 800, 600) << QRect(100, 100, 800, 600);
+        QTest::addRow("à cheval sur deux écrans") << QRect(1500, 100, 800, 600) << QRect(1500, 100, 800, 600);
+        QTest::addRow("écran disparu") << QRect(3500, 200, 800, 600) << QRect(1120, 200, 800, 600);
+        QTest::addRow("déborde en bas du second") << QRect(2000, 700, 800, 600) << QRect(2000, 400, 800, 600);
+        QTest::addRow("plus grand qu'un écran") << QRect(-50, -50, 2500, 1400) << QRect(0, 0, 1920, 1040);
+        QTest::addRow("sous le premier, hors du second") << QRect(100, 1100, 800, 600) << QRect(100, 440, 800, 600);
+    }
+    void placeDansLesEcrans()
+    {
+        QFETCH(QRect, fenetre);
+        QFETCH(QRect, attendue);
+        QCOMPARE(PlaceDansLesEcrans(fenetre, {QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 1000)}), attendue);
+    }
+
     void filtresDesDialogues()
     {
         // Extensions in either case; "all files" shows names without a dot too.

@@ -97,7 +97,7 @@ void TDialogueDiscipline::Corriger(TChamp& c, const QString& texte)
                              .arg(qMin(garde, insere))
                              .arg(insere)
                              .arg(c.Capacite)
-                       : QStringLiteral("Ce champ n'en contient pas plus de %1.").arg(c.Capacite));
+                       : QStringLiteral("Ce champ ne contient pas plus de %1 caractères.").arg(c.Capacite));
         c.Avis->show();
     } else {
         c.Avis->hide();

@@ -1724,6 +1724,22 @@ private slots:
         QCOMPARE(d.Informations.size(), 1);
     }
 
+    // The points comparing both files are the latest import's: a file loaded again, or both, doubles none.
+    void pointsEntreFichiersSansDoublon()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
+        f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
+        const QString points = TextePoints(f.OngletControles()->Points());
+        QVERIFY2(points.contains(QStringLiteral("CODE_STRUCTURE")), qPrintable(points));
+        f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
+        QCOMPARE(TextePoints(f.OngletControles()->Points()), points);
+        f.RechargerFichiers();
+        QCOMPARE(TextePoints(f.OngletControles()->Points()), points);
+    }
+
     // The status bar: persons per group, points to check, a search's results; Down goes to the first.
     void barreDEtatEtRecherche()
     {

@@ -1,4 +1,5 @@
 #include "app/Session.h"
+#include "export/ExportCSV.h"
 #include "platform/EcritureXML.h"
 #include "settings/Configuration.h"
 #include "settings/Version.h"
@@ -146,9 +147,8 @@ bool TSession::ReprendreDonnees()
 
 QString TSession::Caption() const
 {
-    return QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V%1 :: %2 utilisateur(s)")
-        .arg(VersionTexte)
-        .arg(NombreUsers(NoeudEtablissement));
+    return QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V%1 :: ").arg(VersionTexte)
+           + NombreUtilisateurs(NombreUsers(NoeudEtablissement));
 }
 
 TContexteImport TSession::Contexte(std::function<QStringList()> prenoms, std::function<void(int)> pompe,

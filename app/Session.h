@@ -48,7 +48,7 @@ public:
     };
     TDetenteur Detenteur;
 
-    // ":: Orvik PLEXA (ex TRAMEL) Export V%s :: %d utilisateur(s)"
+    // ":: Orvik PLEXA (ex TRAMEL) Export V%s :: %d utilisateur(s)", singular up to one
     QString Caption() const;
 
     TContexteImport Contexte(std::function<QStringList()> prenoms, std::function<void(int)> pompe = {},

@@ -583,7 +583,7 @@ int ExecuterLigneDeCommande(const QStringList& arguments, const QString& dossier
             if (!EcrireSortie(sortie, csv, messages))
                 statut = 2;
             else
-                messages.Information(QStringLiteral("Exportation CSV terminée !\n%1 utilisateurs").arg(nombre));
+                messages.Information(QStringLiteral("Exportation CSV terminée !\n") + NombreUtilisateurs(nombre));
             continue;
         }
         const TResultatExport r = ExporterCSV(noeud, format, x.Fichier);

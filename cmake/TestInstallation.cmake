@@ -102,12 +102,25 @@ if(UPDATE_MIME_DATABASE AND UPDATE_DESKTOP_DATABASE AND GIO AND XDG_MIME)
       echec("type de ${fichier} : « ${type} », attendu « ${attendu} »")
     endif()
   endforeach()
-  # An ordinary ZIP archive, even named as the export, stays an archive.
-  file(ARCHIVE_CREATE OUTPUT "${PREFIXE}/ordinaire.zip" PATHS "${racine}/share/plexa-export/DISCCO.XML" FORMAT zip)
-  execute_process(COMMAND "${XDG_MIME}" query filetype "${PREFIXE}/ordinaire.zip" OUTPUT_VARIABLE type
-                  OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(NOT type STREQUAL "application/zip")
-    echec("type d'une archive ordinaire : « ${type} »")
-  endif()
+  # By its content a ZIP archive is the students export only when its first entry is named as
+  # its XML (Eleves*.xml, any letter case); an ordinary one, even with an Eleves folder, stays an
+  # archive. (GLib decides on the content whenever it reads it: the export's name alone is not enough.)
+  file(MAKE_DIRECTORY "${PREFIXE}/archives/Eleves")
+  file(WRITE "${PREFIXE}/archives/Eleves/a.jpg" "photo")
+  file(WRITE "${PREFIXE}/archives/elevesSansAdresses.XML" "<BEE_ELEVES/>")
+  foreach(cas "ordinaire.zip:${racine}/share/plexa-export/DISCCO.XML=application/zip"
+              "photos.zip:Eleves/a.jpg=application/zip"
+              "renomme.zip:elevesSansAdresses.XML=application/x-bee-eleves+zip")
+    string(REGEX MATCH "^([^:]+):([^=]+)=(.+)$" _ "${cas}")
+    set(archive "${PREFIXE}/archives/${CMAKE_MATCH_1}")
+    set(attendu "${CMAKE_MATCH_3}")
+    execute_process(COMMAND "${CMAKE_COMMAND}" -E tar cf "${archive}" --format=zip "${CMAKE_MATCH_2}"
+                    WORKING_DIRECTORY "${PREFIXE}/archives" RESULT_VARIABLE r)
+    execute_process(COMMAND "${XDG_MIME}" query filetype "${archive}" OUTPUT_VARIABLE type
+                    OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(r OR NOT type STREQUAL attendu)
+      echec("type de ${archive} : « ${type} », attendu « ${attendu} »")
+    endif()
+  endforeach()
 endif()
 file(REMOVE_RECURSE "${PREFIXE}")

@@ -1,6 +1,6 @@
-# CTest: builds the Debian package twice from this build and once from a second build of the packaged
-# programs in another folder (same bytes each time), then checks its dependencies, its version and
-# runs lintian on it.
+# CTest: builds the Debian package twice from this build and once from a second clone of the sources
+# laid out otherwise (same bytes each time), then checks its dependencies, its version and runs
+# lintian on it.
 #   cmake -DCONSTRUCTION=<build dir> -DPREFIXE=<scratch dir> -DCPACK=<cpack> -DLINTIAN=<lintian> -DVERSION=<version>
 #         -DSOURCES=<source dir> -DGENERATEUR=<generator> -DCONFIG=<config> -DCOMPILATEUR=<C++ compiler>
 #         [-DLANCEUR=<compiler launcher>] [-DOPTIONS=<C++ flags>] -P TestPaquet.cmake
@@ -35,11 +35,36 @@ empaqueter("${CONSTRUCTION}" "${PREFIXE}" paquet)
 empaqueter("${CONSTRUCTION}" "${PREFIXE}/bis" bis)
 comparer(paquet bis "deux paquets de la même construction diffèrent")
 
-# And wherever it is built: the packaged programs alone, built in a folder beside this one, give the
-# same bytes. Beside it, at the same depth, because a compiler cache may write the paths relative to
-# the build folder. That folder stays, so that the next run only builds what changed.
-set(ailleurs "${CONSTRUCTION}-ailleurs")
-set(configuration "${CMAKE_COMMAND}" -S "${SOURCES}" -B "${ailleurs}" -G "${GENERATEUR}"
+# And whenever and wherever it is built: the packaged programs alone, built from a second clone of the
+# sources (its files dated the day they are checked out), with the build folder outside it and at
+# another depth, give the same bytes. The clone is of what is being built: the commit, plus the
+# changes of the working tree to its files. Clone and build stay, so that the next run only builds
+# what changed.
+find_program(GIT git REQUIRED)
+set(clone "${CONSTRUCTION}-clone/sources")
+set(ailleurs "${CONSTRUCTION}-clone/constructions/plexa")
+function(git)
+  execute_process(COMMAND "${GIT}" ${ARGN} RESULT_VARIABLE r OUTPUT_VARIABLE sortie ERROR_VARIABLE sortie)
+  if(r)
+    message(FATAL_ERROR "git ${ARGN} a échoué :\n${sortie}")
+  endif()
+endfunction()
+if(NOT EXISTS "${clone}/.git")
+  file(REMOVE_RECURSE "${CONSTRUCTION}-clone")
+  git(init --quiet "${clone}")
+endif()
+git(-C "${clone}" fetch --quiet --no-tags "${SOURCES}" HEAD)
+git(-C "${clone}" checkout --quiet --force --detach FETCH_HEAD)
+git(-C "${clone}" clean --quiet --force -d)
+execute_process(COMMAND "${GIT}" -C "${SOURCES}" diff --binary HEAD OUTPUT_FILE "${CONSTRUCTION}-clone/changements.diff"
+                RESULT_VARIABLE r)
+file(SIZE "${CONSTRUCTION}-clone/changements.diff" taille)
+if(r)
+  message(FATAL_ERROR "git diff a échoué dans ${SOURCES}")
+elseif(taille GREATER 0)
+  git(-C "${clone}" apply --whitespace=nowarn "${CONSTRUCTION}-clone/changements.diff")
+endif()
+set(configuration "${CMAKE_COMMAND}" -S "${clone}" -B "${ailleurs}" -G "${GENERATEUR}"
     "-DCMAKE_BUILD_TYPE=${CONFIG}" "-DCMAKE_CXX_COMPILER=${COMPILATEUR}"
     "-DCMAKE_CXX_COMPILER_LAUNCHER=${LANCEUR}" "-DCMAKE_CXX_FLAGS=${OPTIONS}" -DPLEXA_TESTS=OFF)
 execute_process(COMMAND ${configuration} RESULT_VARIABLE r OUTPUT_QUIET ERROR_QUIET)
@@ -58,7 +83,7 @@ if(r)
   message(FATAL_ERROR "la construction dans ${ailleurs} a échoué :\n${sortie}")
 endif()
 empaqueter("${ailleurs}" "${PREFIXE}/ailleurs" autre)
-comparer(paquet autre "les paquets de deux constructions diffèrent")
+comparer(paquet autre "les paquets de deux clones diffèrent")
 
 # The debug information, apart.
 execute_process(COMMAND dpkg-deb --contents "${paquet_debogage}" OUTPUT_VARIABLE v)

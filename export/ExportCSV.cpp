@@ -219,6 +219,11 @@ QString RefusFichierLu(const QStringList& cibles, const QStringList& lus)
     return QString();
 }
 
+QString NombreUtilisateurs(int nombre)
+{
+    return (nombre < 2 ? QStringLiteral("%1 utilisateur") : QStringLiteral("%1 utilisateurs")).arg(nombre);
+}
+
 TResultatExport EcrireCSV(const QString& fichier, const QByteArray& contenu, int nombre)
 {
     TResultatExport r;
@@ -229,7 +234,7 @@ TResultatExport EcrireCSV(const QString& fichier, const QByteArray& contenu, int
     }
     r.Etat = TResultatExport::Reussi;
     r.Nombre = nombre;
-    r.Message = QStringLiteral("Exportation CSV terminée !\n%1 utilisateurs").arg(nombre);
+    r.Message = QStringLiteral("Exportation CSV terminée !\n") + NombreUtilisateurs(nombre);
     return r;
 }
 
@@ -299,7 +304,7 @@ TResultatExport ExporterDansDossier(const QList<TFichierDossier>& fichiers, cons
         int nombre = 0;
         const TResultatEcriture e = EcrireDansDossier(dossier, f.Nom, ContenuCSV(f.Noeud, format, &nombre));
         if (e.Reussi) {
-            lignes << QStringLiteral("%1 : %2 utilisateurs").arg(f.Nom).arg(nombre);
+            lignes << f.Nom + QStringLiteral(" : ") + NombreUtilisateurs(nombre);
             r.Nombre += nombre;
         } else {
             echecs << MessageImpossibleEcrire(QDir::toNativeSeparators(QDir(dossier).filePath(f.Nom)),

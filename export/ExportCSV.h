@@ -42,6 +42,9 @@ struct TResultatExport {
 bool GroupeExportable(const TNoeud* noeud);
 extern const QString MessageRienAExporter;
 
+// "1 utilisateur", "12 utilisateurs": French keeps 0 and 1 in the singular.
+QString NombreUtilisateurs(int nombre);
+
 // "Impossible d'écrire %s", then the system's reason on a second line when there is one.
 QString MessageImpossibleEcrire(const QString& cible, const QString& raison);
 

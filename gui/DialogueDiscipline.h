@@ -6,6 +6,7 @@
 
 class IDialogues;
 class QDialogButtonBox;
+class QLabel;
 class QLineEdit;
 struct TDiscco;
 
@@ -29,6 +30,8 @@ public:
     QLineEdit* ChampCode() const { return m_code; }
     QLineEdit* ChampDiscipline() const { return m_discipline; }
     QLineEdit* ChampAbreviation() const { return m_abreviation; }
+    // Under a field: what a paste longer than it lost; hidden otherwise.
+    QLabel* AvisLongueur(QLineEdit* champ) const;
     QDialogButtonBox* Boutons() const { return m_boutons; }
 
 public slots:
@@ -38,6 +41,16 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    // A field, what the table keeps of it, and its text before the edit in
+    // progress (textEdited comes before textChanged).
+    struct TChamp {
+        QLineEdit* Champ;
+        int Capacite;
+        QLabel* Avis;
+        QString Avant;
+    };
+    // Control characters to blanks; what goes past the capacity cut from what was inserted.
+    void Corriger(TChamp& c, const QString& texte);
     QString Code() const;
     void ActiverOK();
 
@@ -47,4 +60,5 @@ private:
     QLineEdit* m_discipline = nullptr;
     QLineEdit* m_abreviation = nullptr;
     QDialogButtonBox* m_boutons = nullptr;
+    TChamp m_champs[3] = {};
 };

@@ -13,11 +13,15 @@
 #include "platform/EcritureFichier.h"
 #include "settings/Configuration.h"
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
@@ -30,15 +34,17 @@ namespace {
 struct TEntreeOption {
     const char* Cle;
     const char* Libelle;
+    // Read by the imports: the tree loaded follows it only once loaded again.
+    bool FaconneImport = false;
 };
 const TEntreeOption EntreesOptions[] = {
-    {"AccentuerPrenoms", "Essayer d'&accentuer les prénoms (fichier PrenomsAccentues.TXT)"},
-    {"UtiliserDISCCOXML", "Utiliser les libellés simplifiés de &disciplines (fichier DISCCO.XML)"},
-    {"TraiterCaseNomPrenom", "Traiter la &case des noms et prénoms (ex.\u00A0: Jean DUPONT)"},
-    {"TraiterFormatDateDeNaissance", "Traiter les dates de &naissance au format JJ/MM/AAAA (inversé dans STS Web)"},
-    {"IgnorerElevesSortis", "&Ignorer les élèves sortis de l'établissement (DATE_SORTIE)"},
+    {"AccentuerPrenoms", "Essayer d'&accentuer les prénoms (fichier PrenomsAccentues.TXT)", true},
+    {"UtiliserDISCCOXML", "Utiliser les libellés simplifiés de &disciplines (fichier DISCCO.XML)", true},
+    {"TraiterCaseNomPrenom", "Traiter la &casse des noms et prénoms (ex.\u00A0: Jean DUPONT)", true},
+    {"TraiterFormatDateDeNaissance", "Traiter les dates de &naissance au format JJ/MM/AAAA (inversé dans STS Web)", true},
+    {"IgnorerElevesSortis", "&Ignorer les élèves sortis de l'établissement (DATE_SORTIE)", true},
     {nullptr, nullptr},
-    {"AjouterEnteteCSV", "Ajouter une ligne d'&entête au fichier CSV"},
+    {"AjouterEnteteCSV", "Ajouter une ligne d'&en-tête au fichier CSV"},
     {"ExportCSVUTF8", "Exporter les fichiers CSV en &UTF-8 (pour les ENT et les tableurs récents)"},
 };
 
@@ -116,6 +122,12 @@ void TFenetrePrincipale::CreerMenus()
     connect(m_actionImporterPersonnels, &QAction::triggered, this, &TFenetrePrincipale::ImporterPersonnels);
     m_actionComparer = m_menuGeneral->addAction(IconeMenu(0), QStringLiteral("&Comparer avec un export précédent…"));
     connect(m_actionComparer, &QAction::triggered, this, &TFenetrePrincipale::ComparerAvecExportPrecedent);
+    m_menuRecents = m_menuGeneral->addMenu(QStringLiteral("&Fichiers récents"));
+    connect(m_menuRecents, &QMenu::aboutToShow, this, &TFenetrePrincipale::RemplirRecents);
+    m_actionRecharger = m_menuGeneral->addAction(QStringLiteral("&Recharger les fichiers"));
+    m_actionRecharger->setShortcut(QKeySequence(Qt::Key_F5));
+    m_actionRecharger->setEnabled(false);
+    connect(m_actionRecharger, &QAction::triggered, this, &TFenetrePrincipale::RechargerFichiers);
     m_menuGeneral->addSeparator();
     m_actionExporterTousLesGroupes = m_menuGeneral->addAction(
         IconeArbre(Images::ExportCSV), QStringLiteral("E&xporter tous les groupes au format CSV…"));
@@ -149,7 +161,12 @@ void TFenetrePrincipale::CreerMenus()
         a->setCheckable(true);
         a->setChecked(*valeur);
         // The action has already turned its check mark over; the option follows it.
-        connect(a, &QAction::triggered, this, [valeur](bool coche) { *valeur = coche; });
+        const bool faconneImport = entree.FaconneImport;
+        connect(a, &QAction::triggered, this, [this, valeur, faconneImport](bool coche) {
+            *valeur = coche;
+            if (faconneImport)
+                SignalerReglagesChanges();
+        });
     }
     m_menuOptions->addSeparator();
     m_actionReglagesComptes = m_menuOptions->addAction(QStringLiteral("&Réglages des comptes…"));
@@ -177,6 +194,35 @@ void TFenetrePrincipale::CreerMenus()
     barre->setShortcut(QKeySequence(Qt::Key_F10));
     addAction(barre);
     connect(barre, &QAction::triggered, this, [this] { menuBar()->setActiveAction(m_menuGeneral->menuAction()); });
+}
+
+void TFenetrePrincipale::RemplirRecents()
+{
+    m_menuRecents->clear();
+    const struct {
+        TGenreImport Genre;
+        const char* Titre;
+        const QStringList& Fichiers;
+    } sections[] = {{TGenreImport::Personnels, "Personnels (STS Web)", m_preferences.RecentsPersonnels},
+                    {TGenreImport::Eleves, "Élèves", m_preferences.RecentsEleves}};
+    int rang = 0;
+    for (const auto& s : sections) {
+        m_menuRecents->addSection(QString::fromUtf8(s.Titre));
+        if (s.Fichiers.isEmpty())
+            m_menuRecents->addAction(QStringLiteral("(aucun)"))->setEnabled(false);
+        for (const QString& fichier : s.Fichiers) {
+            QAction* a = m_menuRecents->addAction(
+                QStringLiteral("&%1 %2").arg(++rang).arg(QFileInfo(fichier).fileName().replace(u'&', QStringLiteral("&&"))));
+            a->setToolTip(QDir::toNativeSeparators(fichier));
+            a->setStatusTip(QDir::toNativeSeparators(fichier));
+            a->setData(fichier);
+            // A file moved or deleted since stays in sight, greyed.
+            a->setEnabled(QFileInfo(fichier).isFile());
+            const TGenreImport genre = s.Genre;
+            connect(a, &QAction::triggered, this, [this, genre, fichier] { ImporterFichier(genre, fichier); });
+        }
+    }
+    m_menuRecents->setToolTipsVisible(true);
 }
 
 QAction* TFenetrePrincipale::ActionOption(const QString& cle) const
@@ -207,6 +253,8 @@ void TFenetrePrincipale::CreerOnglets()
     m_onglets->addTab(m_ongletDisciplines, IconeArbre(Images::Professeurs), QStringLiteral("Codes disciplines"));
     connect(m_ongletDisciplines, &TOngletDisciplines::NombreChange, this,
             &TFenetrePrincipale::AfficherNombreDisciplines);
+    connect(m_ongletDisciplines, &TOngletDisciplines::TableModifiee, this, &TFenetrePrincipale::SignalerReglagesChanges);
+    connect(m_ongletUtilisateurs, &TOngletUtilisateurs::RechargementDemande, this, &TFenetrePrincipale::RechargerFichiers);
 
     m_ongletControles = new TOngletControles(m_dialogues, &m_preferences.DossierCSV);
     m_onglets->addTab(m_ongletControles, QStringLiteral("Contrôles"));
@@ -227,6 +275,32 @@ void TFenetrePrincipale::CreerOnglets()
     m_ongletDisciplines->Remplir();
     m_ongletPrenoms->DefinirPrenoms(m_session.Prenoms);
     m_ongletUtilisateurs->DefinirRacine(m_session.NoeudEtablissement);
+
+    m_etat = new QLabel;
+    statusBar()->addWidget(m_etat, 1);
+    connect(m_ongletUtilisateurs, &TOngletUtilisateurs::RechercheChangee, this, &TFenetrePrincipale::AfficherEtat);
+    connect(m_ongletControles, &TOngletControles::NombreChange, this, &TFenetrePrincipale::AfficherEtat);
+    AfficherEtat();
+}
+
+void TFenetrePrincipale::AfficherEtat()
+{
+    QStringList parties;
+    const TNoeud* racine = m_session.NoeudEtablissement;
+    for (int i = 0; racine && i < racine->NombreEnfants(); ++i)
+        if (const int n = NombreUtilisateurs(racine->Enfant(i)); n > 0)
+            parties << QStringLiteral("%1 : %2").arg(racine->Enfant(i)->Texte()).arg(n);
+    if (parties.isEmpty())
+        parties << QStringLiteral("Aucune personne chargée");
+    if (const qsizetype points = m_ongletControles->Points().size(); points > 0)
+        parties << NombrePointsAVerifier(points);
+    if (m_ongletUtilisateurs->Filtre()->Actif()) {
+        const int n = m_ongletUtilisateurs->Filtre()->NombrePersonnes();
+        parties << (n == 0   ? QStringLiteral("Recherche : aucun résultat")
+                    : n == 1 ? QStringLiteral("Recherche : 1 résultat")
+                             : QStringLiteral("Recherche : %1 résultats").arg(n));
+    }
+    m_etat->setText(TexteAffiche(parties.join(QStringLiteral("  ·  "))));
 }
 
 void TFenetrePrincipale::AfficherNombreDisciplines(int nombre)
@@ -240,8 +314,19 @@ void TFenetrePrincipale::RestaurerGeometrie()
 {
     // Where it was left; at first start, about two thirds of the screen, in its middle.
     m_preferences = LirePreferences();
-    if (!m_preferences.Geometrie.isEmpty() && restoreGeometry(m_preferences.Geometrie))
+    if (!m_preferences.Geometrie.isEmpty() && restoreGeometry(m_preferences.Geometrie)) {
+        // Saved under other screens or another scale, it may no longer be in sight.
+        if (!isMaximized() && !isFullScreen()) {
+            QList<QRect> ecrans;
+            if (QScreen* principal = QGuiApplication::primaryScreen())
+                ecrans << principal->availableGeometry();
+            for (QScreen* e : QGuiApplication::screens())
+                if (e != QGuiApplication::primaryScreen())
+                    ecrans << e->availableGeometry();
+            setGeometry(PlaceDansLesEcrans(geometry(), ecrans));
+        }
         return;
+    }
     QScreen* ecran = QGuiApplication::primaryScreen();
     if (!ecran)
         return;
@@ -318,6 +403,7 @@ void TFenetrePrincipale::ModifierReglagesComptes()
 void TFenetrePrincipale::AfficherTitre()
 {
     setWindowTitle(m_session.Caption() + (m_lectureSeule ? QStringLiteral(" (lecture seule)") : QString()));
+    AfficherEtat();
 }
 
 void TFenetrePrincipale::AfficherDetail()

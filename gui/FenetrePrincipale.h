@@ -11,6 +11,7 @@
 
 class IDialogues;
 class QAction;
+class QLabel;
 class QMenu;
 class QTabWidget;
 class TBoiteAPropos;
@@ -52,15 +53,24 @@ public:
     QAction* ActionImporterPersonnels() const { return m_actionImporterPersonnels; }
     QAction* ActionImporterEleves() const { return m_actionImporterEleves; }
     QAction* ActionComparer() const { return m_actionComparer; }
+    QAction* ActionRecharger() const { return m_actionRecharger; }
+    // Général › Fichiers récents, filled as it opens (RemplirRecents).
+    QMenu* MenuRecents() const { return m_menuRecents; }
+    void RemplirRecents();
     // The window of the last comparison while it is open.
     TFenetreComparaison* FenetreComparaison() const { return m_fenetreComparaison; }
     QAction* ActionQuitter() const { return m_actionQuitter; }
     QAction* ActionEnregistrerPrenoms() const { return m_actionEnregistrerPrenoms; }
+    // The status bar's text: persons per group, points to check, results of a search.
+    QLabel* Etat() const { return m_etat; }
 
 public slots:
     // The menu commands; each does nothing while an import runs.
     void ImporterPersonnels();
     void ImporterEleves();
+    // F5: the last staff and students files read again with the current settings,
+    // what is open, selected and searched kept.
+    void RechargerFichiers();
     // The selected top-level group, class or sub-group, to a CSV file.
     void ExporterGroupe();
     // Each class or sub-group of the selected top-level group, to its file in a chosen folder.
@@ -91,11 +101,16 @@ private:
     void EnregistrerReglages();
     void AfficherTitre();
     void AfficherNombreDisciplines(int nombre);
+    void AfficherEtat();
 
+    // A setting that shapes an import changed: the tree loaded says it follows the former ones.
+    void SignalerReglagesChanges();
     void DebutImport();
     void FinImport();
-    // Runs an import command once its file is chosen, then shows its box.
-    void Importer(TGenreImport genre, const std::function<TResultatImport(const TContexteImport&)>& import);
+    // Runs an import command once its file is chosen, then shows its box (only a
+    // refusal's when silencieux); true when the file was loaded.
+    bool Importer(TGenreImport genre, const std::function<TResultatImport(const TContexteImport&)>& import,
+                  bool silencieux = false);
     TContexteImport Contexte();
     // Where a file of this kind was last taken from, remembered for the next dialog.
     QString& DossierDe(TGenreImport genre);
@@ -112,6 +127,8 @@ private:
     TPreferences m_preferences;
     bool m_importEnCours = false;
     bool m_fermerApresImport = false;
+    // The files the tree was last loaded from, one per kind; empty: none.
+    QString m_dernierPersonnels, m_dernierEleves;
 
     QTabWidget* m_onglets = nullptr;
     TOngletUtilisateurs* m_ongletUtilisateurs = nullptr;
@@ -128,6 +145,8 @@ private:
     QAction* m_actionExporterComptes = nullptr;
     QAction* m_actionEnregistrerPrenoms = nullptr;
     QAction* m_actionComparer = nullptr;
+    QAction* m_actionRecharger = nullptr;
+    QMenu* m_menuRecents = nullptr;
     QPointer<TFenetreComparaison> m_fenetreComparaison;
     QAction* m_actionQuitter = nullptr;
     QMenu* m_menuOptions = nullptr;
@@ -136,4 +155,5 @@ private:
     QMenu* m_menuAide = nullptr;
     QAction* m_actionAPropos = nullptr;
     QAction* m_actionRechercher = nullptr;
+    QLabel* m_etat = nullptr;
 };

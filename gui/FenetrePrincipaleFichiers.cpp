@@ -51,7 +51,8 @@ void TFenetrePrincipale::FinImport()
     menuBar()->setEnabled(true);
 }
 
-void TFenetrePrincipale::Importer(TGenreImport genre, const std::function<TResultatImport(const TContexteImport&)>& import)
+bool TFenetrePrincipale::Importer(TGenreImport genre, const std::function<TResultatImport(const TContexteImport&)>& import,
+                                  bool silencieux)
 {
     m_ongletUtilisateurs->NoterEtat();
     DebutImport();
@@ -66,14 +67,15 @@ void TFenetrePrincipale::Importer(TGenreImport genre, const std::function<TResul
     // Closing was asked for during the import: nothing more to tell.
     if (m_fermerApresImport) {
         close();
-        return;
+        return false;
     }
     // A refused file changed nothing: its box says why; a stop asked for needs no box.
     if (r.Etat == TResultatImport::Reussi) {
         m_ongletControles->DefinirPoints(genre, r.Points);
-        if (r.Points.isEmpty())
+        // A reload tells its figures in the status bar only.
+        if (!silencieux && r.Points.isEmpty())
             m_dialogues->Information(this, r.Message);
-        else {
+        else if (!silencieux) {
             // Two files of different establishments is said in the box itself, not only in its details.
             QString texte = r.Message + QStringLiteral("\n\n");
             for (const TPointAVerifier& p : r.Points)
@@ -83,6 +85,32 @@ void TFenetrePrincipale::Importer(TGenreImport genre, const std::function<TResul
         }
     } else if (r.Etat == TResultatImport::Refuse)
         m_dialogues->Erreur(this, r.Message);
+    return r.Etat == TResultatImport::Reussi;
+}
+
+void TFenetrePrincipale::SignalerReglagesChanges()
+{
+    if (!m_dernierPersonnels.isEmpty() || !m_dernierEleves.isEmpty())
+        m_ongletUtilisateurs->MontrerBarreRechargement(true);
+}
+
+void TFenetrePrincipale::RechargerFichiers()
+{
+    if (m_importEnCours)
+        return;
+    // Staff first: the pupils' groups are checked against it.
+    bool recharges = true;
+    const QString personnels = m_dernierPersonnels, eleves = m_dernierEleves;
+    if (!personnels.isEmpty())
+        recharges = Importer(TGenreImport::Personnels, [this, &personnels](const TContexteImport& ctx) {
+            return m_session.ImporterFichierPersonnels(ctx, personnels);
+        }, true);
+    if (recharges && !eleves.isEmpty() && !m_fermerApresImport)
+        recharges = Importer(TGenreImport::Eleves, [this, &eleves](const TContexteImport& ctx) {
+            return m_session.ImporterFichierEleves(ctx, eleves);
+        }, true);
+    if (recharges)
+        m_ongletUtilisateurs->MontrerBarreRechargement(false);
 }
 
 QString& TFenetrePrincipale::DossierDe(TGenreImport genre)
@@ -101,12 +129,25 @@ void TFenetrePrincipale::ImporterFichier(TGenreImport genre, const QString& fich
         return;
     RetenirDossier(DossierDe(genre), fichier);
     // The groups in place stay until a good file has replaced them.
-    if (genre == TGenreImport::Personnels)
-        Importer(genre, [this, &fichier](const TContexteImport& ctx) {
-            return m_session.ImporterFichierPersonnels(ctx, fichier);
-        });
-    else
-        Importer(genre, [this, &fichier](const TContexteImport& ctx) { return m_session.ImporterFichierEleves(ctx, fichier); });
+    const bool charge =
+        genre == TGenreImport::Personnels
+            ? Importer(genre, [this, &fichier](const TContexteImport& ctx) {
+                  return m_session.ImporterFichierPersonnels(ctx, fichier);
+              })
+            : Importer(genre, [this, &fichier](const TContexteImport& ctx) {
+                  return m_session.ImporterFichierEleves(ctx, fichier);
+              });
+    if (charge) {
+        const QString chemin = QFileInfo(fichier).absoluteFilePath();
+        (genre == TGenreImport::Personnels ? m_dernierPersonnels : m_dernierEleves) = chemin;
+        m_actionRecharger->setEnabled(true);
+        QStringList& recents =
+            genre == TGenreImport::Personnels ? m_preferences.RecentsPersonnels : m_preferences.RecentsEleves;
+        recents.removeAll(chemin);
+        recents.prepend(chemin);
+        while (recents.size() > 5)
+            recents.removeLast();
+    }
 }
 
 void TFenetrePrincipale::ImporterPersonnels()
@@ -180,6 +221,9 @@ void TFenetrePrincipale::ExporterGroupe()
     if (m_importEnCours)
         return;
     const TNoeud* noeud = m_ongletUtilisateurs->NoeudSelectionne();
+    // From a person's popup: the group it is in.
+    if (noeud && noeud->Niveau() == 3)
+        noeud = noeud->Parent();
     if (!GroupeExportable(noeud)) {
         m_dialogues->Erreur(this, MessageRienAExporter);
         return;

@@ -4,6 +4,7 @@
 #include "directory/Nomenclatures.h"
 #include "text/Accents.h"
 #include <algorithm>
+#include <functional>
 
 TFiltreArbre::TFiltreArbre(TModeleArbre* modele, QObject* parent) : QSortFilterProxyModel(parent), m_modele(modele)
 {
@@ -26,6 +27,43 @@ void TFiltreArbre::DefinirRecherche(const QString& texte)
     invalidate();
     if (mots.isEmpty())
         setRecursiveFilteringEnabled(false);
+}
+
+namespace {
+
+// Each row shown below parent, depth first, until visiter says stop.
+bool Parcourir(const QAbstractItemModel* m, const QModelIndex& parent, const std::function<bool(const QModelIndex&)>& visiter)
+{
+    for (int r = 0; r < m->rowCount(parent); ++r) {
+        const QModelIndex i = m->index(r, 0, parent);
+        if (!visiter(i) || !Parcourir(m, i, visiter))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int TFiltreArbre::NombrePersonnes() const
+{
+    int n = 0;
+    Parcourir(this, index(0, 0), [this, &n](const QModelIndex& i) {
+        n += Noeud(i)->Niveau() == 3;
+        return true;
+    });
+    return n;
+}
+
+QModelIndex TFiltreArbre::PremiereCorrespondance() const
+{
+    QModelIndex trouve;
+    if (Actif())
+        Parcourir(this, index(0, 0), [this, &trouve](const QModelIndex& i) {
+            if (Correspond(Noeud(i)))
+                trouve = i;
+            return !trouve.isValid();
+        });
+    return trouve;
 }
 
 TNoeud* TFiltreArbre::Noeud(const QModelIndex& index) const { return m_modele->Noeud(mapToSource(index)); }

@@ -26,6 +26,12 @@ public:
     // Where MEF labels are looked up; may be none.
     void DefinirNomenclatures(const TNomenclatures* nomenclatures) { m_nomenclatures = nomenclatures; }
 
+    // The persons shown: while something is searched, the results.
+    int NombrePersonnes() const;
+    // The first node shown, depth first below the establishment, that a word
+    // typed names itself (not only through a group above it); invalid when none.
+    QModelIndex PremiereCorrespondance() const;
+
     // Between the view's indexes and the core nodes.
     TNoeud* Noeud(const QModelIndex& index) const;
     QModelIndex Index(const TNoeud* noeud) const;

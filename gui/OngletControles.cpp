@@ -37,8 +37,12 @@ void TOngletControles::DefinirPoints(TGenreImport genre, const QList<TPointAVeri
 {
     QList<TPointAVerifier> propres;
     m_etablissement.clear();
+    m_groupesInconnus.clear();
     for (const TPointAVerifier& p : points)
-        (p.Genre == TPointAVerifier::EtablissementDifferent ? m_etablissement : propres) << p;
+        (p.Genre == TPointAVerifier::EtablissementDifferent ? m_etablissement
+         : p.Genre == TPointAVerifier::GroupeInconnu        ? m_groupesInconnus
+                                                            : propres)
+            << p;
     if (genre == TGenreImport::Eleves)
         m_eleves = propres;
     else if (genre == TGenreImport::Personnels)
@@ -51,7 +55,10 @@ void TOngletControles::DefinirPoints(TGenreImport genre, const QList<TPointAVeri
     emit NombreChange(int(tous.size()));
 }
 
-QList<TPointAVerifier> TOngletControles::Points() const { return m_eleves + m_personnels + m_etablissement; }
+QList<TPointAVerifier> TOngletControles::Points() const
+{
+    return m_eleves + m_groupesInconnus + m_personnels + m_etablissement;
+}
 
 void TOngletControles::Copier() { QGuiApplication::clipboard()->setText(TextePoints(Points())); }
 

@@ -17,9 +17,10 @@ public:
     TOngletControles(IDialogues* dialogues, QString* dossier, QWidget* parent = nullptr);
 
     // The points of a good import replace those of the previous import of its
-    // kind; the establishments' point is the latest import's.
+    // kind; those comparing both files (establishments, pupils' groups) are the
+    // latest import's, whichever its kind.
     void DefinirPoints(TGenreImport genre, const QList<TPointAVerifier>& points);
-    // Pupils' points, then staff's, then the establishments'.
+    // Pupils' points, then their groups unknown to the staff file, then staff's, then the establishments'.
     QList<TPointAVerifier> Points() const;
 
     QPlainTextEdit* Liste() const { return m_liste; }
@@ -37,7 +38,7 @@ signals:
 private:
     IDialogues* m_dialogues;
     QString* m_dossier;
-    QList<TPointAVerifier> m_eleves, m_personnels, m_etablissement;
+    QList<TPointAVerifier> m_eleves, m_groupesInconnus, m_personnels, m_etablissement;
     QPlainTextEdit* m_liste = nullptr;
     QPushButton* m_copier = nullptr;
     QPushButton* m_enregistrer = nullptr;

@@ -74,6 +74,15 @@ TOngletDisciplines::TOngletDisciplines(IDialogues* dialogues, TListeDiscco& tabl
     m_actionModifier = m_menu->addAction(IconeArbre(Images::Modifier), QStringLiteral("&Modifier"));
     m_menu->addSeparator();
     m_actionSupprimer = m_menu->addAction(IconeArbre(Images::Supprimer), QStringLiteral("&Supprimer"));
+    // The keys work on the list itself, and the popup shows them.
+    m_actionAjouter->setShortcut(QKeySequence(Qt::Key_Insert));
+    m_actionModifier->setShortcuts({QKeySequence(Qt::Key_F2), QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
+    m_actionSupprimer->setShortcut(QKeySequence(QKeySequence::Delete));
+    for (QAction* a : {m_actionAjouter, m_actionModifier, m_actionSupprimer}) {
+        a->setShortcutContext(Qt::WidgetShortcut);
+        m_liste->addAction(a);
+    }
+    connect(m_liste, &QTreeWidget::itemDoubleClicked, this, [this] { Modifier(); });
     connect(m_actionAjouter, &QAction::triggered, this, &TOngletDisciplines::Ajouter);
     connect(m_actionModifier, &QAction::triggered, this, &TOngletDisciplines::Modifier);
     connect(m_actionSupprimer, &QAction::triggered, this, &TOngletDisciplines::Supprimer);
@@ -140,6 +149,7 @@ void TOngletDisciplines::Sauver()
     const QString echec = SauverDISCCO(m_table, m_fichier);
     if (!echec.isEmpty())
         m_dialogues->Erreur(window(), echec);
+    emit TableModifiee();
 }
 
 bool TOngletDisciplines::Editer(TDiscco& brouillon, const TDiscco* record, const QString& titre)

@@ -43,6 +43,8 @@ public:
 signals:
     // The number of rows, at the fill and after each addition or deletion.
     void NombreChange(int nombre);
+    // A record was added, changed or deleted, and saved.
+    void TableModifiee();
 
 private:
     // The dialog on a draft of record (nullptr: a new one); true when confirmed.

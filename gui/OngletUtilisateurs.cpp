@@ -7,8 +7,12 @@
 #include "gui/VueArbre.h"
 #include "text/Accents.h"
 #include <QHeaderView>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QMenu>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -136,9 +140,29 @@ TOngletUtilisateurs::TOngletUtilisateurs(QWidget* parent) : QWidget(parent)
     disposition->setContentsMargins(0, 0, 0, 0);
     disposition->setSpacing(0);
     disposition->addWidget(m_recherche);
+    // Not a box: the user may go on changing settings before reloading once.
+    m_barre = new QFrame;
+    m_barre->setFrameShape(QFrame::StyledPanel);
+    m_barre->setAutoFillBackground(true);
+    QPalette couleurs = m_barre->palette();
+    couleurs.setColor(QPalette::Window, QColor(255, 244, 206));
+    couleurs.setColor(QPalette::WindowText, Qt::black);
+    m_barre->setPalette(couleurs);
+    auto* texteBarre = new QLabel(QStringLiteral("L'arbre et les exports suivent encore les anciens réglages\u00A0: "
+                                                 "rechargez les fichiers pour appliquer les changements."));
+    texteBarre->setWordWrap(true);
+    auto* recharger = new QPushButton(QStringLiteral("&Recharger"));
+    connect(recharger, &QPushButton::clicked, this, &TOngletUtilisateurs::RechargementDemande);
+    auto* dispositionBarre = new QHBoxLayout(m_barre);
+    dispositionBarre->addWidget(texteBarre, 1);
+    dispositionBarre->addWidget(recharger);
+    m_barre->hide();
+    disposition->addWidget(m_barre);
     disposition->addWidget(m_vue);
 
     m_menu = new QMenu(this);
+    m_actionDetail = m_menu->addAction(QStringLiteral("&Détail de la personne…"));
+    connect(m_actionDetail, &QAction::triggered, this, &TOngletUtilisateurs::DetailDemande);
     m_actionExporterGroupe =
         m_menu->addAction(IconeArbre(Images::ExportCSV), QStringLiteral("&Exporter le groupe au format CSV"));
     connect(m_actionExporterGroupe, &QAction::triggered, this, &TOngletUtilisateurs::ExportDemande);
@@ -174,6 +198,8 @@ void TOngletUtilisateurs::Selectionner(const TNoeud* noeud)
     m_vue->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
 }
 
+void TOngletUtilisateurs::MontrerBarreRechargement(bool montrer) { m_barre->setVisible(montrer); }
+
 void TOngletUtilisateurs::Rechercher()
 {
     m_recherche->setFocus(Qt::ShortcutFocusReason);
@@ -202,11 +228,15 @@ bool TOngletUtilisateurs::eventFilter(QObject* objet, QEvent* e)
             AppliquerRecherche();
             return true;
         }
-        // Down goes on to the results.
+        // Down goes on to the first result, not to the groups above it.
         if (touche->key() == Qt::Key_Down) {
             AppliquerRecherche();
             m_vue->setFocus(Qt::OtherFocusReason);
-            if (!m_vue->selectionModel()->hasSelection())
+            const QModelIndex premiere = m_filtre->PremiereCorrespondance();
+            if (premiere.isValid()) {
+                m_vue->selectionModel()->setCurrentIndex(premiere, QItemSelectionModel::ClearAndSelect);
+                m_vue->scrollTo(premiere);
+            } else if (!m_vue->selectionModel()->hasSelection())
                 m_vue->selectionModel()->setCurrentIndex(m_filtre->index(0, 0), QItemSelectionModel::ClearAndSelect);
             return true;
         }
@@ -245,6 +275,7 @@ void TOngletUtilisateurs::Filtrer(const QString& texte)
     const QModelIndex courant = m_vue->selectionModel()->currentIndex();
     if (courant.isValid() && m_vue->selectionModel()->isSelected(courant))
         m_vue->scrollTo(courant);
+    emit RechercheChangee();
 }
 
 void TOngletUtilisateurs::DefinirOccupe(bool occupe)
@@ -259,15 +290,21 @@ void TOngletUtilisateurs::PreparerMenu()
 {
     const TNoeud* n = NoeudSelectionne();
     const int niveau = n ? n->Niveau() : -1;
-    // A top-level group as it always was; below it, a class or sub-group with persons.
-    m_actionExporterGroupe->setVisible(!m_occupe && (niveau == 1 || (niveau == 2 && GroupeExportable(n))));
+    // A top-level group as it always was; below it, a class or sub-group with
+    // persons; on a person, its detail and the group it is in.
+    const bool personne = niveau == 3 && GroupeExportable(n->Parent());
+    m_actionDetail->setVisible(!m_occupe && niveau == 3);
+    m_actionExporterGroupe->setVisible(!m_occupe && (niveau == 1 || (niveau == 2 && GroupeExportable(n)) || personne));
+    m_actionExporterGroupe->setText(personne ? QStringLiteral("&Exporter son groupe «\u00A0%1\u00A0» au format CSV")
+                                                   .arg(n->Parent()->Texte())
+                                             : QStringLiteral("&Exporter le groupe au format CSV"));
     m_actionExporterChaque->setVisible(!m_occupe && niveau == 1);
 }
 
 void TOngletUtilisateurs::OuvrirMenu(const QPoint& global)
 {
     PreparerMenu();
-    if (m_actionExporterGroupe->isVisible() || m_actionExporterChaque->isVisible())
+    if (m_actionDetail->isVisible() || m_actionExporterGroupe->isVisible() || m_actionExporterChaque->isVisible())
         m_menu->exec(global);
 }
 

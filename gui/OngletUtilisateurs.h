@@ -6,6 +6,7 @@
 #include <memory>
 
 class QAction;
+class QFrame;
 class QLineEdit;
 class QMenu;
 class QTimer;
@@ -31,6 +32,10 @@ public:
     // The view's index of a core node; invalid when the search hides it.
     QModelIndex IndexDe(const TNoeud* noeud) const;
 
+    // The bar above the tree saying it follows former settings, with its Recharger button.
+    void MontrerBarreRechargement(bool montrer);
+    QFrame* BarreRechargement() const { return m_barre; }
+
     // Ctrl+F: the search field takes the focus, its text selected.
     void Rechercher();
 
@@ -53,6 +58,7 @@ public:
     QMenu* MenuContextuel() const { return m_menu; }
     QAction* ActionExporterGroupe() const { return m_actionExporterGroupe; }
     QAction* ActionExporterChaque() const { return m_actionExporterChaque; }
+    QAction* ActionDetail() const { return m_actionDetail; }
 
 signals:
     // The export of the selected node, asked for from the popup.
@@ -61,6 +67,10 @@ signals:
     void ExportChaqueDemande();
     // A double click or Enter on a node.
     void DetailDemande();
+    // The bar's Recharger button.
+    void RechargementDemande();
+    // The search shown has changed (typed, cleared, made again after an import).
+    void RechercheChangee();
 
 protected:
     bool eventFilter(QObject* objet, QEvent* e) override;
@@ -80,9 +90,11 @@ private:
     // Put aside during an import (NoterEtat), back at its end (RetablirEtat).
     bool m_rechercheSuspendue = false;
     TVueArbre* m_vue = nullptr;
+    QFrame* m_barre = nullptr;
     QMenu* m_menu = nullptr;
     QAction* m_actionExporterGroupe = nullptr;
     QAction* m_actionExporterChaque = nullptr;
+    QAction* m_actionDetail = nullptr;
     bool m_occupe = false;
     std::unique_ptr<TEtatVue> m_etat;
 };

@@ -10,11 +10,11 @@
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    NommerApplication();
-    QGuiApplication::setDesktopFileName(QStringLiteral("fr.orvik.PlexaExport"));
-    ChargerTraductionsQt();
-    const TLigneDeCommande ligne = AnalyserLigneDeCommande(app.arguments());
+    // --help and --version answer before any display is opened: over SSH there is none.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const TLigneDeCommande ligne = AnalyserLigneDeCommande(arguments);
     if (!ligne.OuvrirFenetre) {
         PreparerConsole();
         std::fwrite(ligne.Sortie.constData(), 1, size_t(ligne.Sortie.size()), stdout);
@@ -22,6 +22,10 @@ int main(int argc, char** argv)
         std::fwrite(erreurs.constData(), 1, size_t(erreurs.size()), stderr);
         return ligne.Statut;
     }
+    QApplication app(argc, argv);
+    NommerApplication();
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.orvik.PlexaExport"));
+    ChargerTraductionsQt();
     TDialoguesStandard dialogues;
     // The window chooses the data folders from the executable's one, and its place.
     TFenetrePrincipale fenetre(&dialogues, QCoreApplication::applicationDirPath());

@@ -19,6 +19,8 @@ TPreferences LirePreferences()
     p.DossierPersonnels = s->value(QStringLiteral("Dossiers/Personnels")).toString();
     p.DossierEleves = s->value(QStringLiteral("Dossiers/Eleves")).toString();
     p.DossierCSV = s->value(QStringLiteral("Dossiers/CSV")).toString();
+    p.RecentsPersonnels = s->value(QStringLiteral("Recents/Personnels")).toStringList();
+    p.RecentsEleves = s->value(QStringLiteral("Recents/Eleves")).toStringList();
     p.Geometrie = s->value(QStringLiteral("Fenetre/Geometrie")).toByteArray();
     return p;
 }
@@ -29,5 +31,7 @@ void EcrirePreferences(const TPreferences& p)
     s->setValue(QStringLiteral("Dossiers/Personnels"), p.DossierPersonnels);
     s->setValue(QStringLiteral("Dossiers/Eleves"), p.DossierEleves);
     s->setValue(QStringLiteral("Dossiers/CSV"), p.DossierCSV);
+    s->setValue(QStringLiteral("Recents/Personnels"), p.RecentsPersonnels);
+    s->setValue(QStringLiteral("Recents/Eleves"), p.RecentsEleves);
     s->setValue(QStringLiteral("Fenetre/Geometrie"), p.Geometrie);
 }

@@ -3,12 +3,16 @@
 // apart from the options, which stay in PLEXAExport.xml.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 struct TPreferences {
     // Last folders used, one per kind of file.
     QString DossierPersonnels;
     QString DossierEleves;
     QString DossierCSV;
+    // The files last loaded, the latest first, five at most of each kind.
+    QStringList RecentsPersonnels;
+    QStringList RecentsEleves;
     // The window's size, place and maximised state (QWidget::saveGeometry).
     QByteArray Geometrie;
 };

@@ -277,7 +277,7 @@ private slots:
         QVERIFY2(r.Erreurs.contains(QStringLiteral("%1\nC'est un dossier, pas un fichier.")
                                         .arg(QDir::toNativeSeparators(dossier.path()))),
                  qPrintable(r.Erreurs));
-        QVERIFY(r.Erreurs.contains(QStringLiteral("Exportation CSV terminée !\n1 utilisateurs")));
+        QVERIFY(r.Erreurs.contains(QStringLiteral("Exportation CSV terminée !\n1 utilisateur")));
         // Only the file's bytes: Windows-1252, CR LF.
         QCOMPARE(r.Sortie, QByteArray("Professeurs;PHILO;M.;Fran\xe7ois;LEGRAND;;7;ENS;;\r\n"));
         QVERIFY(QDir(dossier.path()).entryList(QDir::Files) == QStringList{"sts.xml"});
@@ -306,7 +306,7 @@ private slots:
                                        .arg(QDir::toNativeSeparators(dossier.filePath("absent.xml")))));
         QVERIFY(r.Erreurs.contains(QStringLiteral("%1 n'est pas un fichier XML valide").arg(coupe.fileName())));
         QVERIFY(r.Erreurs.contains(QStringLiteral("0 Secteurs administratifs\n0 Administratifs\n1 Disciplines de professeurs\n1 Professeurs")));
-        QVERIFY(r.Erreurs.contains(QStringLiteral("Exportation CSV terminée !\n1 utilisateurs")));
+        QVERIFY(r.Erreurs.contains(QStringLiteral("Exportation CSV terminée !\n1 utilisateur")));
         QVERIFY(r.Erreurs.contains(QStringLiteral("Il n'y a pas d'utilisateurs à exporter !")));
         QCOMPARE(r.Sortie, QStringLiteral("Etablissement\n  Professeurs\n    PHILO\n      M. LEGRAND François\n"));
         QFile lu(csv);
@@ -542,10 +542,10 @@ private slots:
         QTest::addColumn<TFichiers>("fichiers");
 
         QTest::newRow("classe") << QStringList{"--export", "eleves/3A/B=%1/c.csv"} << 0
-                                << "Exportation CSV terminée !\n1 utilisateurs"
+                                << "Exportation CSV terminée !\n1 utilisateur"
                                 << TFichiers{{"c.csv", EnteteEleves + LigneChloe}};
         QTest::newRow("classe sans fiche") << QStringList{"--export", "Eleves/4c=%1/c.csv"} << 0
-                                           << "Exportation CSV terminée !\n0 utilisateurs"
+                                           << "Exportation CSV terminée !\n0 utilisateur"
                                            << TFichiers{{"c.csv", EnteteEleves}};
         QTest::newRow("discipline sans entete")
             << QStringList{"--set", "AjouterEnteteCSV=0", "--export", "Professeurs/philo=%1/p.csv"} << 0 << ""
@@ -558,8 +558,8 @@ private slots:
                                                                            .toUtf8()}};
         QTest::newRow("chaque classe, dossier cree")
             << QStringList{"--export-each", "Eleves=%1/a/b"} << 0
-            << "Exportation CSV terminée dans le dossier \"%1/a/b\" !\n3a_b.CSV : 1 utilisateurs\n"
-               "3A_B (2).CSV : 1 utilisateurs\n"
+            << "Exportation CSV terminée dans le dossier \"%1/a/b\" !\n3a_b.CSV : 1 utilisateur\n"
+               "3A_B (2).CSV : 1 utilisateur\n"
             << TFichiers{{"a/b/3a_b.CSV", EnteteEleves + LignePaul},
                                          {"a/b/3A_B (2).CSV", EnteteEleves + LigneChloe}};
         QTest::newRow("noeud absent") << QStringList{"--export", "Eleves/5A=%1/c.csv"} << 2

@@ -272,7 +272,7 @@ private slots:
 
         r = ExporterCSV(Chemin(racine.get(), {"ELEVES"}), TFormatCSV{true}, fichier);
         QCOMPARE(r.Etat, TResultatExport::Reussi);
-        QCOMPARE(r.Message, QStringLiteral("Exportation CSV terminée !\n0 utilisateurs"));
+        QCOMPARE(r.Message, QStringLiteral("Exportation CSV terminée !\n0 utilisateur"));
         QCOMPARE(Lire(fichier), EnteteEleves);
     }
 
@@ -473,7 +473,7 @@ private slots:
         const TResultatExport r = ExporterDansDossier(
             FichiersDossier(SousGroupesAvecFiches(Chemin(racine.get(), {"Professeurs"}))), TFormatCSV{}, dossier.path());
         QCOMPARE(r.Etat, TResultatExport::Echec);
-        QCOMPARE(r.Message, QStringLiteral("Exportation CSV terminée dans le dossier \"%1\" !\nANGLAIS.CSV : 1 utilisateurs"
+        QCOMPARE(r.Message, QStringLiteral("Exportation CSV terminée dans le dossier \"%1\" !\nANGLAIS.CSV : 1 utilisateur"
                                            "\n\nImpossible d'écrire %2\n%3")
                                 .arg(QDir::toNativeSeparators(dossier.path()),
                                      QDir::toNativeSeparators(dossier.filePath("MATHEMATIQUES.CSV")),

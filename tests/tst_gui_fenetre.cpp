@@ -251,7 +251,7 @@ private slots:
         QVERIFY(d.Erreurs[0].startsWith(QStringLiteral("Le fichier \"")));
         QVERIFY(d.Erreurs[0].contains(QDir::toNativeSeparators(dossier.path() + "/DISCCO.XML")));
         QVERIFY(d.Erreurs[0].endsWith(QStringLiteral("\"discipline\" ne pourront pas être traduits !")));
-        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V") + VersionTexte + QStringLiteral(" :: 0 utilisateur(s)"));
+        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V") + VersionTexte + QStringLiteral(" :: 0 utilisateur"));
         QCOMPARE(f.Onglets()->currentIndex(), 0);
         QCOMPARE(f.Onglets()->count(), 4);
         QCOMPARE(f.Onglets()->tabText(0), QStringLiteral("Utilisateurs"));
@@ -328,7 +328,7 @@ private slots:
         QCOMPARE(d.Informations.last(),
                  QStringLiteral("1 Secteurs administratifs\n1 Administratifs\n1 Disciplines de professeurs\n1 Professeurs"));
         QVERIFY(!f.FenetreAttente()->isVisible());
-        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V") + VersionTexte + QStringLiteral(" :: 2 utilisateur(s)"));
+        QCOMPARE(f.windowTitle(), QStringLiteral(":: Orvik PLEXA (ex TRAMEL) Export V") + VersionTexte + QStringLiteral(" :: 2 utilisateurs"));
         QCOMPARE(TexteVu(f, {0}), QStringLiteral("LYCEE DES TILLEULS (0990001X) / 99000 VILLENEUVE"));
         QCOMPARE(TexteVu(f, {0, 0}), QStringLiteral("Administration"));
         QCOMPARE(TexteVu(f, {0, 1}), QStringLiteral("Professeurs"));
@@ -337,17 +337,29 @@ private slots:
         TNoeud* prof = profs->Enfant(0)->Enfant(0);
         QCOMPARE(prof->Texte(), QStringLiteral("Mme MARTIN Chloé"));
 
-        // The export items follow the selection: a top-level group shows both, a
-        // discipline the export of its own persons, a person neither.
-        struct { const TNoeud* n; bool exporter, chaque; } cas[] = {
-            {nullptr, false, false}, {f.Session().NoeudEtablissement, false, false}, {profs, true, true},
-            {profs->Enfant(0), true, false}, {prof, false, false}};
+        // The popup's items follow the selection: a top-level group shows both exports, a
+        // discipline the export of its own persons, a person its detail and its group's export.
+        struct { const TNoeud* n; bool detail, exporter, chaque; } cas[] = {
+            {nullptr, false, false, false}, {f.Session().NoeudEtablissement, false, false, false},
+            {profs, false, true, true}, {profs->Enfant(0), false, true, false}, {prof, true, true, false}};
         for (const auto& c : cas) {
             Selectionner(f, c.n);
             f.OngletUtilisateurs()->PreparerMenu();
+            QCOMPARE(f.OngletUtilisateurs()->ActionDetail()->isVisible(), c.detail);
             QCOMPARE(f.OngletUtilisateurs()->ActionExporterGroupe()->isVisible(), c.exporter);
             QCOMPARE(f.OngletUtilisateurs()->ActionExporterChaque()->isVisible(), c.chaque);
         }
+        // From a person's popup: its detail, and its group to CSV.
+        Selectionner(f, prof);
+        f.OngletUtilisateurs()->PreparerMenu();
+        QCOMPARE(f.OngletUtilisateurs()->ActionExporterGroupe()->text(),
+                 QStringLiteral("&Exporter son groupe «\u00A0L1300\u00A0» au format CSV"));
+        f.OngletUtilisateurs()->ActionDetail()->trigger();
+        QVERIFY(d.Informations.last().contains(QStringLiteral("MARTIN")));
+        d.Fichiers.push_back(dossier.filePath("L1300.CSV"));
+        f.OngletUtilisateurs()->ActionExporterGroupe()->trigger();
+        QCOMPARE(d.NomsProposes.last(), QStringLiteral("L1300"));
+        QVERIFY(Lire(dossier.filePath("L1300.CSV")).contains("Professeurs;L1300;Mme;"));
 
         // A right click selects the node under the pointer; on empty space it changes nothing.
         f.show();
@@ -373,7 +385,7 @@ private slots:
         QCOMPARE(d.Titres.last(), QStringLiteral("Choisir le fichier CSV du groupe «\u00A0Professeurs\u00A0»"));
         QCOMPARE(d.NomsProposes.last(), QStringLiteral("Professeurs"));
         QCOMPARE(d.Filtres.last(), QStringLiteral("Fichier CSV|*.CSV|Fichier texte|*.TXT|Tous les fichiers|*.*"));
-        QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée !\n1 utilisateurs"));
+        QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée !\n1 utilisateur"));
         QFile lu(csv);
         QVERIFY(lu.open(QIODevice::ReadOnly));
         QCOMPARE(lu.readAll(), CodePage::VersWindows1252(QStringLiteral(
@@ -496,7 +508,7 @@ private slots:
         }
     }
 
-    // What the window shows: a no-break space before : ; ! ? where a blank was.
+    // What the window shows: a no-break space before : ; ! ? » and after « where a blank was.
     void texteAffiche_data()
     {
         QTest::addColumn<QString>("texte");
@@ -508,12 +520,34 @@ private slots:
         QTest::newRow("deja insecable") << QStringLiteral("a\u00A0: b") << QStringLiteral("a\u00A0: b");
         QTest::newRow("en tete") << ": a" << ": a";
         QTest::newRow("vide") << "" << "";
+        QTest::newRow("guillemets") << "menu « Charger » ; « a »" << QStringLiteral("menu «\u00A0Charger\u00A0»\u00A0; «\u00A0a\u00A0»");
+        QTest::newRow("guillemets en tete") << "« a »" << QStringLiteral("«\u00A0a\u00A0»");
     }
     void texteAffiche()
     {
         QFETCH(QString, texte);
         QFETCH(QString, affiche);
         QCOMPARE(TexteAffiche(texte), affiche);
+    }
+
+    // A remembered place that the screens no longer show whole is moved back onto one.
+    void placeDansLesEcrans_data()
+    {
+        QTest::addColumn<QRect>("fenetre");
+        QTest::addColumn<QRect>("attendue");
+        // Screens: 1920×1040 at the origin, 1280×1000 at its right.
+        QTest::addRow("dans l'écran") << QRect(100, 100, 800, 600) << QRect(100, 100, 800, 600);
+        QTest::addRow("à cheval sur deux écrans") << QRect(1500, 100, 800, 600) << QRect(1500, 100, 800, 600);
+        QTest::addRow("écran disparu") << QRect(3500, 200, 800, 600) << QRect(1120, 200, 800, 600);
+        QTest::addRow("déborde en bas du second") << QRect(2000, 700, 800, 600) << QRect(2000, 400, 800, 600);
+        QTest::addRow("plus grand qu'un écran") << QRect(-50, -50, 2500, 1400) << QRect(0, 0, 1920, 1040);
+        QTest::addRow("sous le premier, hors du second") << QRect(100, 1100, 800, 600) << QRect(100, 440, 800, 600);
+    }
+    void placeDansLesEcrans()
+    {
+        QFETCH(QRect, fenetre);
+        QFETCH(QRect, attendue);
+        QCOMPARE(PlaceDansLesEcrans(fenetre, {QRect(0, 0, 1920, 1040), QRect(1920, 0, 1280, 1000)}), attendue);
     }
 
     void filtresDesDialogues()
@@ -694,7 +728,7 @@ private slots:
         QVERIFY(d.Informations.last().startsWith(QStringLiteral("Nombre de classes : ")));
         const TNoeud* eleves = f.Session().GroupeRacine("Eleves");
         QVERIFY(eleves && eleves->NombreEnfants() > 0);
-        QVERIFY(f.windowTitle().endsWith(QStringLiteral(":: %1 utilisateur(s)").arg(NombreUsers(f.Session().NoeudEtablissement))));
+        QVERIFY(f.windowTitle().endsWith(QStringLiteral(":: %1 utilisateurs").arg(NombreUsers(f.Session().NoeudEtablissement))));
         QVERIFY(NombreUsers(f.Session().NoeudEtablissement) > 0);
 
         // Cancelling the next load keeps the pupils and the caption.
@@ -712,6 +746,60 @@ private slots:
         QVERIFY(d.Erreurs.last().contains(faux));
         QCOMPARE(f.Session().GroupeRacine("Eleves"), eleves);
         QCOMPARE(f.windowTitle(), titre);
+    }
+
+    // The disciplines' list from the keyboard and the mouse: each does what its popup item does.
+    void clavierDesDisciplines_data()
+    {
+        QTest::addColumn<int>("touche"); // 0: a double click on the row
+        QTest::addColumn<int>("modificateur");
+        QTest::addColumn<QString>("titre"); // of the discipline dialog; empty: the deletion question
+        QTest::newRow("Entrée") << int(Qt::Key_Return) << int(Qt::NoModifier) << "Modifier la discipline";
+        QTest::newRow("Entrée du pavé") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "Modifier la discipline";
+        QTest::newRow("F2") << int(Qt::Key_F2) << int(Qt::NoModifier) << "Modifier la discipline";
+        QTest::newRow("double clic") << 0 << int(Qt::NoModifier) << "Modifier la discipline";
+        QTest::newRow("Inser") << int(Qt::Key_Insert) << int(Qt::NoModifier) << "Ajouter une discipline";
+        QTest::newRow("Suppr") << int(Qt::Key_Delete) << int(Qt::NoModifier) << "";
+    }
+    void clavierDesDisciplines()
+    {
+        QFETCH(int, touche);
+        QFETCH(int, modificateur);
+        QFETCH(QString, titre);
+        QTemporaryDir dossier;
+        TListeDiscco liste;
+        auto record = std::make_unique<TDiscco>();
+        record->DefinirCode("L1300");
+        liste.Ajouter(std::move(record));
+        QVERIFY(SauverDISCCO(liste, dossier.filePath("DISCCO.XML")).isEmpty());
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        QApplication::setActiveWindow(&f);
+        f.Onglets()->setCurrentWidget(f.OngletDisciplines());
+        QTreeWidget* lv = f.OngletDisciplines()->Liste();
+        lv->topLevelItem(0)->setSelected(true);
+        lv->setFocus();
+        QTRY_VERIFY(lv->hasFocus());
+        QString ouvert;
+        d.Editions.push_back([&](TDiscco&) {
+            ouvert = f.OngletDisciplines()->Dialogue()->windowTitle();
+            return false;
+        });
+        if (touche == 0)
+        {
+            // A real double click: a click, then the second press.
+            const QPoint p = lv->visualItemRect(lv->topLevelItem(0)).center();
+            QTest::mouseClick(lv->viewport(), Qt::LeftButton, {}, p);
+            QTest::mouseDClick(lv->viewport(), Qt::LeftButton, {}, p);
+        }
+        else
+            QTest::keyClick(lv, Qt::Key(touche), Qt::KeyboardModifiers(modificateur));
+        QCOMPARE(ouvert, titre);
+        QCOMPARE(d.Questions, titre.isEmpty() ? QStringList{"Supprimer la discipline L1300 ?"} : QStringList{});
+        // Nothing confirmed: the table as it was.
+        QCOMPARE(f.Session().ListeDiscco.Count(), 1);
     }
 
     void listeDisciplines()
@@ -1177,6 +1265,54 @@ private slots:
     }
 
     // A control character pasted or typed into the discipline dialog becomes a blank at once.
+    // A paste longer than a field: what is inserted is cut to fit, and the field says how much it kept.
+    void collerPlusLongQueLeChamp_data()
+    {
+        QTest::addColumn<int>("champ"); // 0 code, 1 discipline, 2 abbreviation
+        QTest::addColumn<QString>("avant");
+        QTest::addColumn<int>("curseur");
+        QTest::addColumn<QString>("colle");
+        QTest::addColumn<QString>("apres");
+        QTest::addColumn<QString>("avis"); // empty: none shown
+        const QString x322(322, u'x');
+        QTest::newRow("discipline vide") << 1 << "" << 0 << x322 << QString(80, u'x')
+                                         << QStringLiteral("80 caractères gardés sur les 322 collés\u00A0: ce champ n'en contient pas plus de 80.");
+        QTest::newRow("au milieu") << 0 << "AB" << 1 << "123456" << "A123B"
+                                   << QStringLiteral("3 caractères gardés sur les 6 collés\u00A0: ce champ n'en contient pas plus de 5.");
+        QTest::newRow("champ plein") << 2 << QString(20, u'a') << 20 << "bc" << QString(20, u'a')
+                                     << QStringLiteral("0 caractères gardés sur les 2 collés\u00A0: ce champ n'en contient pas plus de 20.");
+        QTest::newRow("tient juste") << 2 << "abc" << 3 << QString(17, u'd') << "abc" + QString(17, u'd') << "";
+        QTest::newRow("caracteres de controle") << 0 << "" << 0 << "L\u000B1300X" << "L 130"
+                                                << QStringLiteral("5 caractères gardés sur les 7 collés\u00A0: ce champ n'en contient pas plus de 5.");
+    }
+    void collerPlusLongQueLeChamp()
+    {
+        QFETCH(int, champ);
+        QFETCH(QString, avant);
+        QFETCH(int, curseur);
+        QFETCH(QString, colle);
+        QFETCH(QString, apres);
+        QFETCH(QString, avis);
+        TDialoguesTest d;
+        TDialogueDiscipline dialogue(&d);
+        TDiscco r;
+        dialogue.Charger(r);
+        QLineEdit* c = QList<QLineEdit*>{dialogue.ChampCode(), dialogue.ChampDiscipline(), dialogue.ChampAbreviation()}[champ];
+        c->setText(avant);
+        c->setCursorPosition(curseur);
+        QApplication::clipboard()->setText(colle);
+        c->paste();
+        QCOMPARE(c->text(), apres);
+        QCOMPARE(dialogue.AvisLongueur(c)->isHidden(), avis.isEmpty());
+        if (!avis.isEmpty())
+            QCOMPARE(dialogue.AvisLongueur(c)->text(), avis);
+        // Typed past the end: the same cut; the next record starts without the notice.
+        QTest::keyClicks(c, QString(100, u'z'));
+        QVERIFY(c->text().size() <= (champ == 0 ? 5 : champ == 1 ? 80 : 20));
+        dialogue.Charger(r);
+        QVERIFY(dialogue.AvisLongueur(c)->isHidden());
+    }
+
     void caracteresDeControleDansLeDialogue()
     {
         TDialoguesTest d;
@@ -1284,10 +1420,13 @@ private slots:
         QFETCH(int, statut);
         QFETCH(QString, sortie);
         QFETCH(QString, erreurs);
-        // The program itself: none of these opens the window.
+        // The program itself: none of these opens the window, nor needs a display (as over SSH).
         QTemporaryDir execution; // a private run-time folder keeps Qt from warning about it
         QProcessEnvironment environnement = QProcessEnvironment::systemEnvironment();
         environnement.insert("XDG_RUNTIME_DIR", execution.path());
+        environnement.insert("QT_QPA_PLATFORM", "xcb");
+        environnement.remove("DISPLAY");
+        environnement.remove("WAYLAND_DISPLAY");
         QProcess p;
         p.setProcessEnvironment(environnement);
         p.start(QStringLiteral(PLEXA_FENETRE), arguments);
@@ -1442,7 +1581,7 @@ private slots:
                 continue;
             const QString nom = racine->Enfant(i)->Texte() == "?" ? "Autres.CSV" : racine->Enfant(i)->Texte() + ".CSV";
             attendus[nom] = contenu;
-            lignes << QStringLiteral("%1 : %2 utilisateurs").arg(nom).arg(nombre);
+            lignes << nom + QStringLiteral(" : ") + NombreUtilisateurs(nombre);
         }
         QVERIFY(attendus.contains("Eleves.CSV") && attendus.contains("Professeurs.CSV"));
 
@@ -1506,7 +1645,7 @@ private slots:
         d.Fichiers.push_back(dossier.filePath("classe.csv"));
         f.OngletUtilisateurs()->ActionExporterGroupe()->trigger();
         QCOMPARE(d.NomsProposes.last(), QStringLiteral("3A_B"));
-        QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée !\n1 utilisateurs"));
+        QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée !\n1 utilisateur"));
         QCOMPARE(Lire(dossier.filePath("classe.csv")), entete + chloe);
 
         // The same in UTF-8, once the option is ticked, over the first file.
@@ -1533,7 +1672,7 @@ private slots:
         QCOMPARE(Lire(sortie.filePath("3a_b.CSV")), entete + paul);
         QCOMPARE(Lire(sortie.filePath("3A_B (2).CSV")), entete + chloe);
         QCOMPARE(d.Informations.last(), QStringLiteral("Exportation CSV terminée dans le dossier \"%1\" !\n"
-                                                       "3a_b.CSV : 1 utilisateurs\n3A_B (2).CSV : 1 utilisateurs")
+                                                       "3a_b.CSV : 1 utilisateur\n3A_B (2).CSV : 1 utilisateur")
                                             .arg(QDir::toNativeSeparators(sortie.path())));
 
         // Files already there: one question naming them all; Non writes nothing.
@@ -1731,6 +1870,157 @@ private slots:
         QVERIFY(!vue->isExpanded(onglet->IndexDe(f.Session().GroupeRacine("?"))));
         QCOMPARE(onglet->NoeudSelectionne(), bihan);
         QVERIFY(vue->isExpanded(onglet->IndexDe(bihan->Parent())));
+    }
+
+    // A setting that shapes an import, changed while data is loaded: the bar says so; F5
+    // (or its button) reads the files again, what is open, selected and searched kept.
+    void rechargerLesFichiers()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.show();
+        TOngletUtilisateurs* onglet = f.OngletUtilisateurs();
+        QAction* casse = f.ActionOption("TraiterCaseNomPrenom");
+        QVERIFY(casse->isChecked());
+        // Nothing loaded: nothing to say, nothing to reload.
+        casse->trigger();
+        casse->trigger();
+        QVERIFY(onglet->BarreRechargement()->isHidden());
+        QVERIFY(!f.ActionRecharger()->isEnabled());
+
+        const QString sts = EcrireFichier(dossier.filePath("sts.xml"), Personnels);
+        f.ImporterFichier(TGenreImport::Personnels, sts);
+        QVERIFY(f.ActionRecharger()->isEnabled());
+        QCOMPARE(f.ActionRecharger()->shortcut(), QKeySequence(Qt::Key_F5));
+        auto prof = [&f] { return f.Session().GroupeRacine("Professeurs")->Enfant(0)->Enfant(0); };
+        QCOMPARE(prof()->Texte(), QStringLiteral("Mme MARTIN Chloé"));
+        onglet->ChampRecherche()->setText(QStringLiteral("chloe"));
+        QTRY_VERIFY(onglet->Filtre()->Actif());
+        Selectionner(f, prof()->Parent());
+        const int infos = d.Informations.size();
+
+        // An export option does not shape the tree; the case and accents options do.
+        f.ActionOption("AjouterEnteteCSV")->trigger();
+        QVERIFY(onglet->BarreRechargement()->isHidden());
+        casse->trigger();
+        QVERIFY(!onglet->BarreRechargement()->isHidden());
+        f.ActionOption("AccentuerPrenoms")->trigger();
+        QCOMPARE(prof()->Texte(), QStringLiteral("Mme MARTIN Chloé"));
+        f.ActionRecharger()->trigger();
+        QCOMPARE(prof()->Texte(), QStringLiteral("Mme MARTIN CHLOE"));
+        QVERIFY(onglet->BarreRechargement()->isHidden());
+        QCOMPARE(d.Informations.size(), infos);
+        QVERIFY(onglet->Filtre()->Actif());
+        QCOMPARE(onglet->NoeudSelectionne(), prof()->Parent());
+        QVERIFY(onglet->Vue()->isExpanded(onglet->IndexDe(prof()->Parent())));
+
+        // A discipline edited: the bar again, and its button reloads.
+        d.Editions.push_back([](TDiscco& r) {
+            r.DefinirAbreviation("Maths");
+            return true;
+        });
+        d.Editions.push_back([](TDiscco& r) {
+            r.DefinirCode("L1300");
+            return true;
+        });
+        f.OngletDisciplines()->Ajouter();
+        QVERIFY(!onglet->BarreRechargement()->isHidden());
+        onglet->BarreRechargement()->findChild<QPushButton*>()->click();
+        QVERIFY(onglet->BarreRechargement()->isHidden());
+
+        // A file gone since: its refusal, and the bar stays.
+        casse->trigger();
+        QVERIFY(QFile::remove(sts));
+        f.ActionRecharger()->trigger();
+        QVERIFY2(d.Erreurs.last().contains(QStringLiteral("sts.xml")), qPrintable(d.Erreurs.last()));
+        QVERIFY(!onglet->BarreRechargement()->isHidden());
+        QCOMPARE(prof()->Texte(), QStringLiteral("Mme MARTIN CHLOE"));
+    }
+
+    // Général › Fichiers récents: five of each kind, the latest first, kept between runs, missing ones greyed.
+    void fichiersRecents()
+    {
+        QTemporaryDir dossier;
+        QStringList sts;
+        for (int i = 0; i < 7; ++i)
+            sts << EcrireFichier(dossier.filePath(QStringLiteral("sts%1.xml").arg(i)), Personnels);
+        {
+            TDialoguesTest d;
+            TFenetrePrincipale f(&d, dossier.path());
+            for (const QString& s : sts)
+                f.ImporterFichier(TGenreImport::Personnels, s);
+            f.ImporterFichier(TGenreImport::Personnels, sts[2]);
+            f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
+            // A refused file is not one to load again.
+            f.ImporterFichier(TGenreImport::Personnels, EcrireFichier(dossier.filePath("coupe.xml"), "<STS_EDT>"));
+            QVERIFY(f.close());
+        }
+        QVERIFY(QFile::remove(sts[6]));
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.RemplirRecents();
+        QStringList fichiers, textes;
+        QList<QAction*> actions;
+        for (QAction* a : f.MenuRecents()->actions())
+            if (!a->isSeparator()) {
+                fichiers << a->data().toString() + (a->isEnabled() ? "" : " (grisé)");
+                textes << a->text();
+                actions << a;
+            }
+        QCOMPARE(fichiers, (QStringList{sts[2], sts[6] + " (grisé)", sts[5], sts[4], sts[3],
+                                        QFileInfo(EchantillonArchive).absoluteFilePath()}));
+        QCOMPARE(textes.first(), QStringLiteral("&1 sts2.xml"));
+        actions[2]->trigger();
+        QVERIFY(f.Session().GroupeRacine("Professeurs"));
+        QCOMPARE(d.Informations.size(), 1);
+    }
+
+    // The points comparing both files are the latest import's: a file loaded again, or both, doubles none.
+    void pointsEntreFichiersSansDoublon()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
+        f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
+        const QString points = TextePoints(f.OngletControles()->Points());
+        QVERIFY2(points.contains(QStringLiteral("CODE_STRUCTURE")), qPrintable(points));
+        f.ImporterFichier(TGenreImport::Personnels, EchantillonPersonnels);
+        QCOMPARE(TextePoints(f.OngletControles()->Points()), points);
+        f.RechargerFichiers();
+        QCOMPARE(TextePoints(f.OngletControles()->Points()), points);
+    }
+
+    // The status bar: persons per group, points to check, a search's results; Down goes to the first.
+    void barreDEtatEtRecherche()
+    {
+        QTemporaryDir dossier;
+        TDialoguesTest d;
+        TFenetrePrincipale f(&d, dossier.path());
+        f.show();
+        QCOMPARE(f.Etat()->text(), QStringLiteral("Aucune personne chargée"));
+        f.ImporterFichier(TGenreImport::Personnels, EcrireFichier(dossier.filePath("sts.xml"), PersonnelsEnseignantInconnu()));
+        QApplication::setActiveWindow(&f);
+        const QString charge = QStringLiteral("Administration\u00A0: 1  ·  Professeurs\u00A0: 1  ·  1 point à vérifier");
+        QCOMPARE(f.Etat()->text(), charge);
+
+        TOngletUtilisateurs* onglet = f.OngletUtilisateurs();
+        const TNoeud* martin = f.Session().GroupeRacine("Professeurs")->Enfant(0)->Enfant(0);
+        struct { const char* texte; const char* resultats; } cas[] = {
+            {"martin", "1 résultat"}, {"zzz", "aucun résultat"}, {"a", "2 résultats"}};
+        for (const auto& c : cas) {
+            onglet->ChampRecherche()->setText(QString::fromUtf8(c.texte));
+            QTRY_COMPARE(f.Etat()->text(), charge + QStringLiteral("  ·  Recherche\u00A0: ") + QString::fromUtf8(c.resultats));
+        }
+        // Down from the field: the first person found, not the groups above it.
+        onglet->ChampRecherche()->setText(QStringLiteral("chloe"));
+        onglet->Rechercher();
+        QTest::keyClick(onglet->ChampRecherche(), Qt::Key_Down);
+        QTRY_VERIFY(onglet->Vue()->hasFocus());
+        QCOMPARE(onglet->NoeudSelectionne(), martin);
+        onglet->ChampRecherche()->clear();
+        QTRY_COMPARE(f.Etat()->text(), charge);
     }
 
     void touchesDAcces()

@@ -54,7 +54,7 @@ const char* const Aide =
     "  --set CLÉ=VALEUR         change un réglage des comptes pour cette exécution :\n"
     "                           ModeleLogin=prenom.nom|p.nom|nom.prenom (modèle des logins),\n"
     "                           LongueurLogin=8 à 64 (longueur maximale des logins, 20 par défaut),\n"
-    "                           DomaineMessagerie=DOMAINE (adresses login@DOMAINE ; vide : aucun),\n"
+    "                           DomaineMessagerie=DOMAINE (courriel login@DOMAINE ; vide : aucun),\n"
     "                           BaseLDAP=DN (base de l'annuaire LDAP, par défaut\n"
     "                           dc=etablissement,dc=local)\n"
     "  --date AAAA-MM-JJ        jour auquel les DATE_SORTIE des élèves sont comparées (par défaut :\n"

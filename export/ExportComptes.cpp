@@ -392,7 +392,7 @@ QString ManqueProfil(TProfilComptes profil, const TDonneesComptes& d)
         return QStringLiteral("Aucune personne chargée n'a d'identifiant de connexion : rien à écrire.");
     const bool adresses = profil == TProfilComptes::Google || profil == TProfilComptes::Microsoft;
     if (adresses && d.Domaine.trimmed().isEmpty())
-        return QStringLiteral("Le profil %1 a besoin du domaine des adresses électroniques (réglage DomaineMessagerie) : "
+        return QStringLiteral("Le profil %1 a besoin du domaine de messagerie des comptes (réglage DomaineMessagerie) : "
                               "donnez-le dans Options › Réglages des comptes…, ou par --set DomaineMessagerie=… "
                               "en ligne de commande.")
             .arg(NomProfil(profil));

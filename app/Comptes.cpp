@@ -63,17 +63,20 @@ bool PreparerComptes(const TSession& s, const QDate& aujourdhui, TComptesSession
     TComptesSession r;
     r.Logins = AttribuerLogins(demandes, registre, reglages, NomsGroupesComptes(personnes), aujourdhui);
     const QSet<QString> nouveaux(r.Logins.Nouveaux.cbegin(), r.Logins.Nouveaux.cend());
-    QHash<QString, QString> refus;
-    for (const auto& [cle, raison] : r.Logins.Refus)
-        refus.insert(cle, raison);
+    QHash<QString, int> parCle;
+    for (const TCompte& c : personnes)
+        ++parCle[c.Cle];
     for (TCompte& c : personnes) {
         const auto login = r.Logins.ParCle.constFind(c.Cle);
-        if (c.Cle.isEmpty() || login == r.Logins.ParCle.cend() || refus.contains(c.Cle)) {
-            const QString raison = refus.value(c.Cle);
-            r.Points << TPointAVerifier{TPointAVerifier::SansLogin, TextePersonne(c),
-                                        c.Noeud->Parent()->Parent()->Texte() + QStringLiteral(" / ")
-                                            + c.Noeud->Parent()->Texte(),
-                                        c.Cle, raison.isEmpty() ? QStringLiteral("aucun identifiant de connexion") : raison};
+        if (c.Cle.isEmpty() || parCle.value(c.Cle) > 1 || login == r.Logins.ParCle.cend()) {
+            // The person and its key are in the point already: the reason alone.
+            const QString raison = c.Cle.isEmpty()           ? QStringLiteral("sans identifiant, pas de login")
+                                   : parCle.value(c.Cle) > 1 ? QStringLiteral("identifiant de plusieurs personnes, pas de login")
+                                                             : QStringLiteral("ni le nom ni le prénom ne donnent de login");
+            r.Points << TPointAVerifier{TPointAVerifier::SansLogin, Abrege(TextePersonne(c)),
+                                        Abrege(c.Noeud->Parent()->Parent()->Texte()) + QStringLiteral(" / ")
+                                            + Abrege(c.Noeud->Parent()->Texte()),
+                                        Abrege(c.Cle), raison};
             continue;
         }
         c.Login = *login;

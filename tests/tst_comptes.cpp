@@ -248,6 +248,7 @@ private slots:
         QCOMPARE(comptes.Points.size(), 2);
         QCOMPARE(comptes.Points.first().Genre, TPointAVerifier::SansLogin);
         QCOMPARE(comptes.Points.first().Personne, PremierEleve()->Texte());
+        QCOMPARE(comptes.Points.first().Message, QStringLiteral("identifiant de plusieurs personnes, pas de login"));
 
         // A damaged registry stops everything.
         QFile f(m_session->FichierLogins);

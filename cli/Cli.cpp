@@ -441,6 +441,15 @@ int Analyser(const QStringList& arguments, TCommande& c, QIODevice& sortie, QTex
 // by an account export, under the data folder's lock when it is the folder's own.
 bool ExporterComptesLigneDeCommande(TSession& session, const TCommande& commande, TMessages& messages, bool& aVerifier)
 {
+    // Taken before the registry is read, so that no other run adds lines between the reading and the writing.
+    if (!commande.Comptes.isEmpty() && commande.Logins.isEmpty() && !session.VerrouillerDonnees()) {
+        messages.Probleme(session.FichierLogins,
+                          QStringLiteral("Une fenêtre de PLEXA Export utilise le dossier %1 : le registre des logins "
+                                         "n'y est pas écrit tant qu'elle est ouverte. Fermez-la, ou donnez un autre "
+                                         "registre avec --logins.")
+                              .arg(QDir::toNativeSeparators(session.Dossiers.Donnees)));
+        return false;
+    }
     TComptesSession comptes;
     QString echec;
     if (!PreparerComptes(session, QDate::currentDate(), &comptes, &echec)) {
@@ -453,14 +462,6 @@ bool ExporterComptesLigneDeCommande(TSession& session, const TCommande& commande
     for (const TPointAVerifier& p : comptes.Points)
         messages.Probleme(session.FichierLogins, QStringLiteral("Attention : ") + LignePoint(p));
     aVerifier = aVerifier || !comptes.Points.isEmpty();
-    if (commande.Logins.isEmpty() && !session.VerrouillerDonnees()) {
-        messages.Probleme(session.FichierLogins,
-                          QStringLiteral("Une fenêtre de PLEXA Export utilise le dossier %1 : le registre des logins "
-                                         "n'y est pas écrit tant qu'elle est ouverte. Fermez-la, ou donnez un autre "
-                                         "registre avec --logins.")
-                              .arg(QDir::toNativeSeparators(session.Dossiers.Donnees)));
-        return false;
-    }
     TBilanComptes bilan;
     const bool reussi = ExporterComptes(session, comptes, commande.Comptes, &bilan, &echec);
     if (!reussi)

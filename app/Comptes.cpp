@@ -108,14 +108,11 @@ void NoterLogins(const TComptesSession& comptes, TNoeud* racine)
 }
 
 namespace {
+QString Chemin(const QString& dossier, const QString& nom) { return QDir(dossier).filePath(nom); }
+} // namespace
 
-struct TFichiersCible {
-    TCibleComptes Cible;
-    QList<TFichierComptes> Fichiers;
-};
-
-bool Composer(const TComptesSession& comptes, const QList<TCibleComptes>& cibles, QList<TFichiersCible>* r,
-              QString* erreur)
+bool ComposerComptes(const TComptesSession& comptes, const QList<TCibleComptes>& cibles,
+                     QList<TFichiersCible>* composes, QString* erreur)
 {
     for (const TCibleComptes& c : cibles) {
         QString echec;
@@ -125,21 +122,14 @@ bool Composer(const TComptesSession& comptes, const QList<TCibleComptes>& cibles
                 *erreur = echec;
             return false;
         }
-        *r << TFichiersCible{c, f};
+        *composes << TFichiersCible{c, f};
     }
     return true;
 }
 
-QString Chemin(const QString& dossier, const QString& nom) { return QDir(dossier).filePath(nom); }
-
-} // namespace
-
-QStringList FichiersComptesExistants(const TComptesSession& comptes, const QList<TCibleComptes>& cibles)
+QStringList FichiersComptesExistants(const QList<TFichiersCible>& composes)
 {
     QStringList existants;
-    QList<TFichiersCible> composes;
-    if (!Composer(comptes, cibles, &composes, nullptr))
-        return existants;
     for (const TFichiersCible& c : composes)
         for (const TFichierComptes& f : c.Fichiers)
             if (QFileInfo::exists(Chemin(c.Cible.Dossier, f.Nom)))
@@ -147,12 +137,9 @@ QStringList FichiersComptesExistants(const TComptesSession& comptes, const QList
     return existants;
 }
 
-bool ExporterComptes(const TSession& s, const TComptesSession& comptes, const QList<TCibleComptes>& cibles,
+bool ExporterComptes(const TSession& s, const TComptesSession& comptes, const QList<TFichiersCible>& composes,
                      TBilanComptes* bilan, QString* erreur)
 {
-    QList<TFichiersCible> composes;
-    if (!Composer(comptes, cibles, &composes, erreur))
-        return false;
     QStringList chemins;
     for (const TFichiersCible& c : composes)
         for (const TFichierComptes& f : c.Fichiers)
@@ -196,4 +183,11 @@ bool ExporterComptes(const TSession& s, const TComptesSession& comptes, const QL
     }
     *bilan = b;
     return true;
+}
+
+bool ExporterComptes(const TSession& s, const TComptesSession& comptes, const QList<TCibleComptes>& cibles,
+                     TBilanComptes* bilan, QString* erreur)
+{
+    QList<TFichiersCible> composes;
+    return ComposerComptes(comptes, cibles, &composes, erreur) && ExporterComptes(s, comptes, composes, bilan, erreur);
 }

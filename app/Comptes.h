@@ -38,11 +38,24 @@ struct TBilanComptes {
     int Nouveaux = 0;      // logins given by this export
 };
 
-// Paths of the files the targets would write that exist already, for one question.
-QStringList FichiersComptesExistants(const TComptesSession& comptes, const QList<TCibleComptes>& cibles);
+// One target's files, made once, then asked about and written.
+struct TFichiersCible {
+    TCibleComptes Cible;
+    QList<TFichierComptes> Fichiers;
+};
 
-// Writes every target's files, after the registry with the logins given this
-// time; nothing is written when a profile cannot be (a domain missing) or the
-// registry cannot be saved.
+// Every target's files; false with the message when a profile cannot be
+// written (a domain missing, nobody to write).
+bool ComposerComptes(const TComptesSession& comptes, const QList<TCibleComptes>& cibles,
+                     QList<TFichiersCible>* composes, QString* erreur);
+
+// Paths of the files that exist already, for one question.
+QStringList FichiersComptesExistants(const QList<TFichiersCible>& composes);
+
+// Writes the files, after the registry with the logins given this time; nothing
+// is written when a target is a file the imports read or the registry cannot be saved.
+bool ExporterComptes(const TSession& session, const TComptesSession& comptes, const QList<TFichiersCible>& composes,
+                     TBilanComptes* bilan, QString* erreur);
+// The same, the files made on the way: for a caller that asks no question.
 bool ExporterComptes(const TSession& session, const TComptesSession& comptes, const QList<TCibleComptes>& cibles,
                      TBilanComptes* bilan, QString* erreur);

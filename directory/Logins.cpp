@@ -1,4 +1,5 @@
 #include "directory/Logins.h"
+#include "text/TexteASCII.h"
 
 #include "export/ExportCSV.h"
 #include "platform/EcritureFichier.h"

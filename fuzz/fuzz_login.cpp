@@ -3,6 +3,7 @@
 // "-", keeps to its length, and the first free one is free and as long at most.
 #include "Banc.h"
 #include "text/Login.h"
+#include "text/TexteASCII.h"
 #include <QSet>
 
 namespace {

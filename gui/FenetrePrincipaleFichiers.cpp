@@ -335,13 +335,18 @@ void TFenetrePrincipale::ExporterPourOutilsDeComptes()
     QList<TCibleComptes> cibles;
     for (TProfilComptes p : profils)
         cibles << TCibleComptes{p, profils.size() == 1 ? dossier : QDir(dossier).filePath(NomProfil(p))};
+    QList<TFichiersCible> composes;
+    if (!ComposerComptes(comptes, cibles, &composes, &echec)) {
+        m_dialogues->Erreur(this, echec);
+        return;
+    }
     QStringList existants;
-    for (const QString& f : FichiersComptesExistants(comptes, cibles))
+    for (const QString& f : FichiersComptesExistants(composes))
         existants << QDir::toNativeSeparators(QDir(dossier).relativeFilePath(f));
     if (!existants.isEmpty() && !m_dialogues->Remplacer(this, dossier, existants))
         return;
     TBilanComptes bilan;
-    const bool reussi = ExporterComptes(m_session, comptes, cibles, &bilan, &echec);
+    const bool reussi = ExporterComptes(m_session, comptes, composes, &bilan, &echec);
     ::NoterLogins(comptes, m_session.NoeudEtablissement);
     if (!reussi) {
         m_dialogues->Erreur(this, bilan.Resume.isEmpty() ? echec

@@ -1,4 +1,5 @@
 #include "text/Login.h"
+#include "text/TexteASCII.h"
 
 namespace {
 
@@ -104,13 +105,4 @@ QString LoginLibre(const QString& base, int longueur, const QSet<QString>& pris)
         if (!pris.contains(MinusculesASCII(essai)))
             return essai;
     }
-}
-
-QString MinusculesASCII(const QString& s)
-{
-    QString r = s;
-    for (QChar& c : r)
-        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return r;
 }

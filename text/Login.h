@@ -24,5 +24,3 @@ QString LoginNumerote(const QString& base, int n, int longueur);
 // First of base, base2, base3, ... whose ASCII-lower form is not in pris (already lowered).
 QString LoginLibre(const QString& base, int longueur, const QSet<QString>& pris);
 
-// a-z for A-Z, every other character unchanged: the form logins are compared in.
-QString MinusculesASCII(const QString& s);

@@ -12,6 +12,15 @@ QString MajusculesASCII(const QString& s)
     return r;
 }
 
+QString MinusculesASCII(const QString& s)
+{
+    QString r = s;
+    for (QChar& c : r)
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(c.unicode() + 32);
+    return r;
+}
+
 bool MemeTexte(const QString& a, const QString& b)
 {
     if (a.size() != b.size())

@@ -6,6 +6,8 @@
 
 // a-z to A-Z, every other character unchanged.
 QString MajusculesASCII(const QString& s);
+// A-Z to a-z, every other character unchanged.
+QString MinusculesASCII(const QString& s);
 
 // The "same text" rule: equal length, each pair of characters identical or
 // differing only by the case of an ASCII letter.

@@ -69,52 +69,53 @@ QString NombrePointsAVerifier(qsizetype nombre)
     return nombre == 1 ? QStringLiteral("1 point à vérifier") : QStringLiteral("%1 points à vérifier").arg(nombre);
 }
 
-QList<TPointAVerifier> ControlerEleves(const std::vector<TEleveControle>& eleves, const TArretControles& arreter)
+void TControleEleves::Compter(const QString& idNational)
 {
-    const QHash<QString, int> parIne = Occurrences(eleves, [](const TEleveControle& e) { return e.IdNational; });
-    QList<TPointAVerifier> points;
-    for (const TEleveControle& e : eleves) {
-        if (arreter && arreter())
-            return points;
-        const QString eleveId = QStringLiteral("ELEVE_ID %1").arg(Abrege(e.EleveId));
-        const QString ident =
-            e.IdNational.isEmpty() ? eleveId : QStringLiteral("ID_NATIONAL %1").arg(Abrege(e.IdNational));
-        auto point = [&](TPointAVerifier::TGenre genre, const QString& identifiant, const QString& message) {
-            points.append({genre, Abrege(e.Texte), Abrege(e.Classe), identifiant, message});
-        };
-        if (e.IdNational.isEmpty())
-            point(TPointAVerifier::SansIdentifiant, eleveId, QStringLiteral("pas d'ID_NATIONAL"));
-        else if (const int n = parIne.value(MajusculesASCII(e.IdNational)); n > 1)
-            point(TPointAVerifier::IdentifiantPartage, ident,
-                  QStringLiteral("ID_NATIONAL partagé par %1 élèves").arg(n));
-        if (e.DateNaissance.isEmpty())
-            point(TPointAVerifier::DateNaissance, ident, QStringLiteral("pas de date de naissance"));
-        else if (!DateStricte(e.DateNaissance).isValid())
-            point(TPointAVerifier::DateNaissance, ident,
-                  QStringLiteral("date de naissance %1 invalide").arg(Entre(e.DateNaissance)));
-        if (e.CodeSexe != QLatin1String("1") && e.CodeSexe != QLatin1String("2"))
-            point(TPointAVerifier::CodeSexe, ident,
-                  e.CodeSexe.isEmpty() ? QStringLiteral("pas de code sexe, titre « M. » mis par défaut")
-                                       : QStringLiteral("code sexe %1 ni 1 ni 2, titre « M. » mis par défaut")
-                                             .arg(Entre(e.CodeSexe)));
-        if (e.Nom.isEmpty() || e.Prenom.isEmpty())
-            point(TPointAVerifier::NomIncomplet, ident,
-                  e.Nom.isEmpty() && e.Prenom.isEmpty() ? QStringLiteral("ni nom ni prénom")
-                  : e.Nom.isEmpty()                     ? QStringLiteral("pas de nom")
-                                                        : QStringLiteral("pas de prénom"));
-        if (e.Classe.isEmpty())
-            point(TPointAVerifier::SansClasse, eleveId,
-                  e.Groupes.isEmpty() ? QStringLiteral("placé dans aucune classe, donc pas exporté")
-                                      : QStringLiteral("placé dans aucune classe, donc pas exporté (groupes %1)")
-                                            .arg(ListeAbregee(e.Groupes)));
-        else if (e.Classes.size() > 1)
-            point(TPointAVerifier::PlusieursClasses, eleveId,
-                  QStringLiteral("inscrit dans plusieurs classes (%1)").arg(ListeAbregee(e.Classes)));
-        if (!e.DateSortie.isEmpty() && !DateStricte(e.DateSortie).isValid())
-            point(TPointAVerifier::DateSortie, ident,
-                  QStringLiteral("DATE_SORTIE %1 invalide, élève gardé").arg(Entre(e.DateSortie)));
-    }
-    return points;
+    if (!idNational.isEmpty())
+        ++m_parIne[MajusculesASCII(idNational)];
+}
+
+void TControleEleves::Controler(const TEleveControle& e, QList<TPointAVerifier>& points) const
+{
+    // Made only for a point: most pupils have none.
+    enum TCle { ParEleveId, ParIdentifiant };
+    auto point = [&](TPointAVerifier::TGenre genre, TCle cle, const QString& message) {
+        const QString identifiant = cle == ParIdentifiant && !e.IdNational.isEmpty()
+                                        ? QStringLiteral("ID_NATIONAL %1").arg(Abrege(e.IdNational))
+                                        : QStringLiteral("ELEVE_ID %1").arg(Abrege(e.EleveId));
+        points.append({genre, Abrege(e.Texte), Abrege(e.Classe), identifiant, message});
+    };
+    if (e.IdNational.isEmpty())
+        point(TPointAVerifier::SansIdentifiant, ParEleveId, QStringLiteral("pas d'ID_NATIONAL"));
+    else if (const int n = m_parIne.value(MajusculesASCII(e.IdNational)); n > 1)
+        point(TPointAVerifier::IdentifiantPartage, ParIdentifiant,
+              QStringLiteral("ID_NATIONAL partagé par %1 élèves").arg(n));
+    if (e.DateNaissance.isEmpty())
+        point(TPointAVerifier::DateNaissance, ParIdentifiant, QStringLiteral("pas de date de naissance"));
+    else if (!DateStricte(e.DateNaissance).isValid())
+        point(TPointAVerifier::DateNaissance, ParIdentifiant,
+              QStringLiteral("date de naissance %1 invalide").arg(Entre(e.DateNaissance)));
+    if (e.CodeSexe != QLatin1String("1") && e.CodeSexe != QLatin1String("2"))
+        point(TPointAVerifier::CodeSexe, ParIdentifiant,
+              e.CodeSexe.isEmpty() ? QStringLiteral("pas de code sexe, titre « M. » mis par défaut")
+                                   : QStringLiteral("code sexe %1 ni 1 ni 2, titre « M. » mis par défaut")
+                                         .arg(Entre(e.CodeSexe)));
+    if (e.Nom.isEmpty() || e.Prenom.isEmpty())
+        point(TPointAVerifier::NomIncomplet, ParIdentifiant,
+              e.Nom.isEmpty() && e.Prenom.isEmpty() ? QStringLiteral("ni nom ni prénom")
+              : e.Nom.isEmpty()                     ? QStringLiteral("pas de nom")
+                                                    : QStringLiteral("pas de prénom"));
+    if (e.Classe.isEmpty())
+        point(TPointAVerifier::SansClasse, ParEleveId,
+              e.Groupes.isEmpty() ? QStringLiteral("placé dans aucune classe, donc pas exporté")
+                                  : QStringLiteral("placé dans aucune classe, donc pas exporté (groupes %1)")
+                                        .arg(ListeAbregee(e.Groupes)));
+    else if (e.Classes.size() > 1)
+        point(TPointAVerifier::PlusieursClasses, ParEleveId,
+              QStringLiteral("inscrit dans plusieurs classes (%1)").arg(ListeAbregee(e.Classes)));
+    if (!e.DateSortie.isEmpty() && !DateStricte(e.DateSortie).isValid())
+        point(TPointAVerifier::DateSortie, ParIdentifiant,
+              QStringLiteral("DATE_SORTIE %1 invalide, élève gardé").arg(Entre(e.DateSortie)));
 }
 
 QList<TPointAVerifier> ControlerPersonnels(const std::vector<TPersonnelControle>& personnes,

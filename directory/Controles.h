@@ -2,6 +2,7 @@
 // Points to check after an import: what an account tool would trip over, named
 // person by person, without refusing the file. Each check costs one pass over
 // what the import read, plus a hash lookup per person.
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <functional>
@@ -63,8 +64,17 @@ struct TEleveControle {
     QStringList Classes;   // every class listing its ELEVE_ID, in file order
     QStringList Groupes;   // its groups (structures of type G)
 };
-QList<TPointAVerifier> ControlerEleves(const std::vector<TEleveControle>& eleves,
-                                       const TArretControles& arreter = {});
+// The pupils' checks, one pupil at a time, so that nothing is kept for them:
+// every pupil kept is counted first, then each is checked.
+class TControleEleves {
+public:
+    void Compter(const QString& idNational);
+    // Appends the pupil's points.
+    void Controler(const TEleveControle& eleve, QList<TPointAVerifier>& points) const;
+
+private:
+    QHash<QString, int> m_parIne; // pupils by ID_NATIONAL, same-text rule
+};
 
 // One staff person placed by the staff import.
 struct TPersonnelControle {

@@ -41,75 +41,106 @@ QString RetirePremier(const QString& texte, const QString& motif)
     return r.remove(p, motif.size());
 }
 
-// Where each student lands: the children of the classes, by upper-cased text, in
-// tree order. The tree keeps its shape during the student pass, so a node's
-// (class ordinal, child ordinal) never changes; only texts do.
-class TIndexPlaces {
+// The pupils' group, made by the class pass out of the tree, so that views see
+// it come once, whole, when the import succeeds: its classes, each with a place
+// (a child named after the ELEVE_ID) for every pupil listed in it. The places
+// are then taken in tree order by the records of those identifiers.
+class TPlacesEleves {
 public:
-    explicit TIndexPlaces(TNoeud* eleves) : m_eleves(eleves)
+    // A structure of type "D": the class of that code (same-text rule) and, once
+    // in each class, a place for the identifier.
+    void Ajouter(const QString& division, const QString& eleveId, TCompteursEleves& compteurs)
     {
         if (!m_eleves)
-            return;
-        for (int c = 0; c < m_eleves->NombreEnfants(); ++c) {
-            TNoeud* classe = m_eleves->Enfant(c);
-            for (int e = 0; e < classe->NombreEnfants(); ++e)
-                m_places[MajusculesASCII(classe->Enfant(e)->Texte())].append({c, e, classe->Enfant(e)});
+            m_eleves = std::make_unique<TNoeud>(TexteEleves, Images::Eleves);
+        const QString cleClasse = MajusculesASCII(division);
+        auto c = m_classes.constFind(cleClasse);
+        if (c == m_classes.cend()) {
+            c = m_classes.insert(cleClasse, m_eleves->NombreEnfants());
+            m_eleves->AjouterDernier(division, Images::Classe);
+            ++compteurs.NbClasses;
         }
+        TNoeud* classe = m_eleves->Enfant(*c);
+        QList<TPlace>& places = m_parIdentifiant[MajusculesASCII(eleveId)].Places;
+        const TPlace place{*c, classe->NombreEnfants(), nullptr};
+        const auto apres = std::upper_bound(places.begin(), places.end(), place);
+        // Sorted by class: the one place this class may already have is just before.
+        if (apres != places.begin() && (apres - 1)->Classe == place.Classe)
+            return;
+        places.insert(apres, {place.Classe, place.Rang, classe->AjouterDernier(eleveId, Images::Groupe)});
+        ++compteurs.NbElevesClasses;
     }
 
-    TNoeud* Eleves() const { return m_eleves; }
+    TNoeud* Eleves() const { return m_eleves.get(); }
+    std::unique_ptr<TNoeud> Prendre() { return std::move(m_eleves); }
 
-    // First node in tree order whose text is the same text as the identifier.
-    TNoeud* Premier(const QString& id) const
+    // The classes listing the identifier (upper-cased), in tree order.
+    int NombreClasses(const QString& cle) const
     {
-        auto it = m_places.constFind(MajusculesASCII(id));
-        return (it == m_places.cend() || it->isEmpty()) ? nullptr : it->first().Noeud;
+        const auto it = m_parIdentifiant.constFind(cle);
+        return it == m_parIdentifiant.cend() ? 0 : int(it->Places.size());
+    }
+    QStringList Classes(const QString& cle) const
+    {
+        QStringList r;
+        const auto it = m_parIdentifiant.constFind(cle);
+        if (it != m_parIdentifiant.cend())
+            for (const TPlace& p : it->Places)
+                r.append(p.Noeud->Parent()->Texte());
+        return r;
     }
 
-    void ChangerTexte(TNoeud* noeud, const QString& texte)
+    // A place, once taken, bears the pupil's text, "M. …" or "Mme …", which a
+    // later identifier could name: only then are taken places looked up again.
+    void SuivreTextesDonnes(bool suivre) { m_suivreTextes = suivre; }
+
+    // Gives the text to the first place, in tree order, whose text is the
+    // identifier (upper-cased); nullptr when there is none.
+    TNoeud* Occuper(const QString& cle, const QString& texte)
     {
-        auto it = m_places.find(MajusculesASCII(noeud->Texte()));
-        if (it == m_places.end())
-            return;
-        auto pos = std::find_if(it->begin(), it->end(), [noeud](const TPlace& p) { return p.Noeud == noeud; });
-        if (pos == it->end())
-            return;
-        const TPlace place = *pos;
-        it->erase(pos);
-        if (it->isEmpty())
-            m_places.erase(it);
-        noeud->DefinirTexte(texte);
-        QList<TPlace>& liste = m_places[MajusculesASCII(texte)];
-        liste.insert(std::upper_bound(liste.begin(), liste.end(), place), place);
+        TPlace* libre = nullptr;
+        const auto it = m_parIdentifiant.find(cle);
+        if (it != m_parIdentifiant.end() && it->Prises < it->Places.size())
+            libre = &it->Places[it->Prises];
+        TPlace* donne = nullptr;
+        auto d = m_textesDonnes.end();
+        if (m_suivreTextes && (d = m_textesDonnes.find(cle)) != m_textesDonnes.end() && !d->isEmpty())
+            donne = &d->first();
+        if (!libre && !donne)
+            return nullptr;
+        TPlace place;
+        if (donne && (!libre || *donne < *libre)) {
+            place = *donne;
+            d->removeFirst();
+        } else {
+            place = *libre;
+            ++it->Prises;
+        }
+        place.Noeud->DefinirTexte(texte);
+        if (m_suivreTextes) {
+            QList<TPlace>& liste = m_textesDonnes[MajusculesASCII(texte)];
+            liste.insert(std::upper_bound(liste.begin(), liste.end(), place), place);
+        }
+        return place.Noeud;
     }
 
 private:
     struct TPlace {
-        int Classe;
-        int Rang;
-        TNoeud* Noeud;
+        int Classe = 0;
+        int Rang = 0;
+        TNoeud* Noeud = nullptr;
         bool operator<(const TPlace& b) const { return Classe != b.Classe ? Classe < b.Classe : Rang < b.Rang; }
     };
-    TNoeud* m_eleves;
-    QHash<QString, QList<TPlace>> m_places;
+    struct TParIdentifiant {
+        QList<TPlace> Places; // tree order
+        qsizetype Prises = 0; // the first ones, taken
+    };
+    std::unique_ptr<TNoeud> m_eleves;
+    QHash<QString, int> m_classes; // by upper-cased code, the class's index
+    QHash<QString, TParIdentifiant> m_parIdentifiant;
+    bool m_suivreTextes = false;
+    QHash<QString, QList<TPlace>> m_textesDonnes;
 };
-
-void AjouteDivisionEtEleveID(TNoeud* racine, const QString& Division, const QString& Eleve_ID,
-                             TCompteursEleves& compteurs)
-{
-    TNoeud* eleves = racine->ChercheFils(TexteEleves);
-    if (!eleves)
-        eleves = racine->AjouterPremier(TexteEleves, Images::Eleves);
-    TNoeud* classe = eleves->ChercheFils(Division);
-    if (!classe) {
-        classe = eleves->AjouterDernier(Division, Images::Classe);
-        ++compteurs.NbClasses;
-    }
-    if (!classe->ChercheFils(Eleve_ID)) {
-        classe->AjouterDernier(Eleve_ID, Images::Groupe);
-        ++compteurs.NbElevesClasses;
-    }
-}
 
 QString TexteEleve(const TUtilisateur& U)
 {
@@ -198,7 +229,7 @@ private:
 // place awaiting the pupil's record.
 class TPasseClasses {
 public:
-    TPasseClasses(TNoeud* racine, TCompteursEleves& compteurs) : m_racine(racine), m_compteurs(compteurs) {}
+    explicit TPasseClasses(TCompteursEleves& compteurs) : m_compteurs(compteurs) {}
 
     void Traiter(const TLecteurXML& xml)
     {
@@ -234,7 +265,7 @@ private:
                 m_type = m_typePropre = Rogne(xml.Texte());
             else if (fin && xml.NomEst(QStringLiteral("STRUCTURE"))) {
                 if (MemeTexte(m_type, QStringLiteral("D"))) {
-                    AjouteDivisionEtEleveID(m_racine, m_code, m_eleveId, m_compteurs);
+                    Places.Ajouter(m_code, m_eleveId, m_compteurs);
                     Octets += (m_code.size() + m_eleveId.size()) * qint64(sizeof(QChar));
                 }
                 // Groups go by the structure's own type, never one carried over.
@@ -248,11 +279,11 @@ private:
     }
 
 public:
+    TPlacesEleves Places;
     TParEleve<QString> Groupes;
     qint64 Octets = 0; // of text held by the classes and their places
 
 private:
-    TNoeud* m_racine;
     TCompteursEleves& m_compteurs;
     TNiveaux m_niveaux{QStringLiteral("STRUCTURES")};
     enum { Structures, Eleve, Structure } m_niveau = Structures;
@@ -341,9 +372,13 @@ public:
         m_niveaux.Traiter(xml, [this](const TLecteurXML& x) { return DansEleves(x); });
     }
 
-    std::vector<std::unique_ptr<TUtilisateur>> Lus;
-    // What the checks need of each record in Lus, at the same index.
-    std::vector<TEleveControle> Controles;
+    // A record read and kept, with what the checks need of it as read.
+    struct TLu {
+        std::unique_ptr<TUtilisateur> U;
+        QString DateNaissance, CodeSexe, DateSortie; // trimmed, before any rewriting
+        QString Texte;                               // the node's text
+    };
+    std::vector<TLu> Lus;
     // ELEVE_ID of the departed pupils left out, upper-cased.
     QSet<QString> Sortis;
     qint64 Octets = 0; // of text held by the records and their checks
@@ -404,26 +439,22 @@ private:
             }
         } else if (xml.Partie() == TLecteurXML::BaliseFin && xml.NomEst(QStringLiteral("ELEVE"))) {
             U.Nom = m_noms.Choisi();
-            TEleveControle c;
-            c.EleveId = m_id;
-            c.IdNational = U.ID;
-            c.DateNaissance = U.DateNaissance;
-            c.CodeSexe = U.Titre;
-            c.DateSortie = Rogne(m_dateSortie);
+            TLu lu;
+            lu.DateNaissance = U.DateNaissance;
+            lu.CodeSexe = U.Titre;
+            lu.DateSortie = Rogne(m_dateSortie);
             Terminer(U);
-            c.Nom = U.Nom;
-            c.Prenom = U.Prenom;
-            c.Texte = TexteEleve(U);
+            lu.Texte = TexteEleve(U);
             ++m_compteurs.NbElevesBase;
             U.Groupes = m_id;
-            Octets += OctetsTextes(U) + (c.Texte.size() + c.DateSortie.size()) * qint64(sizeof(QChar));
+            Octets += OctetsTextes(U) + (lu.Texte.size() + lu.DateSortie.size()) * qint64(sizeof(QChar));
             if (Sorti()) {
                 ++m_compteurs.NbElevesSortis;
                 Sortis.insert(MajusculesASCII(m_id));
                 m_courant.reset();
             } else {
-                Lus.push_back(std::move(m_courant));
-                Controles.push_back(std::move(c));
+                lu.U = std::move(m_courant);
+                Lus.push_back(std::move(lu));
             }
         }
         return true;
@@ -463,17 +494,14 @@ private:
     std::unordered_map<const QString*, int> m_champDuNom;
 };
 
-// Places the record on the first node that carries its identifier; a record
-// that finds none is dropped. Returns the class that took it, or none. The
-// node's text is the one the checks keep: long names are held once.
-TNoeud* AjouteEleve(TIndexPlaces& places, std::unique_ptr<TUtilisateur> U, const QString& texte)
+// Places the record on the first place of its identifier (upper-cased: cle);
+// a record that finds none is dropped. Returns the class that took it, or
+// none. The node's text is the one the checks keep: long names are held once.
+TNoeud* AjouteEleve(TPlacesEleves& places, const QString& cle, std::unique_ptr<TUtilisateur> U, const QString& texte)
 {
-    if (!places.Eleves())
-        return nullptr;
-    TNoeud* noeud = places.Premier(U->Groupes);
+    TNoeud* noeud = places.Eleves() ? places.Occuper(cle, texte) : nullptr;
     if (!noeud)
         return nullptr;
-    places.ChangerTexte(noeud, texte);
     noeud->DefinirImage(MemeTexte(U->Titre, QStringLiteral("M.")) ? Images::Garcon : Images::Fille);
     U->EleveID = U->Groupes;
     U->Groupes.clear();
@@ -481,19 +509,6 @@ TNoeud* AjouteEleve(TIndexPlaces& places, std::unique_ptr<TUtilisateur> U, const
     U->GroupeSecondaire = noeud->Parent()->Texte();
     noeud->AttacherUtilisateur(std::move(U));
     return noeud->Parent();
-}
-
-// Every class listing each ELEVE_ID (upper-cased), in tree order, while the
-// classes hold only places.
-QHash<QString, QStringList> ClassesParEleve(const TNoeud* eleves)
-{
-    QHash<QString, QStringList> r;
-    for (int c = 0; eleves && c < eleves->NombreEnfants(); ++c) {
-        const TNoeud* classe = eleves->Enfant(c);
-        for (int e = 0; e < classe->NombreEnfants(); ++e)
-            r[MajusculesASCII(classe->Enfant(e)->Texte())].append(classe->Texte());
-    }
-    return r;
 }
 
 // Takes out the places of departed pupils that no record took, then the
@@ -687,7 +702,7 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
     TRemplacementGroupes remplacement(racine, {TexteEleves});
     // The counters change only with a good file.
     TCompteursEleves nouveaux;
-    TPasseClasses classes(racine, nouveaux);
+    TPasseClasses classes(nouveaux);
     TPasseEleves eleves(ctx, nouveaux);
     TPasseOptions options;
     // One reading feeds every pass: each sees every part, as if it read the file alone.
@@ -732,43 +747,60 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
         r.Message = MessageRacineRefusee(TGenreExport::Eleves, racineDocument);
         return r;
     }
-    TIndexPlaces places(racine->ChercheFils(TexteEleves));
-    const QHash<QString, QStringList> classesParEleve = ClassesParEleve(places.Eleves());
+    TPlacesEleves& places = classes.Places;
     const bool ignorerSortis = ctx.Options && ctx.Options->IgnorerElevesSortis;
-    std::vector<TEleveControle> controles;
-    controles.reserve(eleves.Lus.size());
-    for (size_t i = 0; i < eleves.Lus.size(); ++i) {
-        TEleveControle& c = eleves.Controles[i];
-        c.Classes = classesParEleve.value(MajusculesASCII(c.EleveId));
+    // Inactive pupils out first: identifiers shared are counted among the others.
+    TControleEleves controle;
+    bool textesNommables = false;
+    for (TPasseEleves::TLu& lu : eleves.Lus) {
+        const QString cle = MajusculesASCII(lu.U->Groupes);
         // The students database parks its inactive pupils in a class of that name.
-        if (ignorerSortis && c.Classes.size() == 1 && MemeTexte(c.Classes.first(), QStringLiteral("Inactifs"))) {
+        if (ignorerSortis && places.NombreClasses(cle) == 1 &&
+            MemeTexte(places.Classes(cle).first(), QStringLiteral("Inactifs"))) {
             ++nouveaux.NbElevesSortis;
-            eleves.Sortis.insert(MajusculesASCII(c.EleveId));
-            eleves.Lus[i].reset();
+            eleves.Sortis.insert(cle);
+            lu.U.reset();
             continue;
         }
-        std::unique_ptr<TUtilisateur>& U = eleves.Lus[i];
+        controle.Compter(lu.U->ID);
+        textesNommables = textesNommables || cle.startsWith(QLatin1String("M. ")) || cle.startsWith(QLatin1String("MME "));
+    }
+    places.SuivreTextesDonnes(textesNommables);
+    // The checks run while the tree can still be put back: a stop asked for during them is heard.
+    for (TPasseEleves::TLu& lu : eleves.Lus) {
+        if (!lu.U)
+            continue;
+        std::unique_ptr<TUtilisateur>& U = lu.U;
+        TEleveControle c;
+        c.EleveId = U->Groupes;
+        c.IdNational = U->ID;
+        c.Nom = U->Nom;
+        c.Prenom = U->Prenom;
+        c.DateNaissance = lu.DateNaissance;
+        c.CodeSexe = lu.CodeSexe;
+        c.DateSortie = lu.DateSortie;
+        c.Texte = lu.Texte;
+        const QString cle = MajusculesASCII(c.EleveId);
+        // Only a point names them, and only when there are several.
+        if (places.NombreClasses(cle) > 1)
+            c.Classes = places.Classes(cle);
         U->GroupesEleve = classes.Groupes.Prendre(c.EleveId);
         U->OptionsEleve = options.Options.Prendre(c.EleveId);
         c.Groupes = U->GroupesEleve;
-        if (const TNoeud* classe = AjouteEleve(places, std::move(U), c.Texte))
+        if (const TNoeud* classe = AjouteEleve(places, cle, std::move(U), c.Texte))
             c.Classe = classe->Texte();
-        controles.push_back(std::move(c));
+        controle.Controler(c, r.Points);
         if (ctx.Pomper(lus)) {
+            r.Points.clear();
             r.Etat = TResultatImport::Annule;
             return r;
         }
     }
-    // The checks run while the tree can still be put back: a stop asked for during them is heard.
-    bool arret = false;
-    r.Points = ControlerEleves(controles, [&] { return arret = ctx.Pomper(lus); });
-    if (arret) {
-        r.Points.clear();
-        r.Etat = TResultatImport::Annule;
-        return r;
-    }
     RetirerSortis(places.Eleves(), eleves.Sortis, nouveaux);
     nouveaux.Groupes = classes.Groupes.Distincts;
+    // The pupils' group goes in whole, where it always stood before the sort.
+    if (std::unique_ptr<TNoeud> groupe = places.Prendre())
+        racine->InsererEnfant(0, std::move(groupe));
     remplacement.Valider();
     compteurs = nouveaux;
     racine->TrierRecursif();

@@ -13,6 +13,7 @@
 #define XML_DTD
 #endif
 #include <expat.h>
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -825,11 +826,23 @@ QString TLecteurXML::RaisonErreur() const
 
 QString TLecteurXML::Attribut(const QString& nom) const
 {
-    // Names compare exactly; a name that is not ASCII is compared as text.
-    const QByteArray cle = nom.toUtf8();
+    // Names compare exactly, byte for byte in UTF-8; an ASCII name, the usual
+    // one, needs no conversion.
+    const bool ascii = std::all_of(nom.cbegin(), nom.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const QByteArray cle = ascii ? QByteArray() : nom.toUtf8();
+    const auto egal = [&](QByteArrayView octets) {
+        if (!ascii)
+            return octets == cle;
+        if (octets.size() != nom.size())
+            return false;
+        for (qsizetype k = 0; k < octets.size(); ++k)
+            if (char16_t(uchar(octets[k])) != nom[k].unicode())
+                return false;
+        return true;
+    };
     for (qsizetype i = 0; i < d->Courant.NombreAttributs; ++i) {
         const TAttribut& a = d->Attributs[size_t(d->Courant.PremierAttribut + i)];
-        if (d->Octets8(a.Nom) == cle) {
+        if (egal(d->Octets8(a.Nom))) {
             const QByteArrayView v = d->Octets8(a.Valeur);
             return Texte8Bits(v.data(), v.size(), d->TousLesCaracteres);
         }

@@ -2,15 +2,18 @@
 
 #include "text/TexteASCII.h"
 #include <QDate>
+#include <algorithm>
 
 QString NettoieNom(const QString& s)
 {
     QString r = Rogne(s);
-    // Most names need none of the passes below.
+    // Most names need none of the passes below; read through a constant
+    // reference, so that the text shared with the reader is not copied.
+    const QString& lu = r;
     bool propre = true;
-    for (qsizetype i = 0; i < r.size() && propre; ++i) {
-        const QChar c = r[i];
-        const QChar suivant = i + 1 < r.size() ? r[i + 1] : QChar();
+    for (qsizetype i = 0; i < lu.size() && propre; ++i) {
+        const QChar c = lu[i];
+        const QChar suivant = i + 1 < lu.size() ? lu[i + 1] : QChar();
         propre = c != u'.' && c != u',' && c != u';'
                  && !((c == u' ' || c == u'-') && (suivant == u' ' || suivant == u'-'));
     }
@@ -53,9 +56,14 @@ QString NomPropre(const QString& s)
 
 QString Majuscules(const QString& s)
 {
+    // Names mostly come upper-cased already: then the text is shared, not copied.
+    const qsizetype premier =
+        std::find_if(s.cbegin(), s.cend(), [](QChar c) { return c.toUpper() != c; }) - s.cbegin();
+    if (premier == s.size())
+        return s;
     QString r = s;
-    for (QChar& c : r)
-        c = c.toUpper();
+    for (qsizetype i = premier; i < r.size(); ++i)
+        r[i] = r[i].toUpper();
     return r;
 }
 

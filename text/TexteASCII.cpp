@@ -4,21 +4,33 @@ namespace {
 inline char16_t MajASCII(char16_t c) { return (c >= u'a' && c <= u'z') ? char16_t(c - 0x20) : c; }
 }
 
+// The text is shared, not copied, when no character changes: most keys are
+// upper case already.
+template <typename F>
+QString Remplacer(const QString& s, F remplacement)
+{
+    const QChar* debut = s.constData();
+    const qsizetype n = s.size();
+    qsizetype i = 0;
+    while (i < n && remplacement(debut[i].unicode()) == debut[i].unicode())
+        ++i;
+    if (i == n)
+        return s;
+    QString r = s;
+    QChar* c = r.data();
+    for (; i < n; ++i)
+        c[i] = QChar(remplacement(c[i].unicode()));
+    return r;
+}
+
 QString MajusculesASCII(const QString& s)
 {
-    QString r = s;
-    for (QChar& c : r)
-        c = QChar(MajASCII(c.unicode()));
-    return r;
+    return Remplacer(s, MajASCII);
 }
 
 QString MinusculesASCII(const QString& s)
 {
-    QString r = s;
-    for (QChar& c : r)
-        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
-            c = QChar(c.unicode() + 32);
-    return r;
+    return Remplacer(s, [](char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; });
 }
 
 bool MemeTexte(const QString& a, const QString& b)
@@ -33,13 +45,9 @@ bool MemeTexte(const QString& a, const QString& b)
 
 QString ControlesVisibles(const QString& s, bool lignes)
 {
-    QString r = s;
-    for (QChar& c : r) {
-        const char16_t u = c.unicode();
-        if ((u < 0x20 && !(lignes && u == u'\n')) || (u >= 0x7F && u <= 0x9F))
-            c = QChar(0xFFFD);
-    }
-    return r;
+    return Remplacer(s, [lignes](char16_t u) {
+        return ((u < 0x20 && !(lignes && u == u'\n')) || (u >= 0x7F && u <= 0x9F)) ? char16_t(0xFFFD) : u;
+    });
 }
 
 QString Rogne(const QString& s)

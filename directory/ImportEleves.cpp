@@ -341,6 +341,20 @@ private:
     TUtilisateur::TOption m_option;
 };
 
+// The fields of an ELEVE that are read, by tag name.
+struct TChampEleve {
+    QLatin1StringView Balise;
+    bool Nom; // cleaned as a name, otherwise trimmed
+};
+constexpr TChampEleve ChampsEleve[] = {
+    {QLatin1StringView("NOM"), true},          {QLatin1StringView("NOM_USAGE"), true},
+    {QLatin1StringView("NOM_DE_FAMILLE"), true}, {QLatin1StringView("PRENOM"), true},
+    {QLatin1StringView("PRENOM2"), true},      {QLatin1StringView("PRENOM3"), true},
+    {QLatin1StringView("DATE_NAISS"), false},  {QLatin1StringView("ID_NATIONAL"), false},
+    {QLatin1StringView("CODE_SEXE"), false},   {QLatin1StringView("DATE_SORTIE"), false},
+    {QLatin1StringView("CODE_MEF"), false},
+};
+
 // Current exports carry NOM_DE_FAMILLE and NOM_USAGE; older ones NOM.
 struct TNomsLus {
     QString Nom, NomUsage, NomDeFamille;
@@ -404,38 +418,24 @@ private:
                  xml.NomEst(QLatin1StringView("SCOLARITE_AN_DERNIER")))
             --m_anDernier;
         else if (xml.Partie() == TLecteurXML::ContenuTexte) {
-            struct TChamp {
-                QLatin1StringView balise;
-                QString* champ;
-                bool nom; // cleaned as a name, otherwise trimmed
-            };
-            const TChamp champs[] = {
-                {QLatin1StringView("NOM"), &m_noms.Nom, true},
-                {QLatin1StringView("NOM_USAGE"), &m_noms.NomUsage, true},
-                {QLatin1StringView("NOM_DE_FAMILLE"), &m_noms.NomDeFamille, true},
-                {QLatin1StringView("PRENOM"), &U.Prenom, true},
-                {QLatin1StringView("PRENOM2"), &U.Prenom2, true},
-                {QLatin1StringView("PRENOM3"), &U.Prenom3, true},
-                {QLatin1StringView("DATE_NAISS"), &U.DateNaissance, false},
-                {QLatin1StringView("ID_NATIONAL"), &U.ID, false},
-                {QLatin1StringView("CODE_SEXE"), &U.Titre, false},
-                {QLatin1StringView("DATE_SORTIE"), &m_dateSortie, false},
-                {QLatin1StringView("CODE_MEF"), m_anDernier ? &m_ignore : &U.CodeMEF, false},
-            };
+            // In the order of ChampsEleve.
+            QString* const cibles[] = {&m_noms.Nom, &m_noms.NomUsage, &m_noms.NomDeFamille, &U.Prenom, &U.Prenom2,
+                                       &U.Prenom3, &U.DateNaissance, &U.ID, &U.Titre, &m_dateSortie,
+                                       m_anDernier ? &m_ignore : &U.CodeMEF};
+            static_assert(std::size(cibles) == std::size(ChampsEleve));
             // Most texts of a pupil are fields we do not read: the answer for each
             // tag name is looked up once, by the reader's shared name.
             auto it = m_champDuNom.find(&xml.Nom());
             if (it == m_champDuNom.end()) {
                 int trouve = -1;
-                for (int i = 0; i < int(std::size(champs)) && trouve < 0; ++i)
-                    if (xml.NomEst(champs[i].balise))
+                for (int i = 0; i < int(std::size(ChampsEleve)) && trouve < 0; ++i)
+                    if (xml.NomEst(ChampsEleve[i].Balise))
                         trouve = i;
                 it = m_champDuNom.emplace(&xml.Nom(), trouve).first;
             }
             // A later element of the same name overwrites an earlier one, whatever its depth.
             if (it->second >= 0) {
-                const TChamp& c = champs[it->second];
-                *c.champ = c.nom ? NettoieNom(xml.Texte()) : Rogne(xml.Texte());
+                *cibles[it->second] = ChampsEleve[it->second].Nom ? NettoieNom(xml.Texte()) : Rogne(xml.Texte());
             }
         } else if (xml.Partie() == TLecteurXML::BaliseFin && xml.NomEst(QStringLiteral("ELEVE"))) {
             U.Nom = m_noms.Choisi();
@@ -522,6 +522,27 @@ void RetirerSortis(TNoeud* eleves, const QSet<QString>& sortis, TCompteursEleves
             return !n->Utilisateur() && sortis.contains(MajusculesASCII(n->Texte()));
         });
     compteurs.NbClasses -= eleves->SupprimerEnfantsSi([](const TNoeud* n) { return n->NombreEnfants() == 0; });
+}
+
+// Every tag name the passes above look at, and the code of the establishment:
+// the reader hands out nothing else, which spares most of its parts.
+QStringList BalisesLues()
+{
+    QStringList r{QStringLiteral("DONNEES"),        QStringLiteral("UAJ"),
+                  // the pupils
+                  QStringLiteral("ELEVES"),         QStringLiteral("ELEVE"),
+                  QStringLiteral("SCOLARITE_AN_DERNIER"),
+                  // the classes and groups
+                  QStringLiteral("STRUCTURES"),     QStringLiteral("STRUCTURES_ELEVE"),
+                  QStringLiteral("STRUCTURE"),      QStringLiteral("CODE_STRUCTURE"),
+                  QStringLiteral("TYPE_STRUCTURE"),
+                  // the options
+                  QStringLiteral("OPTIONS"),        QStringLiteral("OPTION"),
+                  QStringLiteral("OPTIONS_ELEVE"),  QStringLiteral("CODE_MATIERE"),
+                  QStringLiteral("CODE_MODALITE_ELECT")};
+    for (const TChampEleve& c : ChampsEleve)
+        r << QString(c.Balise);
+    return r;
 }
 
 // Whether an entry may hold the students XML when none has the expected name:
@@ -694,6 +715,7 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
     TLecteurXML xml;
     // A UTF-8 export keeps every character of the names.
     xml.GarderTousLesCaracteres(ctx.Options && ctx.Options->ExportCSVUTF8);
+    xml.LimiterAuxBalises(BalisesLues());
     TSourceEleves::TEntree* flux = source.Entree.get();
     if (flux)
         xml.ChargerFlux([flux](char* tampon, qint64 taille) { return flux->Lire(tampon, taille); });

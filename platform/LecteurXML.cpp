@@ -230,6 +230,13 @@ private:
 
 const QString kVide;
 
+// A tag name as the document writes it, made once, and whether its parts are handed out.
+struct TNomLu {
+    QString Texte;
+    bool Garde = true;
+};
+const TNomLu kSansNom;
+
 // A run of bytes (UTF-8) in the reader's arena.
 struct TMorceau {
     qsizetype Debut = 0;
@@ -305,7 +312,12 @@ struct TLecteurXML::TPrive {
     mutable bool TexteFait = false;
     bool TousLesCaracteres = false;
     // Name of the last start or end tag, given to the text that follows it.
-    const QString* DernierNom = &kVide;
+    const TNomLu* DernierNom = &kSansNom;
+    // The names whose parts are handed out (same-text rule); empty: all.
+    QStringList Gardes;
+    bool RacineVue = false;
+    // Length of the text being skipped, held to the same limit as a text kept.
+    qint64 TexteIgnore = 0;
     // Character data (UTF-8) gathered since the last tag, comment, instruction or CDATA section.
     std::string Tampon;
     bool DansCDATA = false;
@@ -318,12 +330,12 @@ struct TLecteurXML::TPrive {
     // Called before each slice; true stops the reading (Interrompu).
     std::function<bool()> Attente;
     bool Interrompu = false;
-    std::unordered_map<std::string, QString, THachageTexte, std::equal_to<>> Noms;
+    std::unordered_map<std::string, TNomLu, THachageTexte, std::equal_to<>> Noms;
     // The few names of a document come back all the time: a small direct-mapped
     // cache in front of the table spares most hashings. Keys live in the table's nodes.
     struct TCaseNom {
         std::string_view Cle;
-        const QString* Nom = nullptr;
+        const TNomLu* Nom = nullptr;
     };
     std::array<TCaseNom, 64> CacheNoms;
 
@@ -357,7 +369,9 @@ struct TLecteurXML::TPrive {
         Arene.clear();
         Attributs.clear();
         TexteFait = false;
-        DernierNom = &kVide;
+        DernierNom = &kSansNom;
+        RacineVue = false;
+        TexteIgnore = 0;
         Tampon.clear();
         DansCDATA = false;
         Developpe = 0;
@@ -407,7 +421,13 @@ struct TLecteurXML::TPrive {
         return false;
     }
 
-    const QString& Nom(const char* nom)
+    bool Garde(const QString& nom) const
+    {
+        return Gardes.isEmpty() ||
+               std::any_of(Gardes.cbegin(), Gardes.cend(), [&nom](const QString& g) { return MemeTexte(nom, g); });
+    }
+
+    const TNomLu& Nom(const char* nom)
     {
         const std::string_view v(nom);
         const size_t n = v.size();
@@ -416,8 +436,11 @@ struct TLecteurXML::TPrive {
         if (c.Nom && c.Cle == v)
             return *c.Nom;
         auto it = Noms.find(v);
-        if (it == Noms.end())
-            it = Noms.emplace(std::string(v), Texte8Bits(nom, qsizetype(n))).first;
+        if (it == Noms.end()) {
+            TNomLu lu{Texte8Bits(nom, qsizetype(n)), true};
+            lu.Garde = Garde(lu.Texte);
+            it = Noms.emplace(std::string(v), std::move(lu)).first;
+        }
         c = {it->first, &it->second};
         return it->second;
     }
@@ -430,11 +453,12 @@ struct TLecteurXML::TPrive {
             ++debut;
         while (fin > debut && EstBlanc(Tampon[fin - 1]))
             --fin;
+        TexteIgnore = 0;
         if (debut == fin) {
             Tampon.clear();
             return;
         }
-        TElement& e = Nouvelle(ContenuTexte, DernierNom);
+        TElement& e = Nouvelle(ContenuTexte, &DernierNom->Texte);
         e.Texte.Debut = qsizetype(Arene.size());
         // Copied whole; only a text with white space other than single blanks is then reduced in place.
         Arene.append(Tampon, debut, fin - debut);
@@ -503,12 +527,17 @@ struct TLecteurXML::TPrive {
         if (taille > octets && !d->Compter(octets == 0 ? taille : taille - octets))
             return;
         d->TerminerTexte();
-        TElement& e = d->Nouvelle(BaliseDebut, &d->Nom(nom));
+        const TNomLu& n = d->Nom(nom);
+        d->DernierNom = &n;
+        // The document's own element always shows, so that a caller can tell what it reads.
+        if (!n.Garde && d->RacineVue)
+            return;
+        d->RacineVue = true;
+        TElement& e = d->Nouvelle(BaliseDebut, &n.Texte);
         e.PremierAttribut = qsizetype(d->Attributs.size());
         for (const XML_Char** a = attributs; a && *a; a += 2)
             d->Attributs.push_back({d->Garder(a[0]), d->Garder(a[1])});
         e.NombreAttributs = qsizetype(d->Attributs.size()) - e.PremierAttribut;
-        d->DernierNom = e.Nom;
     }
 
     static void XMLCALL Fin(void* donnees, const XML_Char* nom)
@@ -516,7 +545,9 @@ struct TLecteurXML::TPrive {
         TPrive* d = De(donnees);
         ++d->Evenements;
         d->TerminerTexte();
-        d->DernierNom = d->Nouvelle(BaliseFin, &d->Nom(nom)).Nom;
+        d->DernierNom = &d->Nom(nom);
+        if (d->DernierNom->Garde)
+            d->Nouvelle(BaliseFin, &d->DernierNom->Texte);
     }
 
     static void XMLCALL Caracteres(void* donnees, const XML_Char* s, int n)
@@ -525,11 +556,15 @@ struct TLecteurXML::TPrive {
         ++d->Evenements;
         if (d->DansCDATA || !d->DansLeBudget(n))
             return;
-        if (qint64(d->Tampon.size()) + n > kTexteMax) {
+        const bool garde = d->DernierNom->Garde;
+        if ((garde ? qint64(d->Tampon.size()) : d->TexteIgnore) + n > kTexteMax) {
             d->Arreter(QStringLiteral("un élément contient plus de %1 Mo de texte (fichier suspect).").arg(kTexteMax >> 20));
             return;
         }
-        d->Tampon.append(s, size_t(n));
+        if (garde)
+            d->Tampon.append(s, size_t(n));
+        else
+            d->TexteIgnore += n;
     }
 
     // Comments, instructions, the document type declaration and CDATA sections end the text.
@@ -775,6 +810,13 @@ bool TLecteurXML::NomEst(QLatin1StringView nom) const
             return false;
     }
     return true;
+}
+
+void TLecteurXML::LimiterAuxBalises(const QStringList& noms)
+{
+    d->Gardes = noms;
+    for (auto& [octets, nom] : d->Noms)
+        nom.Garde = d->Garde(nom.Texte);
 }
 
 void TLecteurXML::GarderTousLesCaracteres(bool tous)

@@ -6,6 +6,7 @@
 // then tells (EnErreur), so that a caller can refuse the document as a whole.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -26,6 +27,12 @@ public:
     // A document read in slices from source(buffer, room): bytes given, 0 at
     // the end, negative on a read error. Memory stays bounded whatever its size.
     void ChargerFlux(std::function<qint64(char*, qint64)> source);
+
+    // Hands out only the start and end tags of these names (ASCII case
+    // ignored) and the texts that follow them, besides the document's own start
+    // tag; the others are still read and checked, and still name the text after
+    // them. Empty, the default: every part.
+    void LimiterAuxBalises(const QStringList& noms);
 
     // Texts and attribute values keep every character, instead of the 8-bit
     // text (Windows-1252, "¿" for any other character) given by default.

@@ -53,6 +53,8 @@ private slots:
     void tranches();
     void entitesDansLesAttributs();
     void jetonsLongs();
+    void balisesLimitees_data();
+    void balisesLimitees();
 };
 
 void TestLecteurXML::parties_data()
@@ -348,6 +350,39 @@ void TestLecteurXML::jetonsLongs()
         QVERIFY(arrete.Partie() != TLecteurXML::ContenuTexte);
     QVERIFY(arrete.Interrompu());
     QVERIFY(!arrete.EnErreur());
+}
+
+void TestLecteurXML::balisesLimitees_data()
+{
+    QTest::addColumn<QByteArray>("document");
+    QTest::addColumn<QString>("attendu");
+
+    // Kept: b and c (any ASCII case). The document's own element always shows.
+    QTest::newRow("others left out") << QByteArray("<r><x>1</x><b>2</b><y><c>3</c></y></r>") << "+r|+b|b:2|-b|+c|c:3|-c";
+    QTest::newRow("case ignored") << QByteArray("<r><B>2</B></r>") << "+r|+B|B:2|-B";
+    // A text is named by the last tag before it, kept or not.
+    QTest::newRow("text after a tag left out") << QByteArray("<r><b>1<x/>2</b>3</r>") << "+r|+b|b:1|-b|b:3";
+    QTest::newRow("text after a kept end tag") << QByteArray("<r><b>1</b>2<x>3</x></r>") << "+r|+b|b:1|-b|b:2";
+    QTest::newRow("kept root") << QByteArray("<b><c>1</c></b>") << "+b|+c|c:1|-c|-b";
+}
+
+// Only the tags asked for, and the texts that follow them, are handed out.
+void TestLecteurXML::balisesLimitees()
+{
+    QFETCH(QByteArray, document);
+    QFETCH(QString, attendu);
+    TLecteurXML xml;
+    xml.LimiterAuxBalises({QStringLiteral("b"), QStringLiteral("C")});
+    xml.ChargerOctets(document);
+    QCOMPARE(Parties(xml), attendu);
+    QVERIFY(!xml.EnErreur());
+
+    // A text left out is still held to the limit of a text kept.
+    TLecteurXML trop;
+    trop.LimiterAuxBalises({QStringLiteral("b")});
+    trop.ChargerOctets("<r><x>" + QByteArray(17 << 20, 'x') + "</x><b>1</b></r>");
+    QVERIFY(!trop.Terminer());
+    QVERIFY2(trop.RaisonErreur().contains(QStringLiteral("plus de 16 Mo")), qPrintable(trop.RaisonErreur()));
 }
 
 QTEST_GUILESS_MAIN(TestLecteurXML)

@@ -45,19 +45,52 @@ QString EnteteCategorie(TCategorie categorie)
     return QString();
 }
 
-QString LigneCategorie(TCategorie categorie, const QString& groupe, const QString& sousGroupe,
-                       const TUtilisateur& u)
+// A value as a CSV field, appended: quoted, its quotes doubled, only when it
+// holds a separator, a quote or a line break.
+bool ChampSimple(const QString& valeur)
 {
-    QStringList champs{groupe, sousGroupe, u.Titre, u.Prenom, u.Nom, u.DateNaissance, u.ID};
+    return !valeur.contains(u';') && !valeur.contains(u'"') && !valeur.contains(u'\r') && !valeur.contains(u'\n');
+}
+
+void AjouterChamp(QString& texte, const QString& valeur)
+{
+    if (ChampSimple(valeur)) {
+        texte += valeur;
+        return;
+    }
+    texte += u'"';
+    for (QChar c : valeur) {
+        if (c == u'"')
+            texte += u'"';
+        texte += c;
+    }
+    texte += u'"';
+}
+
+// One person's line, appended without its line end; written field by field, so
+// that a large group costs no list nor copy per person.
+void AjouterLigne(QString& texte, TCategorie categorie, const QString& groupe, const QString& sousGroupe,
+                  const TUtilisateur& u)
+{
+    const QString* communs[] = {&groupe, &sousGroupe, &u.Titre, &u.Prenom, &u.Nom, &u.DateNaissance, &u.ID};
+    const QString* eleves[] = {&u.Prenom2, &u.Prenom3, &u.Prenom123};
+    const QString* administration[] = {&u.Fonction, &u.Grade};
+    const QString* professeurs[] = {&u.Fonction, &u.Grade, &u.Groupes};
+    const auto ajouter = [&texte](auto& champs, bool premier) {
+        for (const QString* c : champs) {
+            if (!premier)
+                texte += u';';
+            premier = false;
+            AjouterChamp(texte, *c);
+        }
+    };
+    ajouter(communs, true);
     if (categorie == TCategorie::Eleves)
-        champs << u.Prenom2 << u.Prenom3 << u.Prenom123;
+        ajouter(eleves, false);
     else if (categorie == TCategorie::Administration)
-        champs << u.Fonction << u.Grade;
+        ajouter(administration, false);
     else
-        champs << u.Fonction << u.Grade << u.Groupes;
-    for (QString& c : champs)
-        c = ChampCSV(c);
-    return champs.join(QLatin1Char(';'));
+        ajouter(professeurs, false);
 }
 
 // Replaces each "%s" of the format, in order, by the next value.
@@ -81,11 +114,11 @@ QString Remplir(const QString& format, const QStringList& valeurs)
 
 QString ChampCSV(const QString& valeur)
 {
-    if (!valeur.contains(u';') && !valeur.contains(u'"') && !valeur.contains(u'\r') && !valeur.contains(u'\n'))
+    if (ChampSimple(valeur))
         return valeur;
-    QString r = valeur;
-    r.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + r + u'"';
+    QString r;
+    AjouterChamp(r, valeur);
+    return r;
 }
 
 TFormatCSV FormatCSV(const TOptions& options)
@@ -115,7 +148,8 @@ QString TexteCSV(const TNoeud* noeud, bool entete, int* nombre)
                 if (!u)
                     continue; // a student still waiting for its record
                 ++compte;
-                texte += LigneCategorie(categorie, groupe->Texte(), sousGroupe->Texte(), *u) + QStringLiteral("\r\n");
+                AjouterLigne(texte, categorie, groupe->Texte(), sousGroupe->Texte(), *u);
+                texte += QLatin1String("\r\n");
             }
         }
     }
@@ -136,7 +170,9 @@ QString EnteteCSV(const QString& modele)
 
 QString LigneCSV(const QString& modele, const QString& groupe, const QString& sousGroupe, const TUtilisateur& u)
 {
-    return LigneCategorie(CategorieDe(modele), groupe, sousGroupe, u);
+    QString r;
+    AjouterLigne(r, CategorieDe(modele), groupe, sousGroupe, u);
+    return r;
 }
 
 QByteArray EncoderCSV(const QString& texte, bool utf8)

@@ -80,6 +80,12 @@ public:
         const auto it = m_parIdentifiant.constFind(cle);
         return it == m_parIdentifiant.cend() ? 0 : int(it->Places.size());
     }
+    const QString& PremiereClasse(const QString& cle) const
+    {
+        static const QString aucune;
+        const auto it = m_parIdentifiant.constFind(cle);
+        return it == m_parIdentifiant.cend() || it->Places.isEmpty() ? aucune : it->Places.first().Noeud->Parent()->Texte();
+    }
     QStringList Classes(const QString& cle) const
     {
         QStringList r;
@@ -195,10 +201,10 @@ public:
         if (cle.isEmpty() || eleveId.isEmpty())
             return;
         const QString id = MajusculesASCII(eleveId);
-        if (m_vus.contains({id, cle}))
+        TValeurs& v = m_valeurs[id];
+        if (v.Contient(cle))
             return;
-        m_vus.insert({id, cle});
-        m_valeurs[id].append(valeur);
+        v.Ajouter(valeur, cle);
         Octets += (id.size() + cle.size()) * qint64(2 * sizeof(QChar));
         if (!m_distincts.contains(cle)) {
             m_distincts.insert(cle);
@@ -208,7 +214,7 @@ public:
     }
 
     // Hands over the pupil's values; a second call gives nothing.
-    QList<T> Prendre(const QString& eleveId) { return m_valeurs.take(MajusculesASCII(eleveId)); }
+    QList<T> Prendre(const QString& eleveId) { return m_valeurs.take(MajusculesASCII(eleveId)).Liste; }
 
     qint64 Nombre = 0;
     qint64 Octets = 0; // of text held
@@ -220,8 +226,30 @@ private:
     static QString Cle(const QString& v) { return MajusculesASCII(v); }
     static QString Cle(const TUtilisateur::TOption& o) { return o.CodeMatiere; }
 
-    QHash<QString, QList<T>> m_valeurs;
-    QSet<std::pair<QString, QString>> m_vus;
+    // One pupil's values. A pupil has a few: they are looked through, and only
+    // a long list gets a set of its keys.
+    struct TValeurs {
+        static constexpr qsizetype Parcourus = 8;
+        QList<T> Liste;
+        QSet<QString> Cles;
+
+        bool Contient(const QString& cle) const
+        {
+            if (Liste.size() > Parcourus)
+                return Cles.contains(cle);
+            return std::any_of(Liste.cbegin(), Liste.cend(), [&cle](const T& v) { return Cle(v) == cle; });
+        }
+        void Ajouter(const T& valeur, const QString& cle)
+        {
+            Liste.append(valeur);
+            if (Liste.size() == Parcourus + 1)
+                for (const T& v : Liste)
+                    Cles.insert(Cle(v));
+            else if (Liste.size() > Parcourus)
+                Cles.insert(cle);
+        }
+    };
+    QHash<QString, TValeurs> m_valeurs;
     QSet<QString> m_distincts;
 };
 
@@ -778,7 +806,7 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
         const QString cle = MajusculesASCII(lu.U->Groupes);
         // The students database parks its inactive pupils in a class of that name.
         if (ignorerSortis && places.NombreClasses(cle) == 1 &&
-            MemeTexte(places.Classes(cle).first(), QStringLiteral("Inactifs"))) {
+            MemeTexte(places.PremiereClasse(cle), QStringLiteral("Inactifs"))) {
             ++nouveaux.NbElevesSortis;
             eleves.Sortis.insert(cle);
             lu.U.reset();

@@ -15,6 +15,7 @@
 #include <expat.h>
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -234,8 +235,13 @@ const QString kVide;
 struct TNomLu {
     QString Texte;
     bool Garde = true;
+    const char* Octets = ""; // as the parser gives it
+    // The names that came last after its start tag and after its end tag: an
+    // export repeats the same sequence of tags, so the next name is mostly one
+    // comparison away.
+    TNomLu* ApresDebut = nullptr;
+    TNomLu* ApresFin = nullptr;
 };
-const TNomLu kSansNom;
 
 // A run of bytes (UTF-8) in the reader's arena.
 struct TMorceau {
@@ -312,7 +318,9 @@ struct TLecteurXML::TPrive {
     mutable bool TexteFait = false;
     bool TousLesCaracteres = false;
     // Name of the last start or end tag, given to the text that follows it.
-    const TNomLu* DernierNom = &kSansNom;
+    TNomLu SansNom;
+    TNomLu* DernierNom = &SansNom;
+    bool DernierEstDebut = false;
     // The names whose parts are handed out (same-text rule); empty: all.
     QStringList Gardes;
     bool RacineVue = false;
@@ -331,11 +339,12 @@ struct TLecteurXML::TPrive {
     std::function<bool()> Attente;
     bool Interrompu = false;
     std::unordered_map<std::string, TNomLu, THachageTexte, std::equal_to<>> Noms;
+    // Nodes stay where they are: names are kept by address.
     // The few names of a document come back all the time: a small direct-mapped
     // cache in front of the table spares most hashings. Keys live in the table's nodes.
     struct TCaseNom {
         std::string_view Cle;
-        const TNomLu* Nom = nullptr;
+        TNomLu* Nom = nullptr;
     };
     std::array<TCaseNom, 64> CacheNoms;
 
@@ -369,7 +378,8 @@ struct TLecteurXML::TPrive {
         Arene.clear();
         Attributs.clear();
         TexteFait = false;
-        DernierNom = &kSansNom;
+        DernierNom = &SansNom;
+        DernierEstDebut = false;
         RacineVue = false;
         TexteIgnore = 0;
         Tampon.clear();
@@ -427,7 +437,16 @@ struct TLecteurXML::TPrive {
                std::any_of(Gardes.cbegin(), Gardes.cend(), [&nom](const QString& g) { return MemeTexte(nom, g); });
     }
 
-    const TNomLu& Nom(const char* nom)
+    TNomLu& Nom(const char* nom)
+    {
+        TNomLu*& prevu = DernierEstDebut ? DernierNom->ApresDebut : DernierNom->ApresFin;
+        if (prevu && std::strcmp(prevu->Octets, nom) == 0)
+            return *prevu;
+        prevu = &NomCherche(nom);
+        return *prevu;
+    }
+
+    TNomLu& NomCherche(const char* nom)
     {
         const std::string_view v(nom);
         const size_t n = v.size();
@@ -440,6 +459,7 @@ struct TLecteurXML::TPrive {
             TNomLu lu{Texte8Bits(nom, qsizetype(n)), true};
             lu.Garde = Garde(lu.Texte);
             it = Noms.emplace(std::string(v), std::move(lu)).first;
+            it->second.Octets = it->first.c_str();
         }
         c = {it->first, &it->second};
         return it->second;
@@ -527,8 +547,9 @@ struct TLecteurXML::TPrive {
         if (taille > octets && !d->Compter(octets == 0 ? taille : taille - octets))
             return;
         d->TerminerTexte();
-        const TNomLu& n = d->Nom(nom);
+        TNomLu& n = d->Nom(nom);
         d->DernierNom = &n;
+        d->DernierEstDebut = true;
         // The document's own element always shows, so that a caller can tell what it reads.
         if (!n.Garde && d->RacineVue)
             return;
@@ -546,6 +567,7 @@ struct TLecteurXML::TPrive {
         ++d->Evenements;
         d->TerminerTexte();
         d->DernierNom = &d->Nom(nom);
+        d->DernierEstDebut = false;
         if (d->DernierNom->Garde)
             d->Nouvelle(BaliseFin, &d->DernierNom->Texte);
     }

@@ -150,7 +150,7 @@ private:
 
 QString TexteEleve(const TUtilisateur& U)
 {
-    return QStringLiteral("%1 %2 %3").arg(U.Titre, U.Nom, U.Prenom123);
+    return U.Titre + u' ' + U.Nom + u' ' + U.Prenom123;
 }
 
 // The two outer levels of both passes: a start tag DONNEES enters the data level,

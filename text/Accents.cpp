@@ -116,6 +116,15 @@ bool FinDeMot(const QString& nom, qsizetype i)
     return i == nom.size() || Separateur(nom[i]);
 }
 
+// Whether the characters from a, upper-cased, are those of majuscules.
+bool MajusculesDe(const QChar* a, const QString& majuscules)
+{
+    for (qsizetype i = 0; i < majuscules.size(); ++i)
+        if (a[i].toUpper() != majuscules[i])
+            return false;
+    return true;
+}
+
 bool EgalEnMajuscules(const QChar* a, const QChar* b, qsizetype n)
 {
     for (qsizetype i = 0; i < n; ++i)
@@ -124,26 +133,36 @@ bool EgalEnMajuscules(const QChar* a, const QChar* b, qsizetype n)
     return true;
 }
 
-// Scans the words of the name; at each word start, match(i) gives the length
-// of the name's letters replaced and appends the replacement, or returns 0.
+// Scans the words of the name; at each word start, match(i, remplacement)
+// gives the length of the name's letters replaced, pointing remplacement at what
+// replaces them, or returns 0. A name with no word replaced is shared, not copied.
 template <typename F>
 QString ParMots(const QString& nom, F match)
 {
     QString r;
-    r.reserve(nom.size() + 8);
+    qsizetype copie = 0; // nom's characters up to here are in r
     bool debutMot = true;
     qsizetype i = 0;
     while (i < nom.size()) {
         if (debutMot) {
             debutMot = false;
-            if (const qsizetype n = match(i, r)) {
+            const QString* remplacement = nullptr;
+            if (const qsizetype n = match(i, remplacement)) {
+                if (r.isNull())
+                    r.reserve(nom.size() + 8);
+                r += QStringView(nom).sliced(copie, i - copie);
+                r += *remplacement;
                 i += n;
+                copie = i;
                 continue;
             }
         }
         debutMot = Separateur(nom[i]);
-        r += nom[i++];
+        ++i;
     }
+    if (r.isNull())
+        return nom;
+    r += QStringView(nom).sliced(copie);
     return r;
 }
 
@@ -151,13 +170,13 @@ QString ParMots(const QString& nom, F match)
 
 QString AccentuePrenom(const QStringList& liste, const QString& nom)
 {
-    return ParMots(nom, [&](qsizetype i, QString& r) -> qsizetype {
+    return ParMots(nom, [&](qsizetype i, const QString*& remplacement) -> qsizetype {
         for (const QString& entree : liste) {
             const QString plie = SansAccents(entree);
             const qsizetype n = plie.size();
             if (n > 0 && i + n <= nom.size() && FinDeMot(nom, i + n)
                 && EgalEnMajuscules(nom.constData() + i, plie.constData(), n)) {
-                r += entree;
+                remplacement = &entree;
                 return n;
             }
         }
@@ -192,20 +211,23 @@ QString TIndexPrenoms::Accentuer(const QString& nom) const
 {
     if (m_entrees.empty() || nom.isEmpty())
         return nom;
-    const QString maj = Majuscules(nom);
-    return ParMots(nom, [&](qsizetype i, QString& r) -> qsizetype {
+    // Upper-casing maps one character to one: the name's places are those of its upper-cased form.
+    return ParMots(nom, [&](qsizetype i, const QString*& remplacement) -> qsizetype {
         qsizetype fin = i;
-        while (fin < maj.size() && !Separateur(maj[fin]))
+        while (fin < nom.size() && !Separateur(nom[fin]))
             ++fin;
-        const auto it = m_parPremierMot.constFind(QStringView(maj).sliced(i, fin - i).toString());
+        QString mot(fin - i, Qt::Uninitialized);
+        for (qsizetype k = i; k < fin; ++k)
+            mot[k - i] = nom[k].toUpper();
+        const auto it = m_parPremierMot.constFind(mot);
         if (it == m_parPremierMot.cend())
             return 0;
         // Candidates share the first word; the first in list order that fits whole wins.
         for (int k = it->Premiere; k >= 0; k = m_entrees[size_t(k)].Suivante) {
             const TEntree& e = m_entrees[size_t(k)];
             const qsizetype n = e.Plie.size();
-            if (i + n <= maj.size() && FinDeMot(maj, i + n) && QStringView(maj).sliced(i, n) == e.Plie) {
-                r += e.Entree;
+            if (i + n <= nom.size() && FinDeMot(nom, i + n) && MajusculesDe(nom.constData() + i, e.Plie)) {
+                remplacement = &e.Entree;
                 return n;
             }
         }

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QSet>
 #include <algorithm>
+#include <deque>
 #include <unordered_map>
 
 namespace {
@@ -150,7 +151,14 @@ private:
 
 QString TexteEleve(const TUtilisateur& U)
 {
-    return U.Titre + u' ' + U.Nom + u' ' + U.Prenom123;
+    QString r;
+    r.reserve(U.Titre.size() + U.Nom.size() + U.Prenom123.size() + 2);
+    r += U.Titre;
+    r += u' ';
+    r += U.Nom;
+    r += u' ';
+    r += U.Prenom123;
+    return r;
 }
 
 // The two outer levels of both passes: a start tag DONNEES enters the data level,
@@ -420,7 +428,8 @@ public:
         QString DateNaissance, CodeSexe, DateSortie; // trimmed, before any rewriting
         QString Texte;                               // the node's text
     };
-    std::vector<TLu> Lus;
+    // Grows by blocks: nothing is moved as it grows.
+    std::deque<TLu> Lus;
     // ELEVE_ID of the departed pupils left out, upper-cased.
     QSet<QString> Sortis;
     qint64 Octets = 0; // of text held by the records and their checks

@@ -238,16 +238,19 @@ TLoginsAttribues AttribuerLogins(const QList<TPersonneLogin>& personnes, const T
     for (const TPersonneLogin& p : personnes)
         ++occurrences[p.Cle];
 
+    // Where numbering goes on for each base: many persons of one name cost one try each.
+    QHash<QString, int> suivants;
     for (const TPersonneLogin& p : personnes) {
-        const QString personne = (p.Prenom + u' ' + p.Nom).trimmed();
+        const auto nommer = [&p] { return (p.Prenom + u' ' + p.Nom).trimmed(); };
         if (p.Cle.isEmpty()) {
+            const QString personne = nommer();
             r.Refus.append({personne, QStringLiteral("pas de login pour %1 : sa clé (identifiant) est vide.")
                                           .arg(personne)});
             continue;
         }
         if (const int n = occurrences.value(p.Cle); n > 1) {
             r.Refus.append({p.Cle, QStringLiteral("pas de login pour %1 : la clé %2 est celle de %3 personnes.")
-                                       .arg(personne, p.Cle)
+                                       .arg(nommer(), p.Cle)
                                        .arg(n)});
             continue;
         }
@@ -259,10 +262,10 @@ TLoginsAttribues AttribuerLogins(const QList<TPersonneLogin>& personnes, const T
         if (base.isEmpty()) {
             r.Refus.append({p.Cle, QStringLiteral("pas de login pour %1 (%2) : ni le nom ni le prénom ne donne "
                                                   "de lettre ou de chiffre utilisable.")
-                                       .arg(personne, p.Cle)});
+                                       .arg(nommer(), p.Cle)});
             continue;
         }
-        const QString login = LoginLibre(base, reglages.Longueur, pris);
+        const QString login = LoginLibre(base, reglages.Longueur, pris, &suivants[MinusculesASCII(base)]);
         pris.insert(MinusculesASCII(login));
         r.ParCle.insert(p.Cle, login);
         r.Nouveaux << p.Cle;

@@ -1,5 +1,6 @@
 #include "text/Login.h"
 #include "text/TexteASCII.h"
+#include <algorithm>
 
 namespace {
 
@@ -55,13 +56,19 @@ std::optional<TModeleLogin> ModeleLoginParNom(const QString& nom)
 
 QString PlieLogin(const QString& partie)
 {
+    // ASCII needs neither transcription nor decomposition.
+    const bool ascii = std::all_of(partie.cbegin(), partie.cend(), [](QChar c) { return c.unicode() < 0x80; });
     QString etendu;
-    for (QChar c : partie) {
-        const QString t = Transcription(c);
-        etendu += t.isEmpty() ? QString(c) : t;
-    }
+    if (!ascii)
+        for (QChar c : partie) {
+            const QString t = Transcription(c);
+            if (t.isEmpty())
+                etendu += c;
+            else
+                etendu += t;
+        }
     // Compatibility decomposition: "ﬁ" gives "fi", "²" gives "2", accents become marks.
-    const QString decompose = etendu.normalized(QString::NormalizationForm_KD);
+    const QString decompose = ascii ? partie : etendu.normalized(QString::NormalizationForm_KD);
     QString r;
     r.reserve(decompose.size());
     for (QChar c : decompose) {
@@ -96,13 +103,16 @@ QString LoginNumerote(const QString& base, int n, int longueur)
     return SansSeparateurFinal(base.left(qMax(0, longueur - int(suffixe.size())))) + suffixe;
 }
 
-QString LoginLibre(const QString& base, int longueur, const QSet<QString>& pris)
+QString LoginLibre(const QString& base, int longueur, const QSet<QString>& pris, int* suivant)
 {
     if (!pris.contains(MinusculesASCII(base)))
         return base;
-    for (int n = 2;; ++n) {
+    for (int n = suivant ? qMax(2, *suivant) : 2;; ++n) {
         const QString essai = LoginNumerote(base, n, longueur);
-        if (!pris.contains(MinusculesASCII(essai)))
+        if (!pris.contains(MinusculesASCII(essai))) {
+            if (suivant)
+                *suivant = n + 1;
             return essai;
+        }
     }
 }

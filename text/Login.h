@@ -22,5 +22,8 @@ QString LoginDeBase(const QString& prenom, const QString& nom, TModeleLogin mode
 QString LoginNumerote(const QString& base, int n, int longueur);
 
 // First of base, base2, base3, ... whose ASCII-lower form is not in pris (already lowered).
-QString LoginLibre(const QString& base, int longueur, const QSet<QString>& pris);
+// With suivant, numbers start there and it moves past the one taken: for a
+// caller that asks again for the same base with pris only grown, so that many
+// persons of one name cost one try each.
+QString LoginLibre(const QString& base, int longueur, const QSet<QString>& pris, int* suivant = nullptr);
 

@@ -1,8 +1,10 @@
 #pragma once
 // One measured run: a child process (plexa-bench --mesurer ...) imports the
-// files given and exports every top-level group, through the calls the
-// command-line tool makes, and tells the time of each step.
+// files given through the calls the command-line tool makes, does after each
+// import what the window does (the logins) and exports every top-level group.
+// It tells the time of each step.
 #include "bench/Processus.h"
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -10,24 +12,45 @@
 struct TEtapeMesuree {
     double MurMs = 0;
     double CpuMs = -1;
-    int Etat = 0;       // TResultatImport::TEtat of an import
+    int Etat = 0;       // TResultatImport::TEtat of an import; not 0: the step failed
     qint64 Octets = 0;  // the exports: bytes written
     QString Message;
 };
 
+// The steps a child tells, by name.
+namespace NomsEtapes {
+inline const QString Demarrage = QStringLiteral("demarrage");
+// The readings.
+inline const QString Personnels = QStringLiteral("personnels");
+inline const QString Eleves = QStringLiteral("eleves");
+// After a reading that succeeded: the checks between both files, then the logins.
+QString Verifications(const QString& import);
+QString Logins(const QString& import);
+inline const QString Export = QStringLiteral("export");
+} // namespace NomsEtapes
+
 struct TMesure {
     TResultatProcessus Processus;
-    // "personnels", "eleves", "export"
     std::map<QString, TEtapeMesuree> Etapes;
 
     double TotalMurMs() const;
     double TotalCpuMs() const;
+    // Bytes of the CSV exports.
     qint64 OctetsSortie() const;
+    // The step of that name; nullptr when the child did not tell it.
+    const TEtapeMesuree* Etape(const QString& nom) const;
+    // Sums of the steps named that the child told.
+    double MurMs(const QStringList& noms) const;
+    double CpuMs(const QStringList& noms) const;
 };
 
 struct TDemandeMesure {
     QString Personnels; // empty: no staff import
     QString Eleves;     // empty: no students import
+    // What the window does after each import that succeeds: everyone's login
+    // worked out against the registry of the run's data folder (absent) and noted.
+    bool Logins = true;
+    bool ExporterGroupes = true; // every top-level group to CSV
     int PrenomsEnPlus = 0;
     // A PrenomsAccentues.TXT put in a data folder of its own for this run; the
     // start-up is then timed as a step ("demarrage") with its message.
@@ -46,3 +69,25 @@ TMesure Mesurer(const QString& dossierTravail, const TDemandeMesure& demande);
 
 // The child's side: the arguments after --mesurer; returns the exit status.
 int ExecuterMesure(const QStringList& arguments);
+
+// A child run of the program with these arguments, its steps read from its output.
+TMesure ExecuterEnfant(const QString& programme, const QStringList& arguments, int delaiSecondes = 0);
+
+// --- What every child uses ------------------------------------------------------
+
+// One line a step on the standard output, tab-separated, for ExecuterEnfant.
+void ImprimerEtape(const QString& nom, const TEtapeMesuree& e);
+
+// Wall and CPU time of the step.
+template <typename F>
+TEtapeMesuree Chronometrer(F etape)
+{
+    TEtapeMesuree e;
+    QElapsedTimer chrono;
+    const double cpu = TempsCpuMs();
+    chrono.start();
+    etape(e);
+    e.MurMs = double(chrono.nsecsElapsed()) / 1e6;
+    e.CpuMs = cpu < 0 ? -1 : TempsCpuMs() - cpu;
+    return e;
+}

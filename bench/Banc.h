@@ -24,6 +24,12 @@ struct TMeilleur {
     void Ajouter(double mur, double cpu, qint64 picKo);
 };
 
+// Which scale goals are measured besides the import and export.
+struct TChoixObjectifs {
+    bool Comparaison = true;
+    bool Comptes = true;
+};
+
 struct TOptionsBanc {
     QString Travail;
     QString Xmllint; // empty: not installed
@@ -31,6 +37,7 @@ struct TOptionsBanc {
     TMeilleur DemarrageXmllint;
     int Repetitions = 0; // 0: 3 up to ×10, 1 above
     bool Garder = false;  // leave the generated files in Travail
+    TChoixObjectifs Objectifs;
 };
 
 void Effacer(const TOptionsBanc& o, const QString& dossier);

@@ -1,5 +1,7 @@
 #include "bench/Echelles.h"
+#include "bench/Generation.h"
 #include "bench/Mesure.h"
+#include "export/ExportComptes.h"
 #include "platform/ArchiveZip.h"
 #include <QDir>
 #include <map>
@@ -9,8 +11,17 @@ namespace {
 // The goals, as the summary names them.
 const QString ObjectifCpu = QStringLiteral("1. imports, logins, exports : CPU / xmllint");
 const QString ObjectifMemoire = QStringLiteral("2. mémoire de pointe / budget");
+const QString ObjectifComparaisonTemps = QStringLiteral("4. comparaison / import des élèves (temps)");
+const QString ObjectifComparaisonMemoire = QStringLiteral("4. comparaison / import des élèves (mémoire)");
+QString ObjectifComptes(const QString& profil)
+{
+    return QStringLiteral("5. profil %1 / les deux imports").arg(profil);
+}
 
 constexpr double LimiteCpu = 1.5;
+constexpr double LimiteComparaisonTemps = 1.8;
+constexpr double LimiteComparaisonMemoire = 1.6;
+constexpr double LimiteComptes = 0.3;
 
 QString Cas(int echelle)
 {
@@ -143,6 +154,110 @@ bool MesurerImportExport(const TOptionsBanc& o, const TFichiersEtablissement& f,
     return true;
 }
 
+// --- 4: a comparison with the year before --------------------------------------
+
+void MesurerComparaison(const TOptionsBanc& o, const QString& dossier, const TFichiersEtablissement& f,
+                        bool depuisArchive, int repetitions, int echelle, TObjectifs& objectifs)
+{
+    Ligne();
+    Ligne(QStringLiteral("-- Comparaison des élèves avec l'export de l'année précédente --"));
+    // The file loaded is the next year's; the earlier one is the establishment's own.
+    const QString xml = QDir(dossier).filePath(QStringLiteral("ElevesBanc-2027.xml"));
+    const QString archive = QDir(dossier).filePath(QStringLiteral("ExportXML_ElevesBanc-2027.zip"));
+    TParamEleves p;
+    p.Eleves *= echelle;
+    p.Classes *= echelle;
+    p.AnneeSuivante = true;
+    if (!EcrireFichier(xml, [&](const TEcriture& w) { return GenererEleves(p, w); }) ||
+        (depuisArchive && !EcrireArchive(archive, QStringLiteral("ElevesBanc.xml"), xml))) {
+        Ligne(QStringLiteral("génération en échec"));
+        objectifs.Noter(ObjectifComparaisonTemps, Cas(echelle), -1, LimiteComparaisonTemps);
+        objectifs.Noter(ObjectifComparaisonMemoire, Cas(echelle), -1, LimiteComparaisonMemoire);
+        return;
+    }
+    const QString chargee = depuisArchive ? archive : xml;
+    const QString precedente = depuisArchive ? f.Archive : f.ElevesXML;
+    Ligne(QStringLiteral("année suivante %1 Mo (un dixième parti, un dixième arrivé, un septième changé de classe, "
+                         "un treizième de nom) ; fichiers lus %2")
+              .arg(Mo(Taille(xml)), depuisArchive ? QStringLiteral("dans leur archive") : QStringLiteral("tels quels")));
+    const QStringList import = {NomsEtapes::Eleves, NomsEtapes::Verifications(NomsEtapes::Eleves)};
+    TMeilleur seul, comparaison;
+    qint64 picAvec = -1;
+    QString resume;
+    for (int i = 0; i < repetitions; ++i) {
+        const TDemandeMesure base{.Eleves = chargee, .Logins = false, .ExporterGroupes = false};
+        const TMesure a = Mesurer(o.Travail, base);
+        TDemandeMesure avec = base;
+        avec.ComparerEleves = precedente;
+        const TMesure b = Mesurer(o.Travail, avec);
+        if (!Reussie(a, QStringLiteral("import seul")) || !Reussie(b, QStringLiteral("import et comparaison"))) {
+            objectifs.Noter(ObjectifComparaisonTemps, Cas(echelle), -1, LimiteComparaisonTemps);
+            objectifs.Noter(ObjectifComparaisonMemoire, Cas(echelle), -1, LimiteComparaisonMemoire);
+            return;
+        }
+        seul.Ajouter(a.MurMs(import), a.CpuMs(import), a.Processus.PicKo);
+        comparaison.Ajouter(b.MurMs({NomsEtapes::Comparaison}), b.CpuMs({NomsEtapes::Comparaison}), -1);
+        picAvec = std::max(picAvec, b.Processus.PicKo);
+        resume = b.Etape(NomsEtapes::Comparaison)->Message;
+    }
+    Ligne(QStringLiteral("comparaison : %1").arg(resume));
+    Ligne(G(QString(), 36) + D(QStringLiteral("mur (ms)"), 12) + D(QStringLiteral("CPU (ms)"), 12) +
+          D(QStringLiteral("pic (Mo)"), 12));
+    Ligne(G(QStringLiteral("import des élèves seul"), 36) + D(Nombre(seul.Mur), 12) + D(Nombre(seul.Cpu), 12) +
+          D(Mo(seul.PicKo * 1024), 12));
+    Ligne(G(QStringLiteral("import puis comparaison"), 36) + D(Nombre(comparaison.Mur), 12) +
+          D(Nombre(comparaison.Cpu), 12) + D(Mo(picAvec * 1024), 12) + QStringLiteral("   (temps : la comparaison seule)"));
+    const double rapportTemps = Rapport(comparaison.Mur, seul.Mur);
+    const double rapportMemoire = seul.PicKo > 0 && picAvec >= 0 ? double(picAvec) / double(seul.PicKo) : -1;
+    LigneRapports(QStringLiteral("rapport comparaison / import"), rapportTemps, Rapport(comparaison.Cpu, seul.Cpu),
+               QStringLiteral("   mur : ") + TexteObjectif(rapportTemps, LimiteComparaisonTemps));
+    Ligne(G(QStringLiteral("rapport des pics de mémoire"), 36) + D(Nombre(rapportMemoire, 2), 12) + G(QString(), 12) +
+          QStringLiteral("   ") + TexteObjectif(rapportMemoire, LimiteComparaisonMemoire));
+    objectifs.Noter(ObjectifComparaisonTemps, Cas(echelle), rapportTemps, LimiteComparaisonTemps);
+    objectifs.Noter(ObjectifComparaisonMemoire, Cas(echelle), rapportMemoire, LimiteComparaisonMemoire);
+}
+
+// --- 5: every account-tool profile ---------------------------------------------------
+
+void MesurerComptes(const TOptionsBanc& o, const TFichiersEtablissement& f, const QString& eleves, int repetitions,
+                    int echelle, TObjectifs& objectifs)
+{
+    Ligne();
+    Ligne(QStringLiteral("-- Outils de comptes : chaque profil écrit comme au premier export --"));
+    Ligne(QStringLiteral("profil : logins préparés contre un registre neuf, fichiers et registre écrits, logins notés ;"));
+    Ligne(QStringLiteral("import : lecture et vérifications des deux fichiers (sans les logins faits après chaque import)"));
+    const QStringList import = {NomsEtapes::Personnels, NomsEtapes::Verifications(NomsEtapes::Personnels),
+                                NomsEtapes::Eleves, NomsEtapes::Verifications(NomsEtapes::Eleves)};
+    TMeilleur deuxImports;
+    TEtapesMeilleures etapes;
+    std::map<QString, QString> messages;
+    for (int i = 0; i < repetitions; ++i) {
+        const TMesure m = Mesurer(o.Travail, {.Personnels = f.Personnels, .Eleves = eleves, .ExporterGroupes = false,
+                                              .Comptes = true});
+        if (!Reussie(m, QStringLiteral("comptes"))) {
+            for (TProfilComptes p : TousLesProfils())
+                objectifs.Noter(ObjectifComptes(NomProfil(p)), Cas(echelle), -1, LimiteComptes);
+            return;
+        }
+        deuxImports.Ajouter(m.MurMs(import), m.CpuMs(import), -1);
+        Ajouter(etapes, m);
+        for (const auto& [nom, e] : m.Etapes)
+            messages[nom] = e.Message;
+    }
+    Ligne(G(QString(), 36) + D(QStringLiteral("mur (ms)"), 12) + D(QStringLiteral("CPU (ms)"), 12) +
+          D(QStringLiteral("rapport"), 10));
+    LigneTemps(QStringLiteral("les deux imports"), deuxImports.Mur, deuxImports.Cpu);
+    for (TProfilComptes p : TousLesProfils()) {
+        const QString nom = NomsEtapes::Comptes(NomProfil(p));
+        const TMeilleur& t = etapes[nom];
+        const double rapport = Rapport(t.Mur, deuxImports.Mur);
+        LigneTemps(QStringLiteral("profil ") + NomProfil(p), t.Mur, t.Cpu,
+                   D(Nombre(rapport, 2), 10) + QStringLiteral("   ") + TexteObjectif(rapport, LimiteComptes) +
+                       QStringLiteral(" (%1)").arg(messages[nom]));
+        objectifs.Noter(ObjectifComptes(NomProfil(p)), Cas(echelle), rapport, LimiteComptes);
+    }
+}
+
 } // namespace
 
 TResultatEchelle MesurerEchelle(const TOptionsBanc& o, int echelle, TObjectifs& objectifs)
@@ -175,6 +290,10 @@ TResultatEchelle MesurerEchelle(const TOptionsBanc& o, int echelle, TObjectifs& 
         objectifs.Noter(ObjectifCpu, Cas(echelle), -1, LimiteCpu);
         objectifs.Noter(ObjectifMemoire, Cas(echelle), -1, 1);
     }
+    if (o.Objectifs.Comparaison)
+        MesurerComparaison(o, dossier, f, depuisArchive, repetitions, echelle, objectifs);
+    if (o.Objectifs.Comptes)
+        MesurerComptes(o, f, eleves, repetitions, echelle, objectifs);
     Ligne();
     Effacer(o, dossier);
     return r;

@@ -2,7 +2,9 @@
 #include "app/Comptes.h"
 #include "app/Session.h"
 #include "bench/Generation.h"
+#include "directory/Comparaison.h"
 #include "export/ExportCSV.h"
+#include "settings/Configuration.h"
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
@@ -18,6 +20,11 @@ QString NomsEtapes::Verifications(const QString& import)
 QString NomsEtapes::Logins(const QString& import)
 {
     return QStringLiteral("logins-") + import;
+}
+
+QString NomsEtapes::Comptes(const QString& profil)
+{
+    return QStringLiteral("comptes-") + profil;
 }
 
 double TMesure::TotalMurMs() const
@@ -38,8 +45,11 @@ double TMesure::TotalCpuMs() const
 
 qint64 TMesure::OctetsSortie() const
 {
-    const TEtapeMesuree* e = Etape(NomsEtapes::Export);
-    return e ? e->Octets : 0;
+    qint64 n = 0;
+    for (const auto& [nom, e] : Etapes)
+        if (nom == NomsEtapes::Export || nom.startsWith(NomsEtapes::Comptes(QString())))
+            n += e.Octets;
+    return n;
 }
 
 const TEtapeMesuree* TMesure::Etape(const QString& nom) const
@@ -105,11 +115,12 @@ QString Drapeau(bool valeur)
 
 // What the parent asked for, as the child reads it.
 struct TArgumentsMesure {
-    QString Travail, Personnels, Eleves, FichierPrenoms;
+    QString Travail, Personnels, Eleves, FichierPrenoms, ComparerEleves;
     int Prenoms = 0;
     bool SansAccents = false;
     bool Logins = true;
     bool ExporterGroupes = true;
+    bool Comptes = false;
 };
 
 TArgumentsMesure LireArguments(const QStringList& arguments)
@@ -134,6 +145,10 @@ TArgumentsMesure LireArguments(const QStringList& arguments)
             a.Logins = valeur == QLatin1String("1");
         else if (cle == QLatin1String("--groupes"))
             a.ExporterGroupes = valeur == QLatin1String("1");
+        else if (cle == QLatin1String("--comparer-eleves"))
+            a.ComparerEleves = valeur;
+        else if (cle == QLatin1String("--comptes"))
+            a.Comptes = valeur == QLatin1String("1");
         else if (cle == QLatin1String("--memoire-max"))
             LimiterMemoire(valeur.toLongLong() << 20);
     }
@@ -157,6 +172,11 @@ void Demarrer(TSession& session, const TArgumentsMesure& a, const QDir& dossier)
     }
     if (a.SansAccents)
         session.Options.AccentuerPrenoms = false;
+    // What a school sets before its first account-tool export.
+    DefinirReglageComptes(session.Options, QStringLiteral("DomaineMessagerie"), QStringLiteral("college-exemple.fr"),
+                          nullptr);
+    DefinirReglageComptes(session.Options, QStringLiteral("BaseLDAP"), QStringLiteral("dc=college-exemple,dc=fr"),
+                          nullptr);
 }
 
 // The logins the window works out after an import, against the session's registry.
@@ -220,6 +240,46 @@ void ExporterGroupes(const TSession& session, const QDir& dossier)
     ImprimerEtape(NomsEtapes::Export, exports);
 }
 
+void ComparerEleves(const TContexteImport& ctx, const QString& fichier)
+{
+    ImprimerEtape(NomsEtapes::Comparaison, Chronometrer([&](TEtapeMesuree& e) {
+                      const TResultatComparaison r = ComparerAvecFichier(ctx, TGenreComparaison::Eleves, fichier);
+                      e.Etat = r.Import.Etat;
+                      e.Message = r.Import.Etat == TResultatImport::Reussi ? r.Comparaison.Resume() : r.Import.Message;
+                  }));
+}
+
+// Each profile as the window's command writes it on a first export: logins
+// worked out against a registry that does not exist yet, the files and the
+// registry written, the logins noted.
+void EcrireChaqueProfil(TSession& session, const QDir& dossier)
+{
+    const QString racine = dossier.filePath(Sorties + QStringLiteral("/comptes"));
+    QDir(racine).removeRecursively();
+    QDir().mkpath(racine);
+    for (TProfilComptes profil : TousLesProfils()) {
+        const QString nom = NomProfil(profil);
+        session.FichierLogins = QDir(racine).filePath(QStringLiteral("Logins-%1.csv").arg(nom));
+        TBilanComptes bilan;
+        TEtapeMesuree etape = Chronometrer([&](TEtapeMesuree& e) {
+            TComptesSession comptes;
+            QString erreur;
+            if (!PreparerComptes(session, QDate::currentDate(), &comptes, &erreur) ||
+                !ExporterComptes(session, comptes, {TCibleComptes{profil, QDir(racine).filePath(nom)}}, &bilan, &erreur)) {
+                e.Etat = 1;
+                e.Message = erreur;
+                return;
+            }
+            NoterLogins(comptes, session.NoeudEtablissement);
+        });
+        for (const QString& f : bilan.Fichiers)
+            etape.Octets += QFileInfo(f).size();
+        if (etape.Etat == 0)
+            etape.Message = QStringLiteral("%1 fichier(s), %2 nouveaux logins").arg(bilan.Fichiers.size()).arg(bilan.Nouveaux);
+        ImprimerEtape(NomsEtapes::Comptes(nom), etape);
+    }
+}
+
 } // namespace
 
 TMesure Mesurer(const QString& dossierTravail, const TDemandeMesure& demande)
@@ -231,6 +291,9 @@ TMesure Mesurer(const QString& dossierTravail, const TDemandeMesure& demande)
         args << QStringLiteral("--eleves") << demande.Eleves;
     args << QStringLiteral("--logins") << Drapeau(demande.Logins);
     args << QStringLiteral("--groupes") << Drapeau(demande.ExporterGroupes);
+    args << QStringLiteral("--comptes") << Drapeau(demande.Comptes);
+    if (!demande.ComparerEleves.isEmpty())
+        args << QStringLiteral("--comparer-eleves") << demande.ComparerEleves;
     if (demande.PrenomsEnPlus > 0)
         args << QStringLiteral("--prenoms") << QString::number(demande.PrenomsEnPlus);
     if (!demande.FichierPrenoms.isEmpty())
@@ -258,6 +321,10 @@ int ExecuterMesure(const QStringList& arguments)
     Importer(session, ctx, NomsEtapes::Eleves, a.Eleves, false, a.Logins);
     if (a.ExporterGroupes)
         ExporterGroupes(session, dossier);
+    if (!a.ComparerEleves.isEmpty())
+        ComparerEleves(ctx, a.ComparerEleves);
+    if (a.Comptes)
+        EcrireChaqueProfil(session, dossier);
     return 0;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // One measured run: a child process (plexa-bench --mesurer ...) imports the
 // files given through the calls the command-line tool makes, does after each
-// import what the window does (the logins) and exports every top-level group.
-// It tells the time of each step.
+// import what the window does (the logins), exports every top-level group, and
+// may then compare with an earlier file or write every account-tool profile. It
+// tells the time of each step.
 #include "bench/Processus.h"
 #include <QElapsedTimer>
 #include <QString>
@@ -27,6 +28,9 @@ inline const QString Eleves = QStringLiteral("eleves");
 QString Verifications(const QString& import);
 QString Logins(const QString& import);
 inline const QString Export = QStringLiteral("export");
+inline const QString Comparaison = QStringLiteral("comparaison");
+// One account-tool profile written ("comptes-ent", ...).
+QString Comptes(const QString& profil);
 } // namespace NomsEtapes
 
 struct TMesure {
@@ -35,7 +39,7 @@ struct TMesure {
 
     double TotalMurMs() const;
     double TotalCpuMs() const;
-    // Bytes of the CSV exports.
+    // Bytes of the CSV exports and of the account-tool files.
     qint64 OctetsSortie() const;
     // The step of that name; nullptr when the child did not tell it.
     const TEtapeMesuree* Etape(const QString& nom) const;
@@ -51,6 +55,11 @@ struct TDemandeMesure {
     // worked out against the registry of the run's data folder (absent) and noted.
     bool Logins = true;
     bool ExporterGroupes = true; // every top-level group to CSV
+    // An earlier students export compared with the pupils loaded, as
+    // plexa-export-cli --compare-students does; empty: none.
+    QString ComparerEleves;
+    // Every account-tool profile written, each to a fresh folder with a fresh registry.
+    bool Comptes = false;
     int PrenomsEnPlus = 0;
     // A PrenomsAccentues.TXT put in a data folder of its own for this run; the
     // start-up is then timed as a step ("demarrage") with its message.

@@ -1,7 +1,8 @@
 // plexa-bench: generated exports at several scales, growth shapes and hostile
-// files; times the imports and exports against xmllint on the same bytes,
-// prints the peak memory of each run, and tells each goal met or not. Run by
-// hand, never as a timed test.
+// files; times the imports and exports against xmllint on the same bytes, a
+// comparison and the account-tool profiles against an import, prints the peak
+// memory of each run, and tells each goal met or not. Run by hand, never as a
+// timed test.
 #include "bench/Banc.h"
 #include "bench/Echelles.h"
 #include "bench/Generation.h"
@@ -398,7 +399,9 @@ int main(int argc, char** argv)
     QCommandLineParser analyseur;
     analyseur.setApplicationDescription(QStringLiteral(
         "Mesure les imports et les exports sur des exports générés, et dit chaque objectif atteint ou non.\n"
-        "Sans option : échelles 1 et 10, puis les formes."));
+        "Sans option : échelles 1 et 10 avec tous les objectifs, puis les formes. À chaque échelle : imports et "
+        "exports contre xmllint, mémoire de pointe, puis la comparaison avec l'année précédente et les profils "
+        "d'outils de comptes (--comparaison, --comptes : seulement ceux-là)."));
     analyseur.addHelpOption();
     const QCommandLineOption echelles(QStringLiteral("echelles"),
                                       QStringLiteral("échelles à mesurer, multiples de 3 000 élèves et 250 personnels"),
@@ -411,11 +414,18 @@ int main(int argc, char** argv)
     const QCommandLineOption dossier(QStringLiteral("dossier"),
                                      QStringLiteral("génère dans ce dossier et y laisse les fichiers (sinon un dossier temporaire)"),
                                      QStringLiteral("DOSSIER"));
-    analyseur.addOptions({echelles, formes, hostiles, repetitions, dossier});
+    const QCommandLineOption comparaison(QStringLiteral("comparaison"),
+                                         QStringLiteral("à chaque échelle, la comparaison avec l'année précédente contre un import"));
+    const QCommandLineOption comptes(QStringLiteral("comptes"),
+                                     QStringLiteral("à chaque échelle, chaque profil d'outil de comptes contre les imports"));
+    analyseur.addOptions({echelles, formes, hostiles, repetitions, dossier, comparaison, comptes});
     analyseur.process(app);
 
     TOptionsBanc o;
     o.Repetitions = analyseur.value(repetitions).toInt();
+    const bool objectifsChoisis = analyseur.isSet(comparaison) || analyseur.isSet(comptes);
+    if (objectifsChoisis)
+        o.Objectifs = {analyseur.isSet(comparaison), analyseur.isSet(comptes)};
     std::vector<int> liste;
     bool mesurerFormes = analyseur.isSet(formes);
     if (analyseur.isSet(echelles)) {
@@ -427,9 +437,9 @@ int main(int argc, char** argv)
             }
             liste.push_back(x);
         }
-    } else if (!mesurerFormes && !analyseur.isSet(hostiles)) {
+    } else if (objectifsChoisis || (!mesurerFormes && !analyseur.isSet(hostiles))) {
         liste = {1, 10};
-        mesurerFormes = true;
+        mesurerFormes = mesurerFormes || !objectifsChoisis;
     }
 
     QTemporaryDir temporaire;

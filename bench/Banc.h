@@ -24,8 +24,10 @@ struct TMeilleur {
     void Ajouter(double mur, double cpu, qint64 picKo);
 };
 
-// Which scale goals are measured besides the import and export.
+// Which scale goals are measured besides the import and export (always measured:
+// the window's goal compares with it).
 struct TChoixObjectifs {
+    bool Fenetre = true;
     bool Comparaison = true;
     bool Comptes = true;
 };

@@ -11,6 +11,7 @@ namespace {
 // The goals, as the summary names them.
 const QString ObjectifCpu = QStringLiteral("1. imports, logins, exports : CPU / xmllint");
 const QString ObjectifMemoire = QStringLiteral("2. mémoire de pointe / budget");
+const QString ObjectifFenetre = QStringLiteral("3. import de la fenêtre / ligne de commande");
 const QString ObjectifComparaisonTemps = QStringLiteral("4. comparaison / import des élèves (temps)");
 const QString ObjectifComparaisonMemoire = QStringLiteral("4. comparaison / import des élèves (mémoire)");
 QString ObjectifComptes(const QString& profil)
@@ -19,6 +20,7 @@ QString ObjectifComptes(const QString& profil)
 }
 
 constexpr double LimiteCpu = 1.5;
+constexpr double LimiteFenetre = 1.15;
 constexpr double LimiteComparaisonTemps = 1.8;
 constexpr double LimiteComparaisonMemoire = 1.6;
 constexpr double LimiteComptes = 0.3;
@@ -85,6 +87,13 @@ bool Reussie(const TMesure& m, const QString& quoi)
     return ok;
 }
 
+// The steps of the command line's import of one file, like the window's: the
+// reading, the checks between files and the logins.
+QStringList EtapesImport(const QString& import)
+{
+    return {import, NomsEtapes::Verifications(import), NomsEtapes::Logins(import)};
+}
+
 // Each step's best over the runs.
 using TEtapesMeilleures = std::map<QString, TMeilleur>;
 
@@ -94,10 +103,16 @@ void Ajouter(TEtapesMeilleures& etapes, const TMesure& m)
         etapes[nom].Ajouter(e.MurMs, e.CpuMs, -1);
 }
 
+// What the window's goal compares with: the command line's import of each file, best of its runs.
+struct TImportLigneDeCommande {
+    TMeilleur Personnels, Eleves, Total;
+    qint64 PicKo = -1;
+};
+
 // --- 1 and 2: imports, logins and exports against xmllint; peak memory ----------
 
 bool MesurerImportExport(const TOptionsBanc& o, const TFichiersEtablissement& f, const QString& eleves,
-                         int repetitions, TResultatEchelle& r, TObjectifs& objectifs)
+                         int repetitions, TResultatEchelle& r, TImportLigneDeCommande& cli, TObjectifs& objectifs)
 {
     TEtapesMeilleures etapes;
     TMesure derniere;
@@ -107,6 +122,11 @@ bool MesurerImportExport(const TOptionsBanc& o, const TFichiersEtablissement& f,
             return false;
         Ajouter(etapes, derniere);
         r.Nous.Ajouter(derniere.TotalMurMs(), derniere.TotalCpuMs(), derniere.Processus.PicKo);
+        const QStringList personnels = EtapesImport(NomsEtapes::Personnels), deEleves = EtapesImport(NomsEtapes::Eleves);
+        cli.Personnels.Ajouter(derniere.MurMs(personnels), derniere.CpuMs(personnels), -1);
+        cli.Eleves.Ajouter(derniere.MurMs(deEleves), derniere.CpuMs(deEleves), -1);
+        cli.Total.Ajouter(derniere.MurMs(personnels + deEleves), derniere.CpuMs(personnels + deEleves), -1);
+        cli.PicKo = std::max(cli.PicKo, derniere.Processus.PicKo);
         if (!o.Xmllint.isEmpty()) {
             const TResultatProcessus a = Executer(o.Xmllint, {QStringLiteral("--stream"), QStringLiteral("--noout"), f.Personnels});
             const TResultatProcessus b = Executer(o.Xmllint, {QStringLiteral("--stream"), QStringLiteral("--noout"), f.ElevesXML});
@@ -152,6 +172,44 @@ bool MesurerImportExport(const TOptionsBanc& o, const TFichiersEtablissement& f,
           TexteObjectif(rapportMemoire, 1));
     objectifs.Noter(ObjectifMemoire, Cas(r.Echelle), rapportMemoire, 1);
     return true;
+}
+
+// --- 3: the window's import against the command line's ---------------------------
+
+void MesurerFenetreContreLigne(const TOptionsBanc& o, const TFichiersEtablissement& f, const QString& eleves,
+                               int repetitions, const TImportLigneDeCommande& cli, int echelle, TObjectifs& objectifs)
+{
+    Ligne();
+    Ligne(QStringLiteral("-- Fenêtre (plateforme offscreen) contre ligne de commande, mêmes fichiers --"));
+    Ligne(QStringLiteral("fenêtre : commande du menu Général, lecture, vérifications, logins, modèle et vue de l'arbre,"));
+    Ligne(QStringLiteral("          fenêtre d'attente, onglet Contrôles, boîte de fin (factice), jusqu'au repos de la fenêtre"));
+    Ligne(QStringLiteral("ligne de commande : lecture, vérifications entre fichiers et logins (étapes de la mesure ci-dessus)"));
+    TMeilleur personnels, deEleves, total;
+    qint64 picKo = -1;
+    for (int i = 0; i < repetitions; ++i) {
+        const TMesure m = MesurerFenetre(o.Travail, f.Personnels, eleves);
+        if (!Reussie(m, QStringLiteral("fenêtre")))
+            return;
+        const QString p = NomsEtapes::Fenetre(NomsEtapes::Personnels), e = NomsEtapes::Fenetre(NomsEtapes::Eleves);
+        personnels.Ajouter(m.MurMs({p}), m.CpuMs({p}), -1);
+        deEleves.Ajouter(m.MurMs({e}), m.CpuMs({e}), -1);
+        total.Ajouter(m.MurMs({p, e}), m.CpuMs({p, e}), -1);
+        picKo = std::max(picKo, m.Processus.PicKo);
+    }
+    EnteteTemps();
+    LigneTemps(QStringLiteral("fenêtre : personnels"), personnels.Mur, personnels.Cpu);
+    LigneTemps(QStringLiteral("fenêtre : élèves"), deEleves.Mur, deEleves.Cpu);
+    LigneTemps(QStringLiteral("fenêtre : total"), total.Mur, total.Cpu);
+    LigneTemps(QStringLiteral("ligne de commande : personnels"), cli.Personnels.Mur, cli.Personnels.Cpu);
+    LigneTemps(QStringLiteral("ligne de commande : élèves"), cli.Eleves.Mur, cli.Eleves.Cpu);
+    LigneTemps(QStringLiteral("ligne de commande : total"), cli.Total.Mur, cli.Total.Cpu);
+    // Judged on the time the user waits for.
+    const double rapport = Rapport(total.Mur, cli.Total.Mur);
+    LigneRapports(QStringLiteral("rapport fenêtre / ligne de commande"), rapport, Rapport(total.Cpu, cli.Total.Cpu),
+               QStringLiteral("   mur : ") + TexteObjectif(rapport, LimiteFenetre));
+    Ligne(G(QStringLiteral("mémoire de pointe de la fenêtre"), 36) + D(Mo(picKo * 1024) + QStringLiteral(" Mo"), 12) +
+          QStringLiteral("   (mesure de la ligne de commande, exports compris : %1 Mo)").arg(Mo(cli.PicKo * 1024)));
+    objectifs.Noter(ObjectifFenetre, Cas(echelle), rapport, LimiteFenetre);
 }
 
 // --- 4: a comparison with the year before --------------------------------------
@@ -284,11 +342,14 @@ TResultatEchelle MesurerEchelle(const TOptionsBanc& o, int echelle, TObjectifs& 
         Ligne(QStringLiteral("XML des élèves au-delà du plafond de l'archive (%1 Mo) : importé tel quel, sans l'archive")
                   .arg(Mo(TArchiveZip::TailleMaxEntree)));
 
-    r.Ok = MesurerImportExport(o, f, eleves, repetitions, r, objectifs);
+    TImportLigneDeCommande cli;
+    r.Ok = MesurerImportExport(o, f, eleves, repetitions, r, cli, objectifs);
     if (!r.Ok) {
         Ligne(QStringLiteral("mesure invalide"));
         objectifs.Noter(ObjectifCpu, Cas(echelle), -1, LimiteCpu);
         objectifs.Noter(ObjectifMemoire, Cas(echelle), -1, 1);
+    } else if (o.Objectifs.Fenetre) {
+        MesurerFenetreContreLigne(o, f, eleves, repetitions, cli, echelle, objectifs);
     }
     if (o.Objectifs.Comparaison)
         MesurerComparaison(o, dossier, f, depuisArchive, repetitions, echelle, objectifs);

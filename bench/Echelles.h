@@ -1,7 +1,7 @@
 #pragma once
 // The goals measured on a realistic establishment at a scale: import and export
-// against xmllint, peak memory, a comparison with the year before, the
-// account-tool profiles.
+// against xmllint, peak memory, the window against the command line, a
+// comparison with the year before, the account-tool profiles.
 #include "bench/Banc.h"
 #include <vector>
 

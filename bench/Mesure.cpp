@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <cstdio>
 
 QString NomsEtapes::Verifications(const QString& import)
@@ -25,6 +26,11 @@ QString NomsEtapes::Logins(const QString& import)
 QString NomsEtapes::Comptes(const QString& profil)
 {
     return QStringLiteral("comptes-") + profil;
+}
+
+QString NomsEtapes::Fenetre(const QString& import)
+{
+    return QStringLiteral("fenetre-") + import;
 }
 
 double TMesure::TotalMurMs() const
@@ -303,6 +309,18 @@ TMesure Mesurer(const QString& dossierTravail, const TDemandeMesure& demande)
     if (demande.MemoireMaxMo > 0)
         args << QStringLiteral("--memoire-max") << QString::number(demande.MemoireMaxMo);
     return ExecuterEnfant(QCoreApplication::applicationFilePath(), args, demande.DelaiSecondes);
+}
+
+TMesure MesurerFenetre(const QString& dossierTravail, const QString& personnels, const QString& eleves)
+{
+    QStringList args{QStringLiteral("--travail"), dossierTravail};
+    if (!personnels.isEmpty())
+        args << QStringLiteral("--personnels") << personnels;
+    if (!eleves.isEmpty())
+        args << QStringLiteral("--eleves") << eleves;
+    const QString programme = QStandardPaths::findExecutable(QStringLiteral("plexa-bench-fenetre"),
+                                                             {QCoreApplication::applicationDirPath()});
+    return ExecuterEnfant(programme.isEmpty() ? QStringLiteral("plexa-bench-fenetre") : programme, args);
 }
 
 int ExecuterMesure(const QStringList& arguments)

@@ -31,6 +31,8 @@ inline const QString Export = QStringLiteral("export");
 inline const QString Comparaison = QStringLiteral("comparaison");
 // One account-tool profile written ("comptes-ent", ...).
 QString Comptes(const QString& profil);
+// The window's imports, through its menu command ("fenetre-personnels", ...).
+QString Fenetre(const QString& import);
 } // namespace NomsEtapes
 
 struct TMesure {
@@ -78,6 +80,14 @@ TMesure Mesurer(const QString& dossierTravail, const TDemandeMesure& demande);
 
 // The child's side: the arguments after --mesurer; returns the exit status.
 int ExecuterMesure(const QStringList& arguments);
+
+// The window's imports measured: a child process (plexa-bench-fenetre, beside this
+// program, the only one that loads the widget libraries) opens the main window
+// on the offscreen platform, every box and dialog answered by a fake, and
+// imports the staff file, then the students file, through its menu commands;
+// steps "fenetre-personnels" and "fenetre-eleves", each timed until the window
+// is idle again. Its data folder is a fresh one in dossierTravail.
+TMesure MesurerFenetre(const QString& dossierTravail, const QString& personnels, const QString& eleves);
 
 // A child run of the program with these arguments, its steps read from its output.
 TMesure ExecuterEnfant(const QString& programme, const QStringList& arguments, int delaiSecondes = 0);

@@ -1,8 +1,8 @@
 // plexa-bench: generated exports at several scales, growth shapes and hostile
-// files; times the imports and exports against xmllint on the same bytes, a
-// comparison and the account-tool profiles against an import, prints the peak
-// memory of each run, and tells each goal met or not. Run by hand, never as a
-// timed test.
+// files; times the imports and exports against xmllint on the same bytes, the
+// window against the command line, a comparison and the account-tool profiles
+// against an import, prints the peak memory of each run, and tells each goal met
+// or not. Run by hand, never as a timed test.
 #include "bench/Banc.h"
 #include "bench/Echelles.h"
 #include "bench/Generation.h"
@@ -400,8 +400,9 @@ int main(int argc, char** argv)
     analyseur.setApplicationDescription(QStringLiteral(
         "Mesure les imports et les exports sur des exports générés, et dit chaque objectif atteint ou non.\n"
         "Sans option : échelles 1 et 10 avec tous les objectifs, puis les formes. À chaque échelle : imports et "
-        "exports contre xmllint, mémoire de pointe, puis la comparaison avec l'année précédente et les profils "
-        "d'outils de comptes (--comparaison, --comptes : seulement ceux-là)."));
+        "exports contre xmllint, mémoire de pointe, puis la fenêtre contre la ligne de commande, la comparaison "
+        "avec l'année précédente et les profils d'outils de comptes (--fenetre, --comparaison, --comptes : "
+        "seulement ceux-là)."));
     analyseur.addHelpOption();
     const QCommandLineOption echelles(QStringLiteral("echelles"),
                                       QStringLiteral("échelles à mesurer, multiples de 3 000 élèves et 250 personnels"),
@@ -414,18 +415,20 @@ int main(int argc, char** argv)
     const QCommandLineOption dossier(QStringLiteral("dossier"),
                                      QStringLiteral("génère dans ce dossier et y laisse les fichiers (sinon un dossier temporaire)"),
                                      QStringLiteral("DOSSIER"));
+    const QCommandLineOption fenetre(QStringLiteral("fenetre"),
+                                     QStringLiteral("à chaque échelle, l'import de la fenêtre contre celui de la ligne de commande"));
     const QCommandLineOption comparaison(QStringLiteral("comparaison"),
                                          QStringLiteral("à chaque échelle, la comparaison avec l'année précédente contre un import"));
     const QCommandLineOption comptes(QStringLiteral("comptes"),
                                      QStringLiteral("à chaque échelle, chaque profil d'outil de comptes contre les imports"));
-    analyseur.addOptions({echelles, formes, hostiles, repetitions, dossier, comparaison, comptes});
+    analyseur.addOptions({echelles, formes, hostiles, repetitions, dossier, fenetre, comparaison, comptes});
     analyseur.process(app);
 
     TOptionsBanc o;
     o.Repetitions = analyseur.value(repetitions).toInt();
-    const bool objectifsChoisis = analyseur.isSet(comparaison) || analyseur.isSet(comptes);
+    const bool objectifsChoisis = analyseur.isSet(fenetre) || analyseur.isSet(comparaison) || analyseur.isSet(comptes);
     if (objectifsChoisis)
-        o.Objectifs = {analyseur.isSet(comparaison), analyseur.isSet(comptes)};
+        o.Objectifs = {analyseur.isSet(fenetre), analyseur.isSet(comparaison), analyseur.isSet(comptes)};
     std::vector<int> liste;
     bool mesurerFormes = analyseur.isSet(formes);
     if (analyseur.isSet(echelles)) {

@@ -20,6 +20,9 @@
 
 namespace {
 
+// Four times the data in at most this many times the time.
+constexpr double LimiteCroissance = 4.4;
+
 // A growth shape: the files of size n in a folder, and what to import.
 struct TForme {
     const char* Nom;
@@ -57,6 +60,8 @@ std::vector<TForme> Formes()
          [](const QString& dossier, int n, TDemandeMesure& d) {
              TParamPersonnels p{.Personnes = 1, .Divisions = n, .Groupes = 0, .UneDiscipline = true,
                                 .ToutesDivisionsAuPremier = true};
+             // The ENT's staff file has a column a class served.
+             d.Comptes = true;
              return Personnels(dossier, p, d);
          }},
         {"élèves par classe", 25000,
@@ -77,9 +82,31 @@ std::vector<TForme> Formes()
              d.Eleves = f.Archive;
              return true;
          }},
-        {"personnes d'un même identifiant", 300,
+        {"homonymes (élèves)", 500,
          [](const QString& dossier, int n, TDemandeMesure& d) {
-             // Each of the n persons gets each of the n classes.
+             // Each new login is numbered past those of the same names.
+             d.Comptes = true;
+             return Eleves(dossier, {.Eleves = n, .Classes = 10, .ChampsNonLus = false, .Homonymes = true}, d);
+         }},
+        {"groupes et options par élève", 1000,
+         [](const QString& dossier, int n, TDemandeMesure& d) {
+             // A class of 20 in the same n groups, each with n options; the groups are
+             // checked against a staff file, and written by the account tools.
+             d.Comptes = true;
+             return Personnels(dossier, TParamPersonnels(), d) &&
+                    Eleves(dossier, {.Eleves = 20, .Classes = 1, .ChampsNonLus = false, .GroupesParEleve = n,
+                                     .OptionsParEleve = n}, d);
+         }},
+        {"profs principaux d'une classe", 5000,
+         [](const QString& dossier, int n, TDemandeMesure& d) {
+             TParamPersonnels p{.Personnes = n, .Divisions = 1, .Groupes = 0, .UneDiscipline = true,
+                                .TousProfsPrincipauxPremiereDivision = true};
+             d.Comptes = true;
+             return Personnels(dossier, p, d);
+         }},
+        {"personnes d'un même identifiant", 240,
+         [](const QString& dossier, int n, TDemandeMesure& d) {
+             // Each of the n persons gets each of the n classes: (4n)² stays under the import's node budget.
              TParamPersonnels p{.Personnes = n, .Divisions = n, .Groupes = 0, .UneDiscipline = true,
                                 .ToutesDivisionsAuPremier = true, .PartagentIdentifiant = n};
              return Personnels(dossier, p, d);
@@ -88,20 +115,23 @@ std::vector<TForme> Formes()
     };
 }
 
-void MesurerFormes(const TOptionsBanc& o)
+void MesurerFormes(const TOptionsBanc& o, TObjectifs& objectifs)
 {
     // Small runs on a shared machine: more of them for a steadier best.
     const int repetitions = o.Repetitions > 0 ? o.Repetitions : 5;
     Ligne(QStringLiteral("== Croissance : quatre fois les données (meilleur de %1 passage(s)) ==").arg(repetitions));
+    Ligne(QStringLiteral("chaque passage : imports, vérifications, logins après chaque import, export CSV, et où la forme "
+                         "le demande (*) chaque profil d'outil de comptes ; objectif sur le temps mur"));
     Ligne(G(QStringLiteral("forme"), 34) + D(QStringLiteral("n"), 9) + D(QStringLiteral("t(n) ms"), 10) +
           D(QStringLiteral("t(4n) ms"), 10) + D(QStringLiteral("rapport"), 9) + D(QStringLiteral("r. CPU"), 8) +
           D(QStringLiteral("sortie ×"), 10) +
-          D(QStringLiteral("objectif"), 10) + D(QStringLiteral("mém. 4n (Mo)"), 14));
+          D(QStringLiteral("objectif"), 10) + D(QStringLiteral("mém. 4n (Mo)"), 14) + QStringLiteral("  bilan"));
     const std::vector<TForme> formes = Formes();
     for (const TForme& forme : formes) {
         TMeilleur t[2];
         qint64 sortie[2] = {0, 0};
         QString probleme;
+        bool comptes = false;
         for (int k = 0; k < 2 && probleme.isEmpty(); ++k) {
             const int n = k ? 4 * forme.N : forme.N;
             const QString dossier = QDir(o.Travail).filePath(QStringLiteral("forme-%1-%2").arg(&forme - formes.data()).arg(n));
@@ -111,6 +141,7 @@ void MesurerFormes(const TOptionsBanc& o)
                 probleme = QStringLiteral("génération en échec");
                 break;
             }
+            comptes = demande.Comptes;
             for (int i = 0; i < repetitions; ++i) {
                 const TMesure m = Mesurer(o.Travail, demande);
                 if (!m.Processus.Reussi()) {
@@ -125,18 +156,24 @@ void MesurerFormes(const TOptionsBanc& o)
             }
             Effacer(o, dossier);
         }
-        QString ligne = G(QString::fromUtf8(forme.Nom), 34) + D(QString::number(forme.N), 9);
+        const QString nom = QString::fromUtf8(forme.Nom);
+        const QString cas = QStringLiteral("n = %1 puis 4n").arg(forme.N);
+        const QString objectifForme = QStringLiteral("6. croissance : ") + nom;
+        QString ligne = G(nom + (comptes ? QStringLiteral(" (*)") : QString()), 34) + D(QString::number(forme.N), 9);
         if (!probleme.isEmpty()) {
             Ligne(ligne + QStringLiteral("  ") + probleme);
+            objectifs.Noter(objectifForme, cas, -1, LimiteCroissance);
             continue;
         }
         const double croissanceSortie = sortie[0] > 0 ? double(sortie[1]) / double(sortie[0]) : -1;
         // Where the output grows faster than the input, the time may follow the output.
-        const double objectif = forme.SortieCroitPlusVite ? 4.5 * croissanceSortie / 4 : 4.5;
-        Ligne(ligne + D(Nombre(t[0].Mur), 10) + D(Nombre(t[1].Mur), 10) + D(Nombre(t[1].Mur / t[0].Mur, 2), 9) +
+        const double objectif = forme.SortieCroitPlusVite ? LimiteCroissance * croissanceSortie / 4 : LimiteCroissance;
+        const double rapport = t[0].Mur > 0 ? t[1].Mur / t[0].Mur : -1;
+        objectifs.Noter(objectifForme, cas, rapport, objectif);
+        Ligne(ligne + D(Nombre(t[0].Mur), 10) + D(Nombre(t[1].Mur), 10) + D(Nombre(rapport, 2), 9) +
               D(Nombre(t[0].Cpu > 0 ? t[1].Cpu / t[0].Cpu : -1, 2), 8) +
               D(Nombre(croissanceSortie, 2), 10) + D(QStringLiteral("≤ ") + Nombre(objectif, 2), 10) +
-              D(Mo(t[1].PicKo * 1024), 14));
+              D(Mo(t[1].PicKo * 1024), 14) + QStringLiteral("  ") + Verdict(rapport, objectif));
     }
     Ligne();
 }
@@ -472,7 +509,7 @@ int main(int argc, char** argv)
         resultats.push_back(MesurerEchelle(o, e, objectifs));
     ImprimerResume(resultats, !o.Xmllint.isEmpty());
     if (mesurerFormes)
-        MesurerFormes(o);
+        MesurerFormes(o, objectifs);
     if (analyseur.isSet(hostiles))
         MesurerHostiles(o);
     objectifs.Imprimer();

@@ -111,9 +111,11 @@ void EcrirePersonne(TSortieGeneree& s, const TParamPersonnels& p, int i)
       << QByteArray::number(1 + i % 28).rightJustified(2, '0') << "</DATE_NAISSANCE>\n"
       << "        <GRADE>" << (enseignant ? (i % 4 ? "PROF. CERTIFIE" : "PROF. AGREGE") : "PERSONNEL") << "</GRADE>\n"
       << "        <FONCTION>" << fonction << "</FONCTION>\n";
-    if (strcmp(fonction, "ENS") == 0 && i % 9 == 0 && p.Divisions > 0)
+    const bool principal = p.TousProfsPrincipauxPremiereDivision || (strcmp(fonction, "ENS") == 0 && i % 9 == 0);
+    if (principal && p.Divisions > 0)
         s << "        <PROFS_PRINC>\n          <PROF_PRINC>\n            <CODE_STRUCTURE>"
-          << CodeDivision(i % p.Divisions) << "</CODE_STRUCTURE>\n            <TYPE_STRUCTURE>D</TYPE_STRUCTURE>\n"
+          << CodeDivision(p.TousProfsPrincipauxPremiereDivision ? 0 : i % p.Divisions)
+          << "</CODE_STRUCTURE>\n            <TYPE_STRUCTURE>D</TYPE_STRUCTURE>\n"
           << "            <DATE_DEBUT>2026-09-01</DATE_DEBUT>\n"
           << "          </PROF_PRINC>\n        </PROFS_PRINC>\n";
     if (enseignant) {
@@ -245,23 +247,56 @@ QByteArray TexteLong(int longueur)
     return x;
 }
 
+// The pupils of a file by index: a later year has lost some and gained others.
+int NombreIndices(const TParamEleves& p)
+{
+    return p.AnneeSuivante ? p.Eleves + p.Eleves / 10 : p.Eleves;
+}
+
+bool Present(const TParamEleves& p, int i)
+{
+    return !(p.AnneeSuivante && i < p.Eleves && i % 10 == 9);
+}
+
+QByteArray ClasseEleve(const TParamEleves& p, int i)
+{
+    return CodeDivision((p.AnneeSuivante && i % 7 == 3 ? i + 1 : i) % std::max(1, p.Classes));
+}
+
+QByteArray NomEleve(const TParamEleves& p, int i)
+{
+    if (p.Homonymes)
+        return NomFamille(0);
+    return NomFamille(p.AnneeSuivante && i % 13 == 5 ? i * 13 + 1 : i * 13);
+}
+
+QByteArray PrenomEleve(const TParamEleves& p, qsizetype i)
+{
+    return Cycle(PrenomsEleves, p.Homonymes ? 0 : i);
+}
+
 } // namespace
 
 bool GenererEleves(const TParamEleves& p, const TEcriture& ecriture)
 {
     TSortieGeneree s(ecriture);
     s << "<?xml version=\"1.0\" encoding=\"ISO-8859-15\"?>\n<BEE_ELEVES VERSION=\"2.1\">\n<PARAMETRES>\n"
-         "<UAJ>0999901Z</UAJ>\n<ANNEE_SCOLAIRE>2026</ANNEE_SCOLAIRE>\n<DATE_EXPORT>04/09/2026</DATE_EXPORT>\n"
+         "<UAJ>0999901Z</UAJ>\n<ANNEE_SCOLAIRE>" << (p.AnneeSuivante ? "2027" : "2026") << "</ANNEE_SCOLAIRE>\n"
+         "<DATE_EXPORT>04/09/" << (p.AnneeSuivante ? "2027" : "2026") << "</DATE_EXPORT>\n"
          "</PARAMETRES>\n<DONNEES>\n<ELEVES>\n";
     const QByteArray texteLong = TexteLong(p.LongueurTextes);
-    for (int i = 0; i < p.Eleves; ++i) {
+    const int indices = NombreIndices(p);
+    for (int i = 0; i < indices; ++i) {
+        if (!Present(p, i))
+            continue;
         const QByteArray id = QByteArray::number(4000 + i);
         s << "<ELEVE ELEVE_ID=\"" << id << "\">\n<ID_NATIONAL>" << QByteArray::number(100000000 + i * 37) << "AB"
-          << "</ID_NATIONAL>\n<NOM_DE_FAMILLE>" << (p.LongueurTextes ? texteLong : NomFamille(i * 13))
-          << "</NOM_DE_FAMILLE>\n" << (i % 17 == 0 ? "<NOM_USAGE>" + NomFamille(i) + "</NOM_USAGE>\n" : "<NOM_USAGE/>\n")
-          << "<PRENOM>" << (p.LongueurTextes ? texteLong : QByteArray(Cycle(PrenomsEleves, i % 21)))
-          << "</PRENOM>\n<PRENOM2>" << Cycle(PrenomsEleves, i * 5 + 3) << "</PRENOM2>\n<PRENOM3>"
-          << Cycle(PrenomsEleves, i * 11 + 21 - i % 2) << "</PRENOM3>\n<CODE_SEXE>" << (i % 2 ? "2" : "1")
+          << "</ID_NATIONAL>\n<NOM_DE_FAMILLE>" << (p.LongueurTextes ? texteLong : NomEleve(p, i))
+          << "</NOM_DE_FAMILLE>\n"
+          << (i % 17 == 0 && !p.Homonymes ? "<NOM_USAGE>" + NomFamille(i) + "</NOM_USAGE>\n" : "<NOM_USAGE/>\n")
+          << "<PRENOM>" << (p.LongueurTextes ? texteLong : PrenomEleve(p, i % 21))
+          << "</PRENOM>\n<PRENOM2>" << PrenomEleve(p, i * 5 + 3) << "</PRENOM2>\n<PRENOM3>"
+          << PrenomEleve(p, i * 11 + 21 - i % 2) << "</PRENOM3>\n<CODE_SEXE>" << (i % 2 ? "2" : "1")
           << "</CODE_SEXE>\n<DATE_NAISS>" << QByteArray::number(1 + i % 28).rightJustified(2, '0') << "/"
           << QByteArray::number(1 + i % 12).rightJustified(2, '0') << "/201" << QByteArray::number(i % 4)
           << "</DATE_NAISS>\n<CODE_MEF>10310019110</CODE_MEF>\n";
@@ -272,24 +307,32 @@ bool GenererEleves(const TParamEleves& p, const TEcriture& ecriture)
         s << "</ELEVE>\n";
     }
     s << "</ELEVES>\n<STRUCTURES>\n";
-    for (int i = 0; i < p.Eleves; ++i) {
+    for (int i = 0; i < indices; ++i) {
         // A few pupils have left: no class.
-        if (i % 200 == 199)
+        if (i % 200 == 199 || !Present(p, i))
             continue;
         s << "<STRUCTURES_ELEVE ELEVE_ID=\"" << QByteArray::number(4000 + i) << "\">\n";
         if (i % 3 == 0)
             s << "<STRUCTURE>\n<CODE_STRUCTURE>" << Cycle(Niveaux, i) << " LV2 ESP</CODE_STRUCTURE>\n"
               << "<TYPE_STRUCTURE>G</TYPE_STRUCTURE>\n</STRUCTURE>\n";
-        s << "<STRUCTURE>\n<CODE_STRUCTURE>" << CodeDivision(i % std::max(1, p.Classes))
+        for (int g = 0; g < p.GroupesParEleve; ++g)
+            s << "<STRUCTURE>\n<CODE_STRUCTURE>GR " << QByteArray::number(g) << "</CODE_STRUCTURE>\n"
+              << "<TYPE_STRUCTURE>G</TYPE_STRUCTURE>\n</STRUCTURE>\n";
+        s << "<STRUCTURE>\n<CODE_STRUCTURE>" << ClasseEleve(p, i)
           << "</CODE_STRUCTURE>\n<TYPE_STRUCTURE>D</TYPE_STRUCTURE>\n</STRUCTURE>\n</STRUCTURES_ELEVE>\n";
     }
     s << "</STRUCTURES>\n<OPTIONS>\n";
-    for (int i = 0; i < p.Eleves; i += 2) {
+    for (int i = 0; i < indices; ++i) {
+        // Every other pupil has one to three options, unless the shape gives each its many.
+        const int options = p.OptionsParEleve > 0 ? p.OptionsParEleve : (i % 2 ? 0 : 1 + i % 3);
+        if (!options || !Present(p, i))
+            continue;
         s << "<OPTION ELEVE_ID=\"" << QByteArray::number(4000 + i) << "\">\n";
-        for (int k = 0; k < 1 + i % 3; ++k)
+        for (int k = 0; k < options; ++k)
             s << "<OPTIONS_ELEVE>\n<NUM_OPTION>" << QByteArray::number(k + 1) << "</NUM_OPTION>\n"
               << "<CODE_MODALITE_ELECT>" << (k ? "F" : "O") << "</CODE_MODALITE_ELECT>\n<CODE_MATIERE>"
-              << Cycle(Matieres, i + k) << "</CODE_MATIERE>\n</OPTIONS_ELEVE>\n";
+              << (p.OptionsParEleve > 0 ? QByteArray::number(100000 + k) : QByteArray(Cycle(Matieres, i + k)))
+              << "</CODE_MATIERE>\n</OPTIONS_ELEVE>\n";
         s << "</OPTION>\n";
     }
     s << "</OPTIONS>\n</DONNEES>\n</BEE_ELEVES>\n";

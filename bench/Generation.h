@@ -30,11 +30,12 @@ struct TParamPersonnels {
     int Groupes = 20;        // groups of several divisions, with their own services
     // Shapes: every teacher in one discipline; one teacher with this many labels
     // of one discipline; every division served by teacher 0; this many persons
-    // sharing teacher 0's identifier.
+    // sharing teacher 0's identifier; every teacher head of the first division.
     bool UneDiscipline = false;
     int LibellesUneDiscipline = 0;
     bool ToutesDivisionsAuPremier = false;
     int PartagentIdentifiant = 0;
+    bool TousProfsPrincipauxPremiereDivision = false;
 };
 bool GenererPersonnels(const TParamPersonnels& p, const TEcriture& ecriture);
 
@@ -46,6 +47,15 @@ struct TParamEleves {
     bool ChampsNonLus = true;
     // Shape: names and an unread field of this many characters.
     int LongueurTextes = 0;
+    // Shapes: every pupil of the same names (surname and first names); every
+    // pupil in the same this many groups (type G) and with this many options.
+    bool Homonymes = false;
+    int GroupesParEleve = 0;
+    int OptionsParEleve = 0;
+    // The next year's export of the same establishment: every tenth pupil gone,
+    // a tenth more arrived, every seventh in another class, every thirteenth
+    // with another surname.
+    bool AnneeSuivante = false;
 };
 bool GenererEleves(const TParamEleves& p, const TEcriture& ecriture);
 

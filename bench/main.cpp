@@ -1,9 +1,12 @@
 // plexa-bench: generated exports at several scales, growth shapes and hostile
-// files; times the imports and exports against xmllint on the same bytes and
-// prints the peak memory of each run. Run by hand, never as a timed test.
+// files; times the imports and exports against xmllint on the same bytes, the
+// window against the command line, a comparison and the account-tool profiles
+// against an import, prints the peak memory of each run, and tells each goal met
+// or not. Run by hand, never as a timed test.
+#include "bench/Banc.h"
+#include "bench/Echelles.h"
 #include "bench/Generation.h"
 #include "bench/Mesure.h"
-#include "platform/ArchiveZip.h"
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
@@ -17,222 +20,8 @@
 
 namespace {
 
-// A table cell: text padded to its width (in characters, accents included).
-QString G(const QString& texte, int largeur)
-{
-    return texte.leftJustified(largeur);
-}
-QString D(const QString& texte, int largeur)
-{
-    return texte.rightJustified(largeur);
-}
-QString Nombre(double x, int decimales = 1)
-{
-    return x < 0 ? QStringLiteral("n/d") : QString::number(x, 'f', decimales);
-}
-QString Mo(qint64 octets)
-{
-    return octets < 0 ? QStringLiteral("n/d") : QString::number(double(octets) / (1 << 20), 'f', 1);
-}
-
-void Ligne(const QString& texte = QString())
-{
-    fputs((texte + u'\n').toUtf8().constData(), stdout);
-    fflush(stdout);
-}
-
-qint64 Taille(const QString& fichier)
-{
-    return QFileInfo(fichier).size();
-}
-
-// How a child run ended, when it did not end normally.
-QString FinAnormale(const TResultatProcessus& p)
-{
-    if (!p.Lance)
-        return QStringLiteral("non lancé");
-    if (p.Expire)
-        return QStringLiteral("arrêté à la limite de temps");
-    if (p.Signal)
-        return QStringLiteral("tué par le signal %1").arg(p.Signal);
-    if (p.Code)
-        return QStringLiteral("code de retour %1").arg(p.Code);
-    return QString();
-}
-
-// The best of several runs: the least wall time, the least CPU time, the most memory.
-struct TMeilleur {
-    double Mur = -1, Cpu = -1;
-    qint64 PicKo = -1;
-    void Ajouter(double mur, double cpu, qint64 picKo)
-    {
-        if (Mur < 0 || mur < Mur)
-            Mur = mur;
-        if (Cpu < 0 || (cpu >= 0 && cpu < Cpu))
-            Cpu = cpu;
-        PicKo = std::max(PicKo, picKo);
-    }
-};
-
-struct TOptionsBanc {
-    QString Travail;
-    QString Xmllint; // empty: not installed
-    // xmllint's own start on an empty document, taken off each of its runs.
-    TMeilleur DemarrageXmllint;
-    int Repetitions = 0; // 0: 3 up to ×10, 1 above
-    bool Garder = false;  // leave the generated files in Travail
-};
-
-void Effacer(const TOptionsBanc& o, const QString& dossier)
-{
-    if (!o.Garder)
-        QDir(dossier).removeRecursively();
-}
-
-struct TFichiersEtablissement {
-    QString Personnels, ElevesXML, Archive;
-};
-
-// A realistic establishment at the scale: 250 staff and 3,000 pupils a unit.
-bool GenererEtablissement(const QString& dossier, int echelle, TFichiersEtablissement& f)
-{
-    f.Personnels = QDir(dossier).filePath(QStringLiteral("sts_emp_0990001X_2026.xml"));
-    f.ElevesXML = QDir(dossier).filePath(QStringLiteral("ElevesBanc.xml"));
-    f.Archive = QDir(dossier).filePath(QStringLiteral("ExportXML_ElevesBanc.zip"));
-    TParamPersonnels p;
-    p.Personnes *= echelle;
-    p.Divisions *= echelle;
-    p.Groupes *= echelle;
-    TParamEleves e;
-    e.Eleves *= echelle;
-    e.Classes *= echelle;
-    return EcrireFichier(f.Personnels, [&](const TEcriture& w) { return GenererPersonnels(p, w); }) &&
-           EcrireFichier(f.ElevesXML, [&](const TEcriture& w) { return GenererEleves(e, w); }) &&
-           EcrireArchive(f.Archive, QStringLiteral("ElevesBanc.xml"), f.ElevesXML);
-}
-
-// The memory goal: twice the input plus 60 MB.
-qint64 Budget(qint64 entree)
-{
-    return 2 * entree + (qint64(60) << 20);
-}
-
-struct TResultatEchelle {
-    int Echelle = 0;
-    qint64 Entree = 0; // staff file + students entry unzipped
-    TMeilleur Nous, Xmllint;
-    bool Ok = true;
-};
-
-TResultatEchelle MesurerEchelle(const TOptionsBanc& o, int echelle)
-{
-    TResultatEchelle r;
-    r.Echelle = echelle;
-    const QString dossier = QDir(o.Travail).filePath(QStringLiteral("echelle-%1").arg(echelle));
-    QDir().mkpath(dossier);
-    Ligne(QStringLiteral("== Échelle ×%1 : %2 personnels, %3 élèves ==").arg(echelle).arg(250 * echelle).arg(3000 * echelle));
-    TFichiersEtablissement f;
-    if (!GenererEtablissement(dossier, echelle, f)) {
-        r.Ok = false;
-        return r;
-    }
-    r.Entree = Taille(f.Personnels) + Taille(f.ElevesXML);
-    // Past the archive's cap, the students XML is imported as a plain file.
-    const bool depuisArchive = Taille(f.ElevesXML) <= TArchiveZip::TailleMaxEntree;
-    const int repetitions = o.Repetitions > 0 ? o.Repetitions : (echelle <= 10 ? 3 : 1);
-    Ligne(QStringLiteral("fichier des personnels %1 Mo, XML des élèves %2 Mo (archive %3 Mo) ; meilleur de %4 passage(s)")
-              .arg(Mo(Taille(f.Personnels)), Mo(Taille(f.ElevesXML)), Mo(Taille(f.Archive)))
-              .arg(repetitions));
-    if (!depuisArchive)
-        Ligne(QStringLiteral("XML des élèves au-delà du plafond de l'archive (%1 Mo) : importé tel quel, sans l'archive")
-                  .arg(Mo(TArchiveZip::TailleMaxEntree)));
-
-    std::map<QString, TMeilleur> etapes;
-    TMesure derniere;
-    for (int i = 0; i < repetitions; ++i) {
-        derniere = Mesurer(o.Travail, {f.Personnels, depuisArchive ? f.Archive : f.ElevesXML});
-        if (!derniere.Processus.Reussi()) {
-            Ligne(QStringLiteral("mesure en échec : %1").arg(FinAnormale(derniere.Processus)));
-            r.Ok = false;
-            break;
-        }
-        for (const auto& [nom, e] : derniere.Etapes)
-            etapes[nom].Ajouter(e.MurMs, e.CpuMs, -1);
-        r.Nous.Ajouter(derniere.TotalMurMs(), derniere.TotalCpuMs(), derniere.Processus.PicKo);
-        if (!o.Xmllint.isEmpty()) {
-            const TResultatProcessus a = Executer(o.Xmllint, {QStringLiteral("--stream"), QStringLiteral("--noout"), f.Personnels});
-            const TResultatProcessus b = Executer(o.Xmllint, {QStringLiteral("--stream"), QStringLiteral("--noout"), f.ElevesXML});
-            const TMeilleur& demarrage = o.DemarrageXmllint;
-            if (a.Reussi() && b.Reussi())
-                r.Xmllint.Ajouter(a.MurMs + b.MurMs - 2 * demarrage.Mur, a.CpuMs + b.CpuMs - 2 * demarrage.Cpu, -1);
-            else
-                Ligne(QStringLiteral("xmllint en échec : %1 %2").arg(FinAnormale(a), FinAnormale(b)));
-        }
-    }
-    for (const auto& [nom, e] : derniere.Etapes)
-        if (e.Etat != 0) {
-            Ligne(QStringLiteral("%1 : refusé : %2").arg(nom, e.Message));
-            r.Ok = false;
-        }
-    if (!r.Ok) {
-        Ligne(QStringLiteral("mesure invalide"));
-        Ligne();
-        Effacer(o, dossier);
-        return r;
-    }
-
-    const auto ligne = [](const QString& nom, double mur, double cpu, const QString& suite = QString()) {
-        Ligne(G(nom, 28) + D(Nombre(mur), 12) + D(Nombre(cpu), 12) + suite);
-    };
-    Ligne(G(QString(), 28) + D(QStringLiteral("mur (ms)"), 12) + D(QStringLiteral("CPU (ms)"), 12));
-    const std::pair<const char*, const char*> noms[] = {
-        {"personnels", "import des personnels"}, {"eleves", "import des élèves"}, {"export", "export CSV"}};
-    for (const auto& [cle, nom] : noms)
-        if (etapes.count(QLatin1String(cle)))
-            ligne(QString::fromUtf8(nom) + (QLatin1String(cle) == QLatin1String("export")
-                                                ? QStringLiteral(" (%1)").arg(derniere.Etapes["export"].Message)
-                                                : QString()),
-                  etapes[QLatin1String(cle)].Mur, etapes[QLatin1String(cle)].Cpu);
-    ligne(QStringLiteral("total"), r.Nous.Mur, r.Nous.Cpu);
-    if (o.Xmllint.isEmpty()) {
-        Ligne(QStringLiteral("xmllint absent : pas de comparaison"));
-    } else {
-        ligne(QStringLiteral("xmllint --stream --noout"), r.Xmllint.Mur, r.Xmllint.Cpu,
-              QStringLiteral("   sans son démarrage (%1 ms, CPU %2 ms)")
-                  .arg(Nombre(o.DemarrageXmllint.Mur), Nombre(o.DemarrageXmllint.Cpu)));
-        Ligne(G(QStringLiteral("rapport nous / xmllint"), 28) + D(Nombre(r.Nous.Mur / r.Xmllint.Mur, 2), 12) +
-              D(Nombre(r.Xmllint.Cpu > 0 ? r.Nous.Cpu / r.Xmllint.Cpu : -1, 2), 12) + QStringLiteral("   objectif ≤ 2"));
-    }
-    const qint64 budget = Budget(r.Entree);
-    Ligne(G(QStringLiteral("mémoire de pointe"), 28) + D(Mo(r.Nous.PicKo * 1024) + QStringLiteral(" Mo"), 12) +
-          QStringLiteral("   budget 2 × %1 Mo + 60 Mo = %2 Mo, rapport %3 (objectif ≤ 1)")
-              .arg(Mo(r.Entree), Mo(budget), Nombre(double(r.Nous.PicKo * 1024) / double(budget), 2)));
-    Ligne();
-    Effacer(o, dossier);
-    return r;
-}
-
-void ImprimerResume(const std::vector<TResultatEchelle>& resultats, bool xmllint)
-{
-    if (resultats.size() < 2)
-        return;
-    Ligne(QStringLiteral("== Résumé des échelles =="));
-    Ligne(G(QStringLiteral("échelle"), 9) + D(QStringLiteral("entrée (Mo)"), 12) + D(QStringLiteral("nous (ms)"), 11) +
-          D(QStringLiteral("xmllint (ms)"), 14) + D(QStringLiteral("rapport"), 9) + D(QStringLiteral("rapport CPU"), 13) +
-          D(QStringLiteral("mémoire (Mo)"), 14) +
-          D(QStringLiteral("budget (Mo)"), 13));
-    for (const TResultatEchelle& r : resultats) {
-        if (!r.Ok)
-            continue;
-        const qint64 budget = Budget(r.Entree);
-        Ligne(G(QStringLiteral("×%1").arg(r.Echelle), 9) + D(Mo(r.Entree), 12) + D(Nombre(r.Nous.Mur), 11) +
-              D(xmllint ? Nombre(r.Xmllint.Mur) : QStringLiteral("-"), 14) +
-              D(xmllint ? Nombre(r.Nous.Mur / r.Xmllint.Mur, 2) : QStringLiteral("-"), 9) +
-              D(xmllint && r.Xmllint.Cpu > 0 ? Nombre(r.Nous.Cpu / r.Xmllint.Cpu, 2) : QStringLiteral("-"), 13) +
-              D(Mo(r.Nous.PicKo * 1024), 14) + D(Mo(budget), 13));
-    }
-    Ligne();
-}
+// Four times the data in at most this many times the time.
+constexpr double LimiteCroissance = 4.4;
 
 // A growth shape: the files of size n in a folder, and what to import.
 struct TForme {
@@ -271,6 +60,8 @@ std::vector<TForme> Formes()
          [](const QString& dossier, int n, TDemandeMesure& d) {
              TParamPersonnels p{.Personnes = 1, .Divisions = n, .Groupes = 0, .UneDiscipline = true,
                                 .ToutesDivisionsAuPremier = true};
+             // The ENT's staff file has a column a class served.
+             d.Comptes = true;
              return Personnels(dossier, p, d);
          }},
         {"élèves par classe", 25000,
@@ -291,9 +82,31 @@ std::vector<TForme> Formes()
              d.Eleves = f.Archive;
              return true;
          }},
-        {"personnes d'un même identifiant", 300,
+        {"homonymes (élèves)", 500,
          [](const QString& dossier, int n, TDemandeMesure& d) {
-             // Each of the n persons gets each of the n classes.
+             // Each new login is numbered past those of the same names.
+             d.Comptes = true;
+             return Eleves(dossier, {.Eleves = n, .Classes = 10, .ChampsNonLus = false, .Homonymes = true}, d);
+         }},
+        {"groupes et options par élève", 1000,
+         [](const QString& dossier, int n, TDemandeMesure& d) {
+             // A class of 20 in the same n groups, each with n options; the groups are
+             // checked against a staff file, and written by the account tools.
+             d.Comptes = true;
+             return Personnels(dossier, TParamPersonnels(), d) &&
+                    Eleves(dossier, {.Eleves = 20, .Classes = 1, .ChampsNonLus = false, .GroupesParEleve = n,
+                                     .OptionsParEleve = n}, d);
+         }},
+        {"profs principaux d'une classe", 5000,
+         [](const QString& dossier, int n, TDemandeMesure& d) {
+             TParamPersonnels p{.Personnes = n, .Divisions = 1, .Groupes = 0, .UneDiscipline = true,
+                                .TousProfsPrincipauxPremiereDivision = true};
+             d.Comptes = true;
+             return Personnels(dossier, p, d);
+         }},
+        {"personnes d'un même identifiant", 240,
+         [](const QString& dossier, int n, TDemandeMesure& d) {
+             // Each of the n persons gets each of the n classes: (4n)² stays under the import's node budget.
              TParamPersonnels p{.Personnes = n, .Divisions = n, .Groupes = 0, .UneDiscipline = true,
                                 .ToutesDivisionsAuPremier = true, .PartagentIdentifiant = n};
              return Personnels(dossier, p, d);
@@ -302,20 +115,23 @@ std::vector<TForme> Formes()
     };
 }
 
-void MesurerFormes(const TOptionsBanc& o)
+void MesurerFormes(const TOptionsBanc& o, TObjectifs& objectifs)
 {
     // Small runs on a shared machine: more of them for a steadier best.
     const int repetitions = o.Repetitions > 0 ? o.Repetitions : 5;
     Ligne(QStringLiteral("== Croissance : quatre fois les données (meilleur de %1 passage(s)) ==").arg(repetitions));
+    Ligne(QStringLiteral("chaque passage : imports, vérifications, logins après chaque import, export CSV, et où la forme "
+                         "le demande (*) chaque profil d'outil de comptes ; objectif sur le temps mur"));
     Ligne(G(QStringLiteral("forme"), 34) + D(QStringLiteral("n"), 9) + D(QStringLiteral("t(n) ms"), 10) +
           D(QStringLiteral("t(4n) ms"), 10) + D(QStringLiteral("rapport"), 9) + D(QStringLiteral("r. CPU"), 8) +
           D(QStringLiteral("sortie ×"), 10) +
-          D(QStringLiteral("objectif"), 10) + D(QStringLiteral("mém. 4n (Mo)"), 14));
+          D(QStringLiteral("objectif"), 10) + D(QStringLiteral("mém. 4n (Mo)"), 14) + QStringLiteral("  bilan"));
     const std::vector<TForme> formes = Formes();
     for (const TForme& forme : formes) {
         TMeilleur t[2];
         qint64 sortie[2] = {0, 0};
         QString probleme;
+        bool comptes = false;
         for (int k = 0; k < 2 && probleme.isEmpty(); ++k) {
             const int n = k ? 4 * forme.N : forme.N;
             const QString dossier = QDir(o.Travail).filePath(QStringLiteral("forme-%1-%2").arg(&forme - formes.data()).arg(n));
@@ -325,6 +141,7 @@ void MesurerFormes(const TOptionsBanc& o)
                 probleme = QStringLiteral("génération en échec");
                 break;
             }
+            comptes = demande.Comptes;
             for (int i = 0; i < repetitions; ++i) {
                 const TMesure m = Mesurer(o.Travail, demande);
                 if (!m.Processus.Reussi()) {
@@ -339,18 +156,24 @@ void MesurerFormes(const TOptionsBanc& o)
             }
             Effacer(o, dossier);
         }
-        QString ligne = G(QString::fromUtf8(forme.Nom), 34) + D(QString::number(forme.N), 9);
+        const QString nom = QString::fromUtf8(forme.Nom);
+        const QString cas = QStringLiteral("n = %1 puis 4n").arg(forme.N);
+        const QString objectifForme = QStringLiteral("6. croissance : ") + nom;
+        QString ligne = G(nom + (comptes ? QStringLiteral(" (*)") : QString()), 34) + D(QString::number(forme.N), 9);
         if (!probleme.isEmpty()) {
             Ligne(ligne + QStringLiteral("  ") + probleme);
+            objectifs.Noter(objectifForme, cas, -1, LimiteCroissance);
             continue;
         }
         const double croissanceSortie = sortie[0] > 0 ? double(sortie[1]) / double(sortie[0]) : -1;
         // Where the output grows faster than the input, the time may follow the output.
-        const double objectif = forme.SortieCroitPlusVite ? 4.5 * croissanceSortie / 4 : 4.5;
-        Ligne(ligne + D(Nombre(t[0].Mur), 10) + D(Nombre(t[1].Mur), 10) + D(Nombre(t[1].Mur / t[0].Mur, 2), 9) +
+        const double objectif = forme.SortieCroitPlusVite ? LimiteCroissance * croissanceSortie / 4 : LimiteCroissance;
+        const double rapport = t[0].Mur > 0 ? t[1].Mur / t[0].Mur : -1;
+        objectifs.Noter(objectifForme, cas, rapport, objectif);
+        Ligne(ligne + D(Nombre(t[0].Mur), 10) + D(Nombre(t[1].Mur), 10) + D(Nombre(rapport, 2), 9) +
               D(Nombre(t[0].Cpu > 0 ? t[1].Cpu / t[0].Cpu : -1, 2), 8) +
               D(Nombre(croissanceSortie, 2), 10) + D(QStringLiteral("≤ ") + Nombre(objectif, 2), 10) +
-              D(Mo(t[1].PicKo * 1024), 14));
+              D(Mo(t[1].PicKo * 1024), 14) + QStringLiteral("  ") + Verdict(rapport, objectif));
     }
     Ligne();
 }
@@ -567,7 +390,7 @@ void MesurerHostiles(const TOptionsBanc& o)
               .arg(DelaiSecondes)
               .arg(MemoireMaxMo));
     Ligne(G(QStringLiteral("fichier"), 34) + D(QStringLiteral("octets"), 12) + D(QStringLiteral("mur (ms)"), 10) +
-          D(QStringLiteral("mémoire (Mo)"), 14) + QStringLiteral("  issue"));
+          D(QStringLiteral("mémoire (Mo)"), 14) + QStringLiteral("  résultat"));
     for (const THostile& h : Hostiles()) {
         const QString dossier = QDir(o.Travail).filePath(QStringLiteral("hostile"));
         QDir().mkpath(dossier);
@@ -580,20 +403,20 @@ void MesurerHostiles(const TOptionsBanc& o)
         }
         const QString fichier = demande.Personnels.isEmpty() ? demande.Eleves : demande.Personnels;
         const TMesure m = Mesurer(o.Travail, demande);
-        QString issue = FinAnormale(m.Processus), message;
+        QString resultat = FinAnormale(m.Processus), message;
         const char* etats[] = {"lu", "refusé", "annulé"};
-        for (const auto& [nom, e] : m.Etapes)
-            if (nom != QLatin1String("export") && nom != QLatin1String("demarrage")) {
-                issue = QString::fromUtf8(etats[std::clamp(e.Etat, 0, 2)]);
-                message = e.Message;
+        for (const QString& nom : {NomsEtapes::Personnels, NomsEtapes::Eleves})
+            if (const TEtapeMesuree* e = m.Etape(nom)) {
+                resultat = QString::fromUtf8(etats[std::clamp(e->Etat, 0, 2)]);
+                message = e->Message;
             }
         // What the start-up said comes first.
-        if (const auto it = m.Etapes.find(QStringLiteral("demarrage")); it != m.Etapes.end() && !it->second.Message.isEmpty())
+        if (const auto it = m.Etapes.find(NomsEtapes::Demarrage); it != m.Etapes.end() && !it->second.Message.isEmpty())
             message = it->second.Message + QStringLiteral(" / ") + message;
         // Without a step, the run stopped before the import ended.
         const double mur = m.Etapes.empty() ? m.Processus.MurMs : m.TotalMurMs();
         Ligne(G(QString::fromUtf8(h.Nom), 34) + D(QString::number(Taille(fichier)), 12) + D(Nombre(mur), 10) +
-              D(Mo(m.Processus.PicKo * 1024), 14) + QStringLiteral("  ") + issue);
+              D(Mo(m.Processus.PicKo * 1024), 14) + QStringLiteral("  ") + resultat);
         if (!message.isEmpty())
             Ligne(QStringLiteral("    « %1 »").arg(message));
         Effacer(o, dossier);
@@ -612,7 +435,11 @@ int main(int argc, char** argv)
 
     QCommandLineParser analyseur;
     analyseur.setApplicationDescription(QStringLiteral(
-        "Mesure les imports et les exports sur des exports générés. Sans option : échelles 1 et 10, puis les formes."));
+        "Mesure les imports et les exports sur des exports générés, et dit chaque objectif atteint ou non.\n"
+        "Sans option : échelles 1 et 10 avec tous les objectifs, puis les formes. À chaque échelle : imports et "
+        "exports contre xmllint, mémoire de pointe, puis la fenêtre contre la ligne de commande, la comparaison "
+        "avec l'année précédente et les profils d'outils de comptes (--fenetre, --comparaison, --comptes : "
+        "seulement ceux-là)."));
     analyseur.addHelpOption();
     const QCommandLineOption echelles(QStringLiteral("echelles"),
                                       QStringLiteral("échelles à mesurer, multiples de 3 000 élèves et 250 personnels"),
@@ -625,11 +452,20 @@ int main(int argc, char** argv)
     const QCommandLineOption dossier(QStringLiteral("dossier"),
                                      QStringLiteral("génère dans ce dossier et y laisse les fichiers (sinon un dossier temporaire)"),
                                      QStringLiteral("DOSSIER"));
-    analyseur.addOptions({echelles, formes, hostiles, repetitions, dossier});
+    const QCommandLineOption fenetre(QStringLiteral("fenetre"),
+                                     QStringLiteral("à chaque échelle, l'import de la fenêtre contre celui de la ligne de commande"));
+    const QCommandLineOption comparaison(QStringLiteral("comparaison"),
+                                         QStringLiteral("à chaque échelle, la comparaison avec l'année précédente contre un import"));
+    const QCommandLineOption comptes(QStringLiteral("comptes"),
+                                     QStringLiteral("à chaque échelle, chaque profil d'outil de comptes contre les imports"));
+    analyseur.addOptions({echelles, formes, hostiles, repetitions, dossier, fenetre, comparaison, comptes});
     analyseur.process(app);
 
     TOptionsBanc o;
     o.Repetitions = analyseur.value(repetitions).toInt();
+    const bool objectifsChoisis = analyseur.isSet(fenetre) || analyseur.isSet(comparaison) || analyseur.isSet(comptes);
+    if (objectifsChoisis)
+        o.Objectifs = {analyseur.isSet(fenetre), analyseur.isSet(comparaison), analyseur.isSet(comptes)};
     std::vector<int> liste;
     bool mesurerFormes = analyseur.isSet(formes);
     if (analyseur.isSet(echelles)) {
@@ -641,9 +477,9 @@ int main(int argc, char** argv)
             }
             liste.push_back(x);
         }
-    } else if (!mesurerFormes && !analyseur.isSet(hostiles)) {
+    } else if (objectifsChoisis || (!mesurerFormes && !analyseur.isSet(hostiles))) {
         liste = {1, 10};
-        mesurerFormes = true;
+        mesurerFormes = mesurerFormes || !objectifsChoisis;
     }
 
     QTemporaryDir temporaire;
@@ -667,13 +503,15 @@ int main(int argc, char** argv)
               .arg(o.Travail, o.Xmllint.isEmpty() ? QStringLiteral("absent") : o.Xmllint));
     Ligne();
 
+    TObjectifs objectifs;
     std::vector<TResultatEchelle> resultats;
     for (int e : liste)
-        resultats.push_back(MesurerEchelle(o, e));
+        resultats.push_back(MesurerEchelle(o, e, objectifs));
     ImprimerResume(resultats, !o.Xmllint.isEmpty());
     if (mesurerFormes)
-        MesurerFormes(o);
+        MesurerFormes(o, objectifs);
     if (analyseur.isSet(hostiles))
         MesurerHostiles(o);
+    objectifs.Imprimer();
     return 0;
 }

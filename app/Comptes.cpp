@@ -19,6 +19,7 @@ std::vector<TCompte> Personnes(const TSession& s)
     const TNoeud* racine = s.NoeudEtablissement;
     if (!racine)
         return r;
+    r.reserve(size_t(NombreUsers(racine)));
     for (int g = 0; g < racine->NombreEnfants(); ++g) {
         const TNoeud* groupe = racine->Enfant(g);
         const bool eleves = MemeTexte(groupe->Texte(), TexteEleves);
@@ -62,13 +63,20 @@ bool PreparerComptes(const TSession& s, const QDate& aujourdhui, TComptesSession
     // login, the groups are those of the persons loaded.
     TComptesSession r;
     r.Logins = AttribuerLogins(demandes, registre, reglages, NomsGroupesComptes(personnes), aujourdhui);
-    const QSet<QString> nouveaux(r.Logins.Nouveaux.cbegin(), r.Logins.Nouveaux.cend());
+    // Keys are counted only to tell why someone has no login: a shared key gets none.
     QHash<QString, int> parCle;
-    for (const TCompte& c : personnes)
-        ++parCle[c.Cle];
+    const auto compter = [&parCle, &personnes] {
+        if (parCle.isEmpty())
+            for (const TCompte& c : personnes)
+                ++parCle[c.Cle];
+    };
+    // The new keys come in the persons' order.
+    qsizetype nouveau = 0;
+    r.Donnees.Comptes.reserve(personnes.size());
     for (TCompte& c : personnes) {
         const auto login = r.Logins.ParCle.constFind(c.Cle);
-        if (c.Cle.isEmpty() || parCle.value(c.Cle) > 1 || login == r.Logins.ParCle.cend()) {
+        if (c.Cle.isEmpty() || login == r.Logins.ParCle.cend()) {
+            compter();
             // The person and its key are in the point already: the reason alone.
             const QString raison = c.Cle.isEmpty()           ? QStringLiteral("sans identifiant, pas de login")
                                    : parCle.value(c.Cle) > 1 ? QStringLiteral("identifiant de plusieurs personnes, pas de login")
@@ -80,7 +88,9 @@ bool PreparerComptes(const TSession& s, const QDate& aujourdhui, TComptesSession
             continue;
         }
         c.Login = *login;
-        c.Nouveau = nouveaux.contains(c.Cle);
+        c.Nouveau = nouveau < r.Logins.Nouveaux.size() && r.Logins.Nouveaux[nouveau] == c.Cle;
+        if (c.Nouveau)
+            ++nouveau;
         r.Donnees.Comptes.push_back(c);
     }
     r.Donnees.Nomenclatures = &s.Etablissement.Nomenclatures;

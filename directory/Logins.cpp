@@ -229,12 +229,16 @@ TLoginsAttribues AttribuerLogins(const QList<TPersonneLogin>& personnes, const T
 {
     TLoginsAttribues r;
     r.Registre = registre;
+    r.Registre.Lignes.reserve(registre.Lignes.size() + personnes.size());
+    r.ParCle.reserve(personnes.size());
     QSet<QString> pris;
+    pris.reserve(registre.Lignes.size() + personnes.size());
     for (const TLigneLogin& l : registre.Lignes)
         pris.insert(MinusculesASCII(l.Login));
     for (const QString& l : LoginsReserves() + autresReserves)
         pris.insert(MinusculesASCII(l));
     QHash<QString, int> occurrences;
+    occurrences.reserve(personnes.size());
     for (const TPersonneLogin& p : personnes)
         ++occurrences[p.Cle];
 

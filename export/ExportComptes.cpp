@@ -193,43 +193,67 @@ public:
     {
         for (const TCompte& c : comptes) {
             if (c.Eleve) {
-                Ajouter(QStringLiteral("Classe"), SousGroupe(c)->Texte(), c);
+                Ajouter(Classe, SousGroupe(c)->Texte(), c);
                 for (const QString& g : c.Fiche->GroupesEleve)
-                    Ajouter(QStringLiteral("Groupe"), g, c);
+                    Ajouter(Groupe, g, c);
                 continue;
             }
             for (const QString& classe : ClassesServies(c))
-                Ajouter(QStringLiteral("Equipe"), classe, c);
+                Ajouter(Equipe, classe, c);
             if (!c.Fiche->ProfPrincipalDe.isEmpty())
-                Ajouter(QStringLiteral("ProfPrincipal"), QString(), c);
+                Ajouter(ProfPrincipal, QString(), c);
             if (!Discipline(c).isEmpty())
-                Ajouter(QStringLiteral("Matiere"), Discipline(c), c);
+                Ajouter(Matiere, Discipline(c), c);
         }
-        const QStringList ordre{QStringLiteral("Classe"), QStringLiteral("Groupe"), QStringLiteral("Equipe"),
-                                QStringLiteral("ProfPrincipal"), QStringLiteral("Matiere")};
-        std::stable_sort(Liste.begin(), Liste.end(), [&ordre](const TAppartenance& a, const TAppartenance& b) {
-            return ordre.indexOf(a.Type) < ordre.indexOf(b.Type);
+        std::stable_sort(Liste.begin(), Liste.end(), [this](const TAppartenance& a, const TAppartenance& b) {
+            return TypeDe(a) < TypeDe(b);
         });
     }
 
     std::vector<TAppartenance> Liste;
 
 private:
-    void Ajouter(const QString& type, const QString& code, const TCompte& c)
+    // In the order the groups are listed.
+    enum TType { Classe, Groupe, Equipe, ProfPrincipal, Matiere, NombreTypes };
+    static const QString& Nom(TType type)
     {
-        const QString cle = type + u'\x1f' + MajusculesASCII(code);
-        auto it = m_index.constFind(cle);
-        if (it == m_index.cend()) {
-            it = m_index.insert(cle, Liste.size());
-            Liste.push_back({type, code, {}});
+        static const QString noms[NombreTypes] = {QStringLiteral("Classe"), QStringLiteral("Groupe"),
+                                                  QStringLiteral("Equipe"), QStringLiteral("ProfPrincipal"),
+                                                  QStringLiteral("Matiere")};
+        return noms[type];
+    }
+    static int TypeDe(const TAppartenance& a)
+    {
+        for (int t = 0; t < NombreTypes; ++t)
+            if (a.Type == Nom(TType(t)))
+                return t;
+        return NombreTypes;
+    }
+
+    void Ajouter(TType type, const QString& code, const TCompte& c)
+    {
+        // Persons come in tree order: the group used last, the pupils' class, is
+        // mostly the one again.
+        size_t& dernier = m_dernier[type];
+        size_t index = dernier;
+        if (index >= Liste.size() || !MemeTexte(Liste[index].Code, code)) {
+            const QString cle = MajusculesASCII(code);
+            auto it = m_index[type].constFind(cle);
+            if (it == m_index[type].cend()) {
+                it = m_index[type].insert(cle, Liste.size());
+                Liste.push_back({Nom(type), code, {}});
+            }
+            index = *it;
         }
-        std::vector<const TCompte*>& membres = Liste[*it].Membres;
+        dernier = index;
+        std::vector<const TCompte*>& membres = Liste[index].Membres;
         // A teacher listed twice for one class is one member.
         if (membres.empty() || membres.back() != &c)
             membres.push_back(&c);
     }
 
-    QHash<QString, size_t> m_index;
+    QHash<QString, size_t> m_index[NombreTypes]; // by upper-cased code
+    size_t m_dernier[NombreTypes] = {size_t(-1), size_t(-1), size_t(-1), size_t(-1), size_t(-1)};
 };
 
 TFichierComptes ListeGroupes(const std::vector<TCompte>& comptes)

@@ -58,8 +58,10 @@ QString PlieLogin(const QString& partie)
 {
     // ASCII needs neither transcription nor decomposition.
     const bool ascii = std::all_of(partie.cbegin(), partie.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const bool transcrire =
+        !ascii && std::any_of(partie.cbegin(), partie.cend(), [](QChar c) { return !Transcription(c).isEmpty(); });
     QString etendu;
-    if (!ascii)
+    if (transcrire)
         for (QChar c : partie) {
             const QString t = Transcription(c);
             if (t.isEmpty())
@@ -68,20 +70,23 @@ QString PlieLogin(const QString& partie)
                 etendu += t;
         }
     // Compatibility decomposition: "ﬁ" gives "fi", "²" gives "2", accents become marks.
-    const QString decompose = ascii ? partie : etendu.normalized(QString::NormalizationForm_KD);
-    QString r;
-    r.reserve(decompose.size());
+    const QString decompose = ascii ? partie : (transcrire ? etendu : partie).normalized(QString::NormalizationForm_KD);
+    // Written in place: a character at a time would grow the text at each.
+    QString r(decompose.size(), Qt::Uninitialized);
+    QChar* o = r.data();
+    qsizetype n = 0;
     for (QChar c : decompose) {
         const char16_t u = c.unicode();
         if (u >= u'A' && u <= u'Z')
-            r += QChar(u + 32);
+            o[n++] = QChar(u + 32);
         else if ((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9'))
-            r += c;
-        else if (u == u'-' && !r.isEmpty() && !r.endsWith(u'-'))
-            r += c;
+            o[n++] = c;
+        else if (u == u'-' && n > 0 && o[n - 1] != u'-')
+            o[n++] = c;
     }
-    if (r.endsWith(u'-'))
-        r.chop(1);
+    if (n > 0 && o[n - 1] == u'-')
+        --n;
+    r.truncate(n);
     return r;
 }
 

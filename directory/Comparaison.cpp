@@ -9,11 +9,20 @@ namespace {
 
 const QString ChampClasse = QStringLiteral("Classe");
 
+// One person of a tree, by reference: both trees outlive the comparison, and a
+// copy of every record would cost as much memory as a third tree.
+struct TRef {
+    const TUtilisateur* Fiche;
+    const TNoeud* Groupe;     // category node
+    const TNoeud* SousGroupe; // class, discipline or function node
+    const TNoeud* Noeud;      // the person's node
+};
+
 // The persons of one kind, in tree order: the groups of the root in their
 // order, then their sub-groups, then the persons that carry a record.
-QList<TPersonneComparee> Personnes(TGenreComparaison genre, const TNoeud* racine)
+std::vector<TRef> Personnes(TGenreComparaison genre, const TNoeud* racine)
 {
-    QList<TPersonneComparee> r;
+    std::vector<TRef> r;
     if (!racine)
         return r;
     const QStringList groupes = genre == TGenreComparaison::Eleves
@@ -30,72 +39,105 @@ QList<TPersonneComparee> Personnes(TGenreComparaison genre, const TNoeud* racine
             for (int k = 0; k < sousGroupe->NombreEnfants(); ++k) {
                 const TNoeud* personne = sousGroupe->Enfant(k);
                 if (const TUtilisateur* u = personne->Utilisateur())
-                    r.append({*u, groupe->Texte(), sousGroupe->Texte(), personne->Texte(), QString()});
+                    r.push_back({u, groupe, sousGroupe, personne});
             }
         }
     }
     return r;
 }
 
-// A key: what is hashed (its kind first, so that kinds never meet) and what is shown.
-struct TCle {
-    QString Hachee;
-    QString Affichee;
-};
-
-TCle CleNom(TGenreComparaison genre, const TUtilisateur& u)
+// Keys are hashed with their kind first, so that kinds never meet: "I", "E" or "N".
+QString CleNom(TGenreComparaison genre, const TUtilisateur& u)
 {
     const QString& prenoms = genre == TGenreComparaison::Eleves ? u.Prenom123 : u.Prenom;
-    const QString affichee = QStringList{u.Nom, prenoms, u.DateNaissance}.join(u' ');
-    return {QStringLiteral("N\x1f") + MajusculesASCII(u.Nom) + u'\x1f' + MajusculesASCII(prenoms) + u'\x1f'
-                + u.DateNaissance,
-            affichee};
+    return QStringLiteral("N\x1f") + MajusculesASCII(u.Nom) + u'\x1f' + MajusculesASCII(prenoms) + u'\x1f' +
+           u.DateNaissance;
 }
 
 // A pupil by ID_NATIONAL, else by ELEVE_ID; a staff person by its INDIVIDU ID;
 // by name when there is none.
-TCle ClePrincipale(TGenreComparaison genre, const TUtilisateur& u)
+QString ClePrincipale(TGenreComparaison genre, const TUtilisateur& u)
 {
-    if (genre == TGenreComparaison::Eleves) {
-        if (!u.ID.isEmpty())
-            return {QStringLiteral("I\x1f") + MajusculesASCII(u.ID), QStringLiteral("ID_NATIONAL ") + u.ID};
-        if (!u.EleveID.isEmpty())
-            return {QStringLiteral("E\x1f") + MajusculesASCII(u.EleveID), QStringLiteral("ELEVE_ID ") + u.EleveID};
-    } else if (!u.ID.isEmpty()) {
-        return {QStringLiteral("I\x1f") + MajusculesASCII(u.ID), QStringLiteral("ID ") + u.ID};
-    }
+    if (!u.ID.isEmpty())
+        return QStringLiteral("I\x1f") + MajusculesASCII(u.ID);
+    if (genre == TGenreComparaison::Eleves && !u.EleveID.isEmpty())
+        return QStringLiteral("E\x1f") + MajusculesASCII(u.EleveID);
     return CleNom(genre, u);
 }
 
-bool EstCleNom(const TCle& cle)
+bool EstCleNom(const QString& cle)
 {
-    return cle.Hachee.startsWith(u'N');
+    return cle.startsWith(u'N');
 }
 
-// Persons holding each identifier, in tree order.
-QHash<QString, QList<int>> ParCle(const QList<TCle>& cles)
+// The key as shown, made only for the persons listed.
+QString CleAffichee(TGenreComparaison genre, const TUtilisateur& u, const QString& cle)
 {
-    QHash<QString, QList<int>> r;
-    r.reserve(cles.size());
-    for (int i = 0; i < cles.size(); ++i)
-        r[cles[i].Hachee].append(i);
-    return r;
+    if (cle.startsWith(u'I'))
+        return (genre == TGenreComparaison::Eleves ? QStringLiteral("ID_NATIONAL ") : QStringLiteral("ID ")) + u.ID;
+    if (cle.startsWith(u'E'))
+        return QStringLiteral("ELEVE_ID ") + u.EleveID;
+    const QString& prenoms = genre == TGenreComparaison::Eleves ? u.Prenom123 : u.Prenom;
+    return QStringList{u.Nom, prenoms, u.DateNaissance}.join(u' ');
 }
+
+TPersonneComparee Comparee(TGenreComparaison genre, const TRef& p, const QString& cle)
+{
+    return {*p.Fiche, p.Groupe->Texte(), p.SousGroupe->Texte(), p.Noeud->Texte(), CleAffichee(genre, *p.Fiche, cle)};
+}
+
+// The holders of each key, in tree order: the first, then each the next,
+// without a list of its own for each key.
+class TPorteurs {
+public:
+    explicit TPorteurs(const std::vector<QString>& cles) : m_suivant(cles.size(), -1)
+    {
+        m_parCle.reserve(qsizetype(cles.size()));
+        for (int i = 0; i < int(cles.size()); ++i) {
+            TChaine& c = m_parCle[cles[size_t(i)]];
+            if (c.Nombre++ == 0)
+                c.Premier = c.Prochain = i;
+            else
+                m_suivant[size_t(c.Dernier)] = i;
+            c.Dernier = i;
+        }
+    }
+
+    int Nombre(const QString& cle) const { return m_parCle.value(cle).Nombre; }
+
+    // The next holder of the key not taken yet; -1 when none is left.
+    int Prendre(const QString& cle)
+    {
+        const auto it = m_parCle.find(cle);
+        if (it == m_parCle.end() || it->Prochain < 0)
+            return -1;
+        const int i = it->Prochain;
+        it->Prochain = m_suivant[size_t(i)];
+        return i;
+    }
+
+private:
+    struct TChaine {
+        int Premier = -1, Dernier = -1, Prochain = -1, Nombre = 0;
+    };
+    QHash<QString, TChaine> m_parCle;
+    std::vector<int> m_suivant;
+};
 
 // One point per holder of an identifier held by several persons of one side, in tree order.
-void SignalerDoublons(const QString& cote, TGenreComparaison genre, const QList<TPersonneComparee>& personnes,
-                      const QList<TCle>& cles, const QHash<QString, QList<int>>& parCle,
-                      QList<TPointAVerifier>& points)
+void SignalerDoublons(const QString& cote, TGenreComparaison genre, const std::vector<TRef>& personnes,
+                      const std::vector<QString>& cles, const TPorteurs& porteurs, QList<TPointAVerifier>& points)
 {
     const bool eleves = genre == TGenreComparaison::Eleves;
-    for (int i = 0; i < cles.size(); ++i) {
-        const qsizetype n = EstCleNom(cles[i]) ? 0 : parCle[cles[i].Hachee].size();
+    for (size_t i = 0; i < cles.size(); ++i) {
+        const int n = EstCleNom(cles[i]) ? 0 : porteurs.Nombre(cles[i]);
         if (n < 2)
             continue;
-        const TPersonneComparee& p = personnes[i];
-        points.append({TPointAVerifier::IdentifiantPartage, Abrege(p.Texte),
-                       Abrege(eleves ? p.SousGroupe : p.Groupe + QStringLiteral(" / ") + p.SousGroupe),
-                       Abrege(cles[i].Affichee),
+        const TRef& p = personnes[i];
+        points.append({TPointAVerifier::IdentifiantPartage, Abrege(p.Noeud->Texte()),
+                       Abrege(eleves ? p.SousGroupe->Texte()
+                                     : p.Groupe->Texte() + QStringLiteral(" / ") + p.SousGroupe->Texte()),
+                       Abrege(CleAffichee(genre, *p.Fiche, cles[i])),
                        QStringLiteral("partagé par %1 %2 de l'%3, comparé par son nom")
                            .arg(n)
                            .arg(eleves ? QStringLiteral("élèves") : QStringLiteral("personnes"), cote)});
@@ -119,20 +161,22 @@ void ComparerChamp(QList<TEcart>& ecarts, const QString& champ, const QString& a
         ecarts.append({champ, ancienne, nouvelle});
 }
 
-QList<TEcart> EcartsClasse(TGenreComparaison genre, const TPersonneComparee& avant, const TPersonneComparee& apres)
+QList<TEcart> EcartsClasse(TGenreComparaison genre, const TRef& avant, const TRef& apres)
 {
     QList<TEcart> r;
+    const QString& sousGroupeAvant = avant.SousGroupe->Texte();
+    const QString& sousGroupeApres = apres.SousGroupe->Texte();
     if (genre == TGenreComparaison::Eleves) {
-        if (!MemeTexte(avant.SousGroupe, apres.SousGroupe))
-            r.append({ChampClasse, avant.SousGroupe, apres.SousGroupe});
+        if (!MemeTexte(sousGroupeAvant, sousGroupeApres))
+            r.append({ChampClasse, sousGroupeAvant, sousGroupeApres});
         return r;
     }
-    if (!MemeTexte(avant.Groupe, apres.Groupe))
-        r.append({QStringLiteral("Catégorie"), avant.Groupe, apres.Groupe});
-    if (!MemeTexte(avant.SousGroupe, apres.SousGroupe))
-        r.append({QStringLiteral("Sous-groupe"), avant.SousGroupe, apres.SousGroupe});
-    if (EnsembleClasses(avant.Fiche.Groupes) != EnsembleClasses(apres.Fiche.Groupes))
-        r.append({QStringLiteral("Classes"), avant.Fiche.Groupes, apres.Fiche.Groupes});
+    if (!MemeTexte(avant.Groupe->Texte(), apres.Groupe->Texte()))
+        r.append({QStringLiteral("Catégorie"), avant.Groupe->Texte(), apres.Groupe->Texte()});
+    if (!MemeTexte(sousGroupeAvant, sousGroupeApres))
+        r.append({QStringLiteral("Sous-groupe"), sousGroupeAvant, sousGroupeApres});
+    if (EnsembleClasses(avant.Fiche->Groupes) != EnsembleClasses(apres.Fiche->Groupes))
+        r.append({QStringLiteral("Classes"), avant.Fiche->Groupes, apres.Fiche->Groupes});
     return r;
 }
 
@@ -210,62 +254,56 @@ TComparaison ComparerArbres(TGenreComparaison genre, const TNoeud* racineChargee
 {
     TComparaison r;
     r.Genre = genre;
-    QList<TPersonneComparee> chargees = Personnes(genre, racineChargee);
-    QList<TPersonneComparee> precedentes = Personnes(genre, racinePrecedente);
+    const std::vector<TRef> chargees = Personnes(genre, racineChargee);
+    const std::vector<TRef> precedentes = Personnes(genre, racinePrecedente);
 
-    QList<TCle> clesChargees, clesPrecedentes;
+    std::vector<QString> clesChargees, clesPrecedentes;
     clesChargees.reserve(chargees.size());
     clesPrecedentes.reserve(precedentes.size());
-    for (const TPersonneComparee& p : chargees)
-        clesChargees.append(ClePrincipale(genre, p.Fiche));
-    for (const TPersonneComparee& p : precedentes)
-        clesPrecedentes.append(ClePrincipale(genre, p.Fiche));
+    for (const TRef& p : chargees)
+        clesChargees.push_back(ClePrincipale(genre, *p.Fiche));
+    for (const TRef& p : precedentes)
+        clesPrecedentes.push_back(ClePrincipale(genre, *p.Fiche));
 
     // An identifier held by several persons on either side says nothing of who
     // is who: every holder, on both sides, is compared by name instead.
-    const QHash<QString, QList<int>> parCleChargee = ParCle(clesChargees);
-    const QHash<QString, QList<int>> parClePrecedente = ParCle(clesPrecedentes);
-    SignalerDoublons(QStringLiteral("export chargé"), genre, chargees, clesChargees, parCleChargee, r.Points);
-    SignalerDoublons(QStringLiteral("export précédent"), genre, precedentes, clesPrecedentes, parClePrecedente,
-                     r.Points);
-    const auto partagee = [&](const TCle& cle) {
-        return !EstCleNom(cle)
-               && (parCleChargee.value(cle.Hachee).size() > 1 || parClePrecedente.value(cle.Hachee).size() > 1);
-    };
-    for (int i = 0; i < chargees.size(); ++i)
-        if (partagee(clesChargees[i]))
-            clesChargees[i] = CleNom(genre, chargees[i].Fiche);
-    for (int i = 0; i < precedentes.size(); ++i)
-        if (partagee(clesPrecedentes[i]))
-            clesPrecedentes[i] = CleNom(genre, precedentes[i].Fiche);
+    {
+        const TPorteurs porteursCharges(clesChargees);
+        const TPorteurs porteursPrecedents(clesPrecedentes);
+        SignalerDoublons(QStringLiteral("export chargé"), genre, chargees, clesChargees, porteursCharges, r.Points);
+        SignalerDoublons(QStringLiteral("export précédent"), genre, precedentes, clesPrecedentes, porteursPrecedents,
+                         r.Points);
+        const auto partagee = [&](const QString& cle) {
+            return !EstCleNom(cle) && (porteursCharges.Nombre(cle) > 1 || porteursPrecedents.Nombre(cle) > 1);
+        };
+        for (size_t i = 0; i < chargees.size(); ++i)
+            if (partagee(clesChargees[i]))
+                clesChargees[i] = CleNom(genre, *chargees[i].Fiche);
+        for (size_t i = 0; i < precedentes.size(); ++i)
+            if (partagee(clesPrecedentes[i]))
+                clesPrecedentes[i] = CleNom(genre, *precedentes[i].Fiche);
+    }
 
     // Persons of one key are paired in tree order; what is left over arrived or left.
-    QHash<QString, QList<int>> attente = ParCle(clesPrecedentes);
-    QHash<QString, qsizetype> prochain;
-    QList<bool> apparie(precedentes.size(), false);
-    for (int i = 0; i < chargees.size(); ++i) {
-        TPersonneComparee& apres = chargees[i];
-        apres.Cle = clesChargees[i].Affichee;
-        const auto it = attente.constFind(clesChargees[i].Hachee);
-        qsizetype& n = prochain[clesChargees[i].Hachee];
-        if (it == attente.cend() || n >= it->size()) {
-            r.Listes[Arrivees].append({apres, {}});
+    TPorteurs attente(clesPrecedentes);
+    std::vector<bool> apparie(precedentes.size(), false);
+    for (size_t i = 0; i < chargees.size(); ++i) {
+        const TRef& apres = chargees[i];
+        const int j = attente.Prendre(clesChargees[i]);
+        if (j < 0) {
+            r.Listes[Arrivees].append({Comparee(genre, apres, clesChargees[i]), {}});
             continue;
         }
-        const int j = it->at(n++);
-        apparie[j] = true;
-        const TPersonneComparee& avant = precedentes[j];
+        apparie[size_t(j)] = true;
+        const TRef& avant = precedentes[size_t(j)];
         if (QList<TEcart> e = EcartsClasse(genre, avant, apres); !e.isEmpty())
-            r.Listes[ChangementsClasse].append({apres, e});
-        if (QList<TEcart> e = EcartsIdentite(genre, avant.Fiche, apres.Fiche); !e.isEmpty())
-            r.Listes[ChangementsIdentite].append({apres, e});
+            r.Listes[ChangementsClasse].append({Comparee(genre, apres, clesChargees[i]), e});
+        if (QList<TEcart> e = EcartsIdentite(genre, *avant.Fiche, *apres.Fiche); !e.isEmpty())
+            r.Listes[ChangementsIdentite].append({Comparee(genre, apres, clesChargees[i]), e});
     }
-    for (int j = 0; j < precedentes.size(); ++j) {
-        if (apparie[j])
-            continue;
-        precedentes[j].Cle = clesPrecedentes[j].Affichee;
-        r.Listes[Departs].append({precedentes[j], {}});
-    }
+    for (size_t j = 0; j < precedentes.size(); ++j)
+        if (!apparie[j])
+            r.Listes[Departs].append({Comparee(genre, precedentes[j], clesPrecedentes[j]), {}});
     return r;
 }
 

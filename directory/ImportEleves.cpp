@@ -261,11 +261,33 @@ private:
     QSet<QString> m_distincts;
 };
 
+// Codes, dates and first names come back pupil after pupil: each value is held
+// once, whatever the number of pupils that carry it.
+class TValeursPartagees {
+public:
+    QString Partager(const QString& valeur)
+    {
+        if (valeur.isEmpty())
+            return valeur;
+        const auto it = m_valeurs.constFind(valeur);
+        if (it != m_valeurs.cend())
+            return *it;
+        m_valeurs.insert(valeur);
+        return valeur;
+    }
+
+private:
+    QSet<QString> m_valeurs;
+};
+
 // The class pass: each structure of type "D" of a pupil gives a class and a
 // place awaiting the pupil's record.
 class TPasseClasses {
 public:
-    explicit TPasseClasses(TCompteursEleves& compteurs) : m_compteurs(compteurs) {}
+    TPasseClasses(TCompteursEleves& compteurs, TValeursPartagees& partagees)
+        : m_compteurs(compteurs), m_partagees(partagees)
+    {
+    }
 
     void Traiter(const TLecteurXML& xml)
     {
@@ -296,7 +318,7 @@ private:
         case Structure:
             // The type carries over from one STRUCTURE to the next: only the code is reset.
             if (texte && xml.NomEst(QStringLiteral("CODE_STRUCTURE")))
-                m_code = Rogne(xml.Texte());
+                m_code = m_partagees.Partager(Rogne(xml.Texte()));
             else if (texte && xml.NomEst(QStringLiteral("TYPE_STRUCTURE")))
                 m_type = m_typePropre = Rogne(xml.Texte());
             else if (fin && xml.NomEst(QStringLiteral("STRUCTURE"))) {
@@ -321,6 +343,7 @@ public:
 
 private:
     TCompteursEleves& m_compteurs;
+    TValeursPartagees& m_partagees;
     TNiveaux m_niveaux{QStringLiteral("STRUCTURES")};
     enum { Structures, Eleve, Structure } m_niveau = Structures;
     QString m_eleveId, m_code, m_type, m_typePropre;
@@ -330,6 +353,8 @@ private:
 // subject code and, when present, its modality.
 class TPasseOptions {
 public:
+    explicit TPasseOptions(TValeursPartagees& partagees) : m_partagees(partagees) {}
+
     void Traiter(const TLecteurXML& xml)
     {
         m_niveaux.Traiter(xml, [this](const TLecteurXML& x) { return DansOptions(x); });
@@ -359,9 +384,9 @@ private:
             break;
         case OptionEleve:
             if (texte && xml.NomEst(QLatin1StringView("CODE_MATIERE")))
-                m_option.CodeMatiere = Rogne(xml.Texte());
+                m_option.CodeMatiere = m_partagees.Partager(Rogne(xml.Texte()));
             else if (texte && xml.NomEst(QLatin1StringView("CODE_MODALITE_ELECT")))
-                m_option.Modalite = Rogne(xml.Texte());
+                m_option.Modalite = m_partagees.Partager(Rogne(xml.Texte()));
             else if (fin && xml.NomEst(QLatin1StringView("OPTIONS_ELEVE"))) {
                 Options.Ajouter(m_eleveId, m_option);
                 m_niveau = Option;
@@ -371,6 +396,7 @@ private:
         return true;
     }
 
+    TValeursPartagees& m_partagees;
     TNiveaux m_niveaux{QStringLiteral("OPTIONS")};
     enum { Liste, Option, OptionEleve } m_niveau = Liste;
     QString m_eleveId;
@@ -406,7 +432,8 @@ struct TNomsLus {
 // the options of the moment; the records are placed once the document is read.
 class TPasseEleves {
 public:
-    TPasseEleves(const TContexteImport& ctx, TCompteursEleves& compteurs) : m_ctx(ctx), m_compteurs(compteurs)
+    TPasseEleves(const TContexteImport& ctx, TCompteursEleves& compteurs, TValeursPartagees& partagees)
+        : m_ctx(ctx), m_compteurs(compteurs), m_partagees(partagees)
     {
         if (m_ctx.Options)
             m_options = *m_ctx.Options;
@@ -514,10 +541,13 @@ private:
         TerminerPrenoms(U, m_options, m_prenoms);
         if (m_options.TraiterFormatDateDeNaissance)
             U.DateNaissance = DateFrancaise(U.DateNaissance);
+        for (QString* v : {&U.DateNaissance, &U.CodeMEF, &U.Prenom, &U.Prenom2})
+            *v = m_partagees.Partager(*v);
     }
 
     const TContexteImport& m_ctx;
     TCompteursEleves& m_compteurs;
+    TValeursPartagees& m_partagees;
     TOptions m_options;
     TIndexPrenoms m_prenoms;
     TNiveaux m_niveaux{QStringLiteral("ELEVES")};
@@ -761,9 +791,10 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
     TRemplacementGroupes remplacement(racine, {TexteEleves});
     // The counters change only with a good file.
     TCompteursEleves nouveaux;
-    TPasseClasses classes(nouveaux);
-    TPasseEleves eleves(ctx, nouveaux);
-    TPasseOptions options;
+    TValeursPartagees partagees;
+    TPasseClasses classes(nouveaux, partagees);
+    TPasseEleves eleves(ctx, nouveaux, partagees);
+    TPasseOptions options(partagees);
     // One reading feeds every pass: each sees every part, as if it read the file alone.
     int lus = 0;
     PomperPendantLecture(ctx, xml, lus);

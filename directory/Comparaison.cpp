@@ -285,21 +285,38 @@ TComparaison ComparerArbres(TGenreComparaison genre, const TNoeud* racineChargee
     }
 
     // Persons of one key are paired in tree order; what is left over arrived or left.
+    // The pairs and their differences come first, so that each list is made at
+    // its size: a list that grows holds twice its records while it moves.
     TPorteurs attente(clesPrecedentes);
+    std::vector<int> avantDe(chargees.size(), -1);
     std::vector<bool> apparie(precedentes.size(), false);
+    std::vector<std::pair<QList<TEcart>, QList<TEcart>>> ecarts(chargees.size());
+    std::array<qsizetype, NbListesComparaison> tailles{};
     for (size_t i = 0; i < chargees.size(); ++i) {
-        const TRef& apres = chargees[i];
         const int j = attente.Prendre(clesChargees[i]);
+        avantDe[i] = j;
         if (j < 0) {
-            r.Listes[Arrivees].append({Comparee(genre, apres, clesChargees[i]), {}});
+            ++tailles[Arrivees];
             continue;
         }
         apparie[size_t(j)] = true;
         const TRef& avant = precedentes[size_t(j)];
-        if (QList<TEcart> e = EcartsClasse(genre, avant, apres); !e.isEmpty())
-            r.Listes[ChangementsClasse].append({Comparee(genre, apres, clesChargees[i]), e});
-        if (QList<TEcart> e = EcartsIdentite(genre, *avant.Fiche, *apres.Fiche); !e.isEmpty())
-            r.Listes[ChangementsIdentite].append({Comparee(genre, apres, clesChargees[i]), e});
+        ecarts[i] = {EcartsClasse(genre, avant, chargees[i]), EcartsIdentite(genre, *avant.Fiche, *chargees[i].Fiche)};
+        tailles[ChangementsClasse] += !ecarts[i].first.isEmpty();
+        tailles[ChangementsIdentite] += !ecarts[i].second.isEmpty();
+    }
+    tailles[Departs] = std::count(apparie.cbegin(), apparie.cend(), false);
+    for (int l = 0; l < NbListesComparaison; ++l)
+        r.Listes[size_t(l)].reserve(tailles[size_t(l)]);
+    for (size_t i = 0; i < chargees.size(); ++i) {
+        if (avantDe[i] < 0) {
+            r.Listes[Arrivees].append({Comparee(genre, chargees[i], clesChargees[i]), {}});
+            continue;
+        }
+        if (!ecarts[i].first.isEmpty())
+            r.Listes[ChangementsClasse].append({Comparee(genre, chargees[i], clesChargees[i]), ecarts[i].first});
+        if (!ecarts[i].second.isEmpty())
+            r.Listes[ChangementsIdentite].append({Comparee(genre, chargees[i], clesChargees[i]), ecarts[i].second});
     }
     for (size_t j = 0; j < precedentes.size(); ++j)
         if (!apparie[j])

@@ -280,6 +280,44 @@ private:
     QSet<QString> m_valeurs;
 };
 
+// A pupil's groups, or options, are mostly those of many other pupils: equal
+// lists are held once.
+template <typename T>
+class TListesPartagees {
+public:
+    QList<T> Partager(const QList<T>& liste)
+    {
+        if (liste.isEmpty())
+            return liste;
+        const QString cle = Cle(liste);
+        const auto it = m_listes.constFind(cle);
+        if (it != m_listes.cend() && Egales(*it, liste))
+            return *it;
+        if (it == m_listes.cend())
+            m_listes.insert(cle, liste);
+        return liste;
+    }
+
+private:
+    static QString Cle(const QStringList& l) { return l.join(u'\x1f'); }
+    static QString Cle(const QList<TUtilisateur::TOption>& l)
+    {
+        QString r;
+        for (const TUtilisateur::TOption& o : l)
+            r += o.CodeMatiere + u'\x1e' + o.Modalite + u'\x1f';
+        return r;
+    }
+    static bool Egales(const QStringList& a, const QStringList& b) { return a == b; }
+    static bool Egales(const QList<TUtilisateur::TOption>& a, const QList<TUtilisateur::TOption>& b)
+    {
+        return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [](const auto& x, const auto& y) {
+            return x.CodeMatiere == y.CodeMatiere && x.Modalite == y.Modalite;
+        });
+    }
+
+    QHash<QString, QList<T>> m_listes;
+};
+
 // The class pass: each structure of type "D" of a pupil gives a class and a
 // place awaiting the pupil's record.
 class TPasseClasses {
@@ -856,6 +894,8 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
         textesNommables = textesNommables || cle.startsWith(QLatin1String("M. ")) || cle.startsWith(QLatin1String("MME "));
     }
     places.SuivreTextesDonnes(textesNommables);
+    TListesPartagees<QString> groupesPartages;
+    TListesPartagees<TUtilisateur::TOption> optionsPartagees;
     // The checks run while the tree can still be put back: a stop asked for during them is heard.
     for (TPasseEleves::TLu& lu : eleves.Lus) {
         if (!lu.U)
@@ -874,8 +914,8 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
         // Only a point names them, and only when there are several.
         if (places.NombreClasses(cle) > 1)
             c.Classes = places.Classes(cle);
-        U->GroupesEleve = classes.Groupes.Prendre(c.EleveId);
-        U->OptionsEleve = options.Options.Prendre(c.EleveId);
+        U->GroupesEleve = groupesPartages.Partager(classes.Groupes.Prendre(c.EleveId));
+        U->OptionsEleve = optionsPartagees.Partager(options.Options.Prendre(c.EleveId));
         c.Groupes = U->GroupesEleve;
         if (const TNoeud* classe = AjouteEleve(places, cle, std::move(U), c.Texte))
             c.Classe = classe->Texte();

@@ -180,11 +180,21 @@ bool LireRegistreLogins(const QString& chemin, TRegistreLogins* registre, QStrin
 QByteArray TexteRegistreLogins(const TRegistreLogins& registre)
 {
     QString texte = EnteteRegistre + QStringLiteral("\r\n");
-    for (const TLigneLogin& l : registre.Lignes)
-        texte += QStringList{ChampCSV(l.Cle), ChampCSV(l.Login), ChampCSV(l.Nom), ChampCSV(l.Prenom),
-                             l.AttribueLe.toString(FormatDate)}
-                     .join(u';')
-                 + QStringLiteral("\r\n");
+    // Lines given on one day come together: the date is written once for them.
+    QDate derniere;
+    QString date;
+    for (const TLigneLogin& l : registre.Lignes) {
+        for (const QString* champ : {&l.Cle, &l.Login, &l.Nom, &l.Prenom}) {
+            texte += ChampCSV(*champ);
+            texte += u';';
+        }
+        if (l.AttribueLe != derniere || date.isNull()) {
+            derniere = l.AttribueLe;
+            date = l.AttribueLe.toString(FormatDate);
+        }
+        texte += date;
+        texte += QLatin1String("\r\n");
+    }
     return QByteArray("\xEF\xBB\xBF") + texte.toUtf8();
 }
 

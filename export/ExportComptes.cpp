@@ -31,11 +31,12 @@ public:
     explicit TTable(TFormat format) : m_format(format) {}
     void Ligne(const QStringList& champs)
     {
-        QStringList l;
-        l.reserve(champs.size());
-        for (const QString& c : champs)
-            l << ChampCSVAvec(c, m_format.Separateur);
-        m_texte += l.join(m_format.Separateur) + QStringLiteral("\r\n");
+        for (qsizetype i = 0; i < champs.size(); ++i) {
+            if (i > 0)
+                m_texte += m_format.Separateur;
+            m_texte += ChampCSVAvec(champs[i], m_format.Separateur);
+        }
+        m_texte += QLatin1String("\r\n");
     }
     QByteArray Octets() const { return (m_format.Marque ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + m_texte.toUtf8(); }
 
@@ -66,8 +67,12 @@ QStringList ClassesServies(const TCompte& c)
 
 QString DateJJMMAAAA(const QString& date)
 {
-    const QDate d = DateStricte(date);
-    return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : date;
+    if (!DateStricte(date).isValid())
+        return date;
+    // A strict date is day first already, or year first with its four digits.
+    if (date[2] == u'/')
+        return date;
+    return date.mid(8, 2) + u'/' + date.mid(5, 2) + u'/' + date.left(4);
 }
 
 QString Sexe(const TUtilisateur& u) { return MemeTexte(u.Titre, QStringLiteral("M.")) ? QStringLiteral("M") : QStringLiteral("F"); }

@@ -17,15 +17,42 @@ bool ValeurSure(const QByteArray& v)
     return true;
 }
 
-// Lines longer than the width go on over lines starting with one blank.
-QByteArray Plier(const QByteArray& ligne)
+// Appends the line, ended; lines longer than the width go on over lines
+// starting with one blank.
+void AjouterPlie(QByteArray& r, QByteArrayView ligne)
 {
-    if (ligne.size() <= LargeurLigne)
-        return ligne + '\n';
-    QByteArray r = ligne.left(LargeurLigne) + '\n';
-    for (qsizetype i = LargeurLigne; i < ligne.size(); i += LargeurLigne - 1)
-        r += ' ' + ligne.mid(i, LargeurLigne - 1) + '\n';
-    return r;
+    if (ligne.size() <= LargeurLigne) {
+        r += ligne;
+        r += '\n';
+        return;
+    }
+    r += ligne.first(LargeurLigne);
+    r += '\n';
+    for (qsizetype i = LargeurLigne; i < ligne.size(); i += LargeurLigne - 1) {
+        r += ' ';
+        r += ligne.sliced(i, qMin(LargeurLigne - 1, ligne.size() - i));
+        r += '\n';
+    }
+}
+
+// Appends one attribute's line: the value as it is when safe, in base64 otherwise.
+void AjouterLigne(QByteArray& r, const QString& attribut, const QString& valeur)
+{
+    const QByteArray octets = valeur.toUtf8();
+    QByteArray ligne = attribut.toUtf8();
+    if (octets.isEmpty()) {
+        r += ligne;
+        r += ":\n";
+        return;
+    }
+    if (ValeurSure(octets)) {
+        ligne += ": ";
+        ligne += octets;
+    } else {
+        ligne += ":: ";
+        ligne += octets.toBase64();
+    }
+    AjouterPlie(r, ligne);
 }
 
 } // namespace
@@ -58,22 +85,20 @@ QString ComposerDN(const QString& attribut, const QString& valeur, const QString
 
 QByteArray LigneLDIF(const QString& attribut, const QString& valeur)
 {
-    const QByteArray octets = valeur.toUtf8();
-    if (octets.isEmpty())
-        return attribut.toUtf8() + ":\n";
-    if (ValeurSure(octets))
-        return Plier(attribut.toUtf8() + ": " + octets);
-    return Plier(attribut.toUtf8() + ":: " + octets.toBase64());
+    QByteArray r;
+    AjouterLigne(r, attribut, valeur);
+    return r;
 }
 
 QByteArray TexteLDIF(const QList<TEntreeLDIF>& entrees)
 {
     QByteArray r = "version: 1\n";
+    const QString dn = QStringLiteral("dn");
     for (const TEntreeLDIF& e : entrees) {
         r += '\n';
-        r += LigneLDIF(QStringLiteral("dn"), e.DN);
+        AjouterLigne(r, dn, e.DN);
         for (const auto& [attribut, valeur] : e.Attributs)
-            r += LigneLDIF(attribut, valeur);
+            AjouterLigne(r, attribut, valeur);
     }
     return r;
 }

@@ -180,6 +180,10 @@ bool LireRegistreLogins(const QString& chemin, TRegistreLogins* registre, QStrin
 QByteArray TexteRegistreLogins(const TRegistreLogins& registre)
 {
     QString texte = EnteteRegistre + QStringLiteral("\r\n");
+    qsizetype taille = texte.size();
+    for (const TLigneLogin& l : registre.Lignes)
+        taille += l.Cle.size() + l.Login.size() + l.Nom.size() + l.Prenom.size() + 16;
+    texte.reserve(taille);
     // Lines given on one day come together: the date is written once for them.
     QDate derniere;
     QString date;

@@ -294,49 +294,54 @@ TFichierComptes FichierLdif(const TDonneesComptes& d)
     const QString ouEleves = ComposerDN(QStringLiteral("ou"), TexteEleves, base);
     const QString ouPersonnels = ComposerDN(QStringLiteral("ou"), QStringLiteral("Personnels"), base);
     const QString ouGroupes = ComposerDN(QStringLiteral("ou"), QStringLiteral("Groupes"), base);
-    QList<TEntreeLDIF> entrees;
+    TRedactionLDIF r;
     for (const auto& [dn, ou] : {std::pair{ouEleves, TexteEleves}, std::pair{ouPersonnels, QStringLiteral("Personnels")},
-                                 std::pair{ouGroupes, QStringLiteral("Groupes")}})
-        entrees << TEntreeLDIF{dn, {{QStringLiteral("objectClass"), QStringLiteral("organizationalUnit")},
-                                    {QStringLiteral("ou"), ou}}};
+                                 std::pair{ouGroupes, QStringLiteral("Groupes")}}) {
+        r.Entree(dn);
+        r.Attribut(QStringLiteral("objectClass"), QStringLiteral("organizationalUnit"));
+        r.Attribut(QStringLiteral("ou"), ou);
+    }
 
-    QHash<const TCompte*, QString> dnDe;
-    for (const TCompte& c : d.Comptes) {
+    // Each person's member line, made once for all its groups.
+    std::vector<QByteArray> membre(d.Comptes.size());
+    const QString domaine = d.Domaine.trimmed();
+    for (size_t i = 0; i < d.Comptes.size(); ++i) {
+        const TCompte& c = d.Comptes[i];
         const TUtilisateur& u = *c.Fiche;
         const QString dn = ComposerDN(QStringLiteral("uid"), c.Login, c.Eleve ? ouEleves : ouPersonnels);
-        dnDe.insert(&c, dn);
+        membre[i] = LigneLDIF(QStringLiteral("member"), dn);
         const QString nomComplet = (u.Prenom + u' ' + u.Nom).trimmed();
-        TEntreeLDIF e{dn, {{QStringLiteral("objectClass"), QStringLiteral("inetOrgPerson")},
-                           {QStringLiteral("cn"), nomComplet.isEmpty() ? c.Login : nomComplet},
-                           // The schema wants a surname: the login stands in for a missing one.
-                           {QStringLiteral("sn"), u.Nom.isEmpty() ? c.Login : u.Nom}}};
+        r.Entree(dn);
+        r.Attribut(QStringLiteral("objectClass"), QStringLiteral("inetOrgPerson"));
+        r.Attribut(QStringLiteral("cn"), nomComplet.isEmpty() ? c.Login : nomComplet);
+        // The schema wants a surname: the login stands in for a missing one.
+        r.Attribut(QStringLiteral("sn"), u.Nom.isEmpty() ? c.Login : u.Nom);
         if (!u.Prenom.isEmpty())
-            e.Attributs.append({QStringLiteral("givenName"), u.Prenom});
-        e.Attributs.append({QStringLiteral("uid"), c.Login});
-        e.Attributs.append({QStringLiteral("employeeNumber"), c.Cle});
+            r.Attribut(QStringLiteral("givenName"), u.Prenom);
+        r.Attribut(QStringLiteral("uid"), c.Login);
+        r.Attribut(QStringLiteral("employeeNumber"), c.Cle);
         const QString titre = c.Eleve ? QStringLiteral("Élève") : u.Fonction;
         if (!titre.isEmpty())
-            e.Attributs.append({QStringLiteral("title"), titre});
+            r.Attribut(QStringLiteral("title"), titre);
         if (c.Eleve)
-            e.Attributs.append({QStringLiteral("departmentNumber"), SousGroupe(c)->Texte()});
-        if (!d.Domaine.trimmed().isEmpty())
-            e.Attributs.append({QStringLiteral("mail"), Adresse(c, d.Domaine.trimmed())});
-        entrees << e;
+            r.Attribut(QStringLiteral("departmentNumber"), SousGroupe(c)->Texte());
+        if (!domaine.isEmpty())
+            r.Attribut(QStringLiteral("mail"), Adresse(c, domaine));
     }
     for (const TAppartenance& g : TGroupesComptes(d.Comptes).Liste) {
         const QString cn = NomGroupeAnnuaire(g.Type, g.Code);
-        TEntreeLDIF e{ComposerDN(QStringLiteral("cn"), cn, ouGroupes),
-                      {{QStringLiteral("objectClass"), QStringLiteral("groupOfNames")}, {QStringLiteral("cn"), cn}}};
+        r.Entree(ComposerDN(QStringLiteral("cn"), cn, ouGroupes));
+        r.Attribut(QStringLiteral("objectClass"), QStringLiteral("groupOfNames"));
+        r.Attribut(QStringLiteral("cn"), cn);
         const QString libelle = g.Type == QLatin1String("Groupe") && d.Nomenclatures
                                     ? d.Nomenclatures->Groupes.value(MajusculesASCII(g.Code))
                                     : QString();
         if (!libelle.isEmpty())
-            e.Attributs.append({QStringLiteral("description"), libelle});
+            r.Attribut(QStringLiteral("description"), libelle);
         for (const TCompte* m : g.Membres)
-            e.Attributs.append({QStringLiteral("member"), dnDe.value(m)});
-        entrees << e;
+            r.Ligne(membre[size_t(m - d.Comptes.data())]);
     }
-    return {QStringLiteral("comptes.ldif"), TexteLDIF(entrees), int(d.Comptes.size()), false};
+    return {QStringLiteral("comptes.ldif"), r.Texte(), int(d.Comptes.size()), false};
 }
 
 } // namespace

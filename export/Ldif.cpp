@@ -1,4 +1,5 @@
 #include "export/Ldif.h"
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +39,20 @@ void AjouterPlie(QByteArray& r, QByteArrayView ligne)
 // Appends one attribute's line: the value as it is when safe, in base64 otherwise.
 void AjouterLigne(QByteArray& r, const QString& attribut, const QString& valeur)
 {
+    // Names and most values are ASCII: a short safe line goes straight in.
+    const auto ascii = [](const QString& t) {
+        return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    };
+    if (!valeur.isEmpty() && attribut.size() + 2 + valeur.size() <= LargeurLigne && ascii(attribut) && ascii(valeur)) {
+        const QByteArray octets = valeur.toLatin1();
+        if (ValeurSure(octets)) {
+            r += attribut.toLatin1();
+            r += ": ";
+            r += octets;
+            r += '\n';
+            return;
+        }
+    }
     const QByteArray octets = valeur.toUtf8();
     QByteArray ligne = attribut.toUtf8();
     if (octets.isEmpty()) {
@@ -92,13 +107,24 @@ QByteArray LigneLDIF(const QString& attribut, const QString& valeur)
 
 QByteArray TexteLDIF(const QList<TEntreeLDIF>& entrees)
 {
-    QByteArray r = "version: 1\n";
-    const QString dn = QStringLiteral("dn");
+    TRedactionLDIF r;
     for (const TEntreeLDIF& e : entrees) {
-        r += '\n';
-        AjouterLigne(r, dn, e.DN);
+        r.Entree(e.DN);
         for (const auto& [attribut, valeur] : e.Attributs)
-            AjouterLigne(r, attribut, valeur);
+            r.Attribut(attribut, valeur);
     }
-    return r;
+    return r.Texte();
+}
+
+TRedactionLDIF::TRedactionLDIF() : m_texte("version: 1\n") {}
+
+void TRedactionLDIF::Entree(const QString& dn)
+{
+    m_texte += '\n';
+    AjouterLigne(m_texte, QStringLiteral("dn"), dn);
+}
+
+void TRedactionLDIF::Attribut(const QString& attribut, const QString& valeur)
+{
+    AjouterLigne(m_texte, attribut, valeur);
 }

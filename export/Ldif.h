@@ -23,3 +23,18 @@ struct TEntreeLDIF {
 QByteArray LigneLDIF(const QString& attribut, const QString& valeur);
 // "version: 1", then each entry (its dn line first, same rule) after a blank line.
 QByteArray TexteLDIF(const QList<TEntreeLDIF>& entrees);
+
+// The same text written entry by entry, for a large directory: no list of
+// entries is held, and a line used many times (a member's) is made once.
+class TRedactionLDIF {
+public:
+    TRedactionLDIF();
+    void Entree(const QString& dn);
+    void Attribut(const QString& attribut, const QString& valeur);
+    // A line as LigneLDIF made it.
+    void Ligne(QByteArrayView ligne) { m_texte += ligne; }
+    QByteArray Texte() const { return m_texte; }
+
+private:
+    QByteArray m_texte;
+};

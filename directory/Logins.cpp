@@ -283,7 +283,10 @@ TLoginsAttribues AttribuerLogins(const QList<TPersonneLogin>& personnes, const T
                                        .arg(nommer(), p.Cle)});
             continue;
         }
-        const QString login = LoginLibre(base, reglages.Longueur, pris, &suivants[MinusculesASCII(base)]);
+        // A free base needs no numbering, nor a place where numbering goes on.
+        const QString cleBase = MinusculesASCII(base);
+        const QString login =
+            pris.contains(cleBase) ? LoginLibre(base, reglages.Longueur, pris, &suivants[cleBase]) : base;
         pris.insert(MinusculesASCII(login));
         r.ParCle.insert(p.Cle, login);
         r.Nouveaux << p.Cle;

@@ -1,6 +1,7 @@
 #include "text/Login.h"
 #include "text/TexteASCII.h"
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -54,14 +55,49 @@ std::optional<TModeleLogin> ModeleLoginParNom(const QString& nom)
     return std::nullopt;
 }
 
+namespace {
+
+// What a character gives once transcribed and decomposed, marks and the rest
+// left out; a hyphen is the caller's.
+QString PlieCaractere(QChar c)
+{
+    const QString t = Transcription(c);
+    QString r;
+    for (QChar d : (t.isEmpty() ? QString(c) : t).normalized(QString::NormalizationForm_KD)) {
+        const char16_t u = d.unicode();
+        if (u >= u'A' && u <= u'Z')
+            r += QChar(u + 32);
+        else if ((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9'))
+            r += d;
+    }
+    return r;
+}
+
+// The Latin letters of European names, worked out once: decomposing a whole
+// name only drops marks, which come out the same character by character.
+constexpr char16_t FinLatin = 0x250;
+const std::array<QString, FinLatin>& TableLatine()
+{
+    static const std::array<QString, FinLatin> table = [] {
+        std::array<QString, FinLatin> t;
+        for (char16_t u = 0; u < FinLatin; ++u)
+            if (u != u'-')
+                t[u] = PlieCaractere(QChar(u));
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
 QString PlieLogin(const QString& partie)
 {
-    // ASCII needs neither transcription nor decomposition.
-    const bool ascii = std::all_of(partie.cbegin(), partie.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    const bool transcrire =
-        !ascii && std::any_of(partie.cbegin(), partie.cend(), [](QChar c) { return !Transcription(c).isEmpty(); });
-    QString etendu;
-    if (transcrire)
+    const bool latin = std::all_of(partie.cbegin(), partie.cend(), [](QChar c) { return c.unicode() < FinLatin; });
+    // Other scripts: the whole text transcribed, then decomposed (compatibility:
+    // "ﬁ" gives "fi", "²" gives "2", accents become marks).
+    QString decompose;
+    if (!latin) {
+        QString etendu;
         for (QChar c : partie) {
             const QString t = Transcription(c);
             if (t.isEmpty())
@@ -69,20 +105,28 @@ QString PlieLogin(const QString& partie)
             else
                 etendu += t;
         }
-    // Compatibility decomposition: "ﬁ" gives "fi", "²" gives "2", accents become marks.
-    const QString decompose = ascii ? partie : (transcrire ? etendu : partie).normalized(QString::NormalizationForm_KD);
+        decompose = etendu.normalized(QString::NormalizationForm_KD);
+    }
+    const std::array<QString, FinLatin>& table = TableLatine();
     // Written in place: a character at a time would grow the text at each.
-    QString r(decompose.size(), Qt::Uninitialized);
+    const QString& source = latin ? partie : decompose;
+    QString r(source.size() * 3, Qt::Uninitialized);
     QChar* o = r.data();
     qsizetype n = 0;
-    for (QChar c : decompose) {
+    for (QChar c : source) {
         const char16_t u = c.unicode();
-        if (u >= u'A' && u <= u'Z')
-            o[n++] = QChar(u + 32);
-        else if ((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9'))
-            o[n++] = c;
-        else if (u == u'-' && n > 0 && o[n - 1] != u'-')
-            o[n++] = c;
+        if (u == u'-') {
+            if (n > 0 && o[n - 1] != u'-')
+                o[n++] = c;
+        } else if (u < 0x80 || !latin) {
+            if (u >= u'A' && u <= u'Z')
+                o[n++] = QChar(u + 32);
+            else if ((u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9'))
+                o[n++] = c;
+        } else {
+            for (QChar d : table[u])
+                o[n++] = d;
+        }
     }
     if (n > 0 && o[n - 1] == u'-')
         --n;

@@ -27,7 +27,7 @@ struct TContexteImport {
     // the largest establishment (a pupil counts a place and a record): a file
     // that asks for more is refused. Room for a hundred times a large school.
     int NoeudsMax = NoeudsMaxParDefaut;
-    static constexpr int NoeudsMaxParDefaut = 2'000'000;
+    static constexpr int NoeudsMaxParDefaut = 1'500'000;
     // The bytes of text an import may keep (names, identifiers, classes, as held
     // in memory), far above the largest establishment's few tens of megabytes:
     // long names repeated are refused before memory runs out.

@@ -87,14 +87,16 @@ public:
         const auto it = m_parIdentifiant.constFind(cle);
         return it == m_parIdentifiant.cend() || it->Places.isEmpty() ? aucune : it->Places.first().Noeud->Parent()->Texte();
     }
-    QStringList Classes(const QString& cle) const
+    // Made once for each identifier: many pupils may share one.
+    QStringList Classes(const QString& cle)
     {
-        QStringList r;
-        const auto it = m_parIdentifiant.constFind(cle);
-        if (it != m_parIdentifiant.cend())
+        const auto it = m_parIdentifiant.find(cle);
+        if (it == m_parIdentifiant.end())
+            return QStringList();
+        if (it->Classes.isEmpty())
             for (const TPlace& p : it->Places)
-                r.append(p.Noeud->Parent()->Texte());
-        return r;
+                it->Classes.append(p.Noeud->Parent()->Texte());
+        return it->Classes;
     }
 
     // A place, once taken, bears the pupil's text, "M. …" or "Mme …", which a
@@ -141,6 +143,7 @@ private:
     struct TParIdentifiant {
         QList<TPlace> Places; // tree order
         qsizetype Prises = 0; // the first ones, taken
+        QStringList Classes;  // their classes' texts, once asked for
     };
     std::unique_ptr<TNoeud> m_eleves;
     QHash<QString, int> m_classes; // by upper-cased code, the class's index

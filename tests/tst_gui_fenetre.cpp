@@ -45,6 +45,7 @@
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 #include <deque>
@@ -1117,23 +1118,35 @@ private slots:
         const QString avant = Vidage(f.Session().NoeudEtablissement), titre = f.windowTitle();
         const int infos = d.Informations.size();
 
-        // Annuler, or Escape in the wait window, once the new pupils show in the tree.
+        // Annuler, or Escape in the wait window, as soon as the window lives
+        // during the import of a file long enough to let it.
+        QByteArray eleves = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><BEE_ELEVES><DONNEES><ELEVES>";
+        QByteArray structures = "</ELEVES><STRUCTURES>";
+        for (int i = 0; i < 20000; ++i) {
+            const QByteArray id = QByteArray::number(i);
+            eleves += "<ELEVE ELEVE_ID=\"" + id + "\"><NOM_DE_FAMILLE>NOM" + id +
+                      "</NOM_DE_FAMILLE><PRENOM>LOU</PRENOM><CODE_SEXE>2</CODE_SEXE></ELEVE>";
+            structures += "<STRUCTURES_ELEVE ELEVE_ID=\"" + id + "\"><STRUCTURE><CODE_STRUCTURE>C" +
+                          QByteArray::number(i % 40) + "</CODE_STRUCTURE><TYPE_STRUCTURE>D</TYPE_STRUCTURE>"
+                          "</STRUCTURE></STRUCTURES_ELEVE>";
+        }
+        const QString fichierLong = EcrireFichier(dossier.filePath("ElevesLong.xml"),
+                                            eleves + structures + "</STRUCTURES></DONNEES></BEE_ELEVES>");
         TFenetreAttente* attente = f.FenetreAttente();
         const std::function<void()> arrets[] = {
             [&] { QTest::mouseClick(attente->BoutonAnnuler(), Qt::LeftButton); },
             [&] { QTest::keyClick(attente, Qt::Key_Escape); },
         };
         for (const auto& arreter : arrets) {
-            int lignes = 0;
-            auto c = connect(f.OngletUtilisateurs()->Modele(), &QAbstractItemModel::rowsInserted, &f, [&] {
-                if (++lignes == 30) {
-                    QVERIFY(!f.menuBar()->isEnabled());
-                    arreter();
-                }
+            bool arrete = false;
+            // Runs at the first moment the import lets the window live.
+            QTimer::singleShot(0, &f, [&] {
+                QVERIFY(!f.menuBar()->isEnabled());
+                arreter();
+                arrete = true;
             });
-            f.ImporterFichier(TGenreImport::Eleves, EchantillonArchive);
-            disconnect(c);
-            QVERIFY(lignes >= 30);
+            f.ImporterFichier(TGenreImport::Eleves, fichierLong);
+            QVERIFY(arrete);
             QCOMPARE(Vidage(f.Session().NoeudEtablissement), avant);
             QCOMPARE(f.windowTitle(), titre);
             QCOMPARE(d.Informations.size(), infos);

@@ -73,9 +73,10 @@ bool PreparerComptes(const TSession& s, const QDate& aujourdhui, TComptesSession
     // The new keys come in the persons' order.
     qsizetype nouveau = 0;
     r.Donnees.Comptes.reserve(personnes.size());
-    for (TCompte& c : personnes) {
-        const auto login = r.Logins.ParCle.constFind(c.Cle);
-        if (c.Cle.isEmpty() || login == r.Logins.ParCle.cend()) {
+    for (size_t i = 0; i < personnes.size(); ++i) {
+        TCompte& c = personnes[i];
+        const QString& login = r.Logins.ParPersonne[qsizetype(i)];
+        if (c.Cle.isEmpty() || login.isEmpty()) {
             compter();
             // The person and its key are in the point already: the reason alone.
             const QString raison = c.Cle.isEmpty()           ? QStringLiteral("sans identifiant, pas de login")
@@ -87,7 +88,7 @@ bool PreparerComptes(const TSession& s, const QDate& aujourdhui, TComptesSession
                                         Abrege(c.Cle), raison};
             continue;
         }
-        c.Login = *login;
+        c.Login = login;
         c.Nouveau = nouveau < r.Logins.Nouveaux.size() && r.Logins.Nouveaux[nouveau] == c.Cle;
         if (c.Nouveau)
             ++nouveau;
@@ -104,16 +105,23 @@ void NoterLogins(const TComptesSession& comptes, TNoeud* racine)
 {
     if (!racine)
         return;
-    QHash<const TUtilisateur*, QString> logins;
-    logins.reserve(qsizetype(comptes.Donnees.Comptes.size()));
-    for (const TCompte& c : comptes.Donnees.Comptes)
-        logins.insert(c.Fiche, c.Login);
+    // The persons with a login come in tree order, as the tree is walked here;
+    // a tree changed since they were listed is looked up record by record.
+    const std::vector<TCompte>& avecLogin = comptes.Donnees.Comptes;
+    QHash<const TUtilisateur*, QString> parFiche;
+    const auto chercher = [&](const TUtilisateur* u) {
+        if (parFiche.isEmpty())
+            for (const TCompte& c : avecLogin)
+                parFiche.insert(c.Fiche, c.Login);
+        return parFiche.value(u);
+    };
+    size_t k = 0;
     for (int g = 0; g < racine->NombreEnfants(); ++g)
         for (int sg = 0; sg < racine->Enfant(g)->NombreEnfants(); ++sg) {
             const TNoeud* sousGroupe = racine->Enfant(g)->Enfant(sg);
             for (int p = 0; p < sousGroupe->NombreEnfants(); ++p)
                 if (TUtilisateur* u = sousGroupe->Enfant(p)->Utilisateur())
-                    u->Login = logins.value(u);
+                    u->Login = k < avecLogin.size() && avecLogin[k].Fiche == u ? avecLogin[k++].Login : chercher(u);
         }
 }
 

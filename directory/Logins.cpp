@@ -245,6 +245,7 @@ TLoginsAttribues AttribuerLogins(const QList<TPersonneLogin>& personnes, const T
     r.Registre = registre;
     r.Registre.Lignes.reserve(registre.Lignes.size() + personnes.size());
     r.ParCle.reserve(personnes.size());
+    r.ParPersonne.resize(personnes.size());
     QSet<QString> pris;
     pris.reserve(registre.Lignes.size() + personnes.size());
     for (const TLigneLogin& l : registre.Lignes)
@@ -258,7 +259,8 @@ TLoginsAttribues AttribuerLogins(const QList<TPersonneLogin>& personnes, const T
 
     // Where numbering goes on for each base: many persons of one name cost one try each.
     QHash<QString, int> suivants;
-    for (const TPersonneLogin& p : personnes) {
+    for (qsizetype i = 0; i < personnes.size(); ++i) {
+        const TPersonneLogin& p = personnes[i];
         const auto nommer = [&p] { return (p.Prenom + u' ' + p.Nom).trimmed(); };
         if (p.Cle.isEmpty()) {
             const QString personne = nommer();
@@ -274,6 +276,7 @@ TLoginsAttribues AttribuerLogins(const QList<TPersonneLogin>& personnes, const T
         }
         if (const TLigneLogin* l = registre.ParCle(p.Cle)) {
             r.ParCle.insert(p.Cle, l->Login);
+            r.ParPersonne[i] = l->Login;
             continue;
         }
         const QString base = LoginDeBase(p.Prenom, p.Nom, reglages.Modele, reglages.Longueur);
@@ -289,6 +292,7 @@ TLoginsAttribues AttribuerLogins(const QList<TPersonneLogin>& personnes, const T
             pris.contains(cleBase) ? LoginLibre(base, reglages.Longueur, pris, &suivants[cleBase]) : base;
         pris.insert(MinusculesASCII(login));
         r.ParCle.insert(p.Cle, login);
+        r.ParPersonne[i] = login;
         r.Nouveaux << p.Cle;
         r.Registre.Lignes.append({p.Cle, login, p.Nom, p.Prenom, aujourdhui});
     }

@@ -52,17 +52,19 @@ bool PreparerComptes(const TSession& s, const QDate& aujourdhui, TComptesSession
     if (!LireRegistreLogins(s.FichierLogins, &registre, erreur))
         return false;
     std::vector<TCompte> personnes = Personnes(s);
-    QList<TPersonneLogin> demandes;
-    demandes.reserve(qsizetype(personnes.size()));
-    for (const TCompte& c : personnes)
-        demandes << TPersonneLogin{c.Cle, c.Fiche->Prenom, c.Fiche->Nom};
     TReglagesLogins reglages;
     reglages.Modele = s.Options.Comptes.ModeleLogin;
     reglages.Longueur = s.Options.Comptes.LongueurLogin;
     // Group names the exports write are never logins; with everyone given a
     // login, the groups are those of the persons loaded.
     TComptesSession r;
-    r.Logins = AttribuerLogins(demandes, registre, reglages, NomsGroupesComptes(personnes), aujourdhui);
+    {
+        QList<TPersonneLogin> demandes;
+        demandes.reserve(qsizetype(personnes.size()));
+        for (const TCompte& c : personnes)
+            demandes << TPersonneLogin{c.Cle, c.Fiche->Prenom, c.Fiche->Nom};
+        r.Logins = AttribuerLogins(demandes, registre, reglages, NomsGroupesComptes(personnes), aujourdhui);
+    }
     // Keys are counted only to tell why someone has no login: a shared key gets none.
     QHash<QString, int> parCle;
     const auto compter = [&parCle, &personnes] {
@@ -70,9 +72,11 @@ bool PreparerComptes(const TSession& s, const QDate& aujourdhui, TComptesSession
             for (const TCompte& c : personnes)
                 ++parCle[c.Cle];
     };
+    // Those with a login are packed at the front, in order, and kept: a second
+    // list of everyone would cost as much again.
+    size_t gardes = 0;
     // The new keys come in the persons' order.
     qsizetype nouveau = 0;
-    r.Donnees.Comptes.reserve(personnes.size());
     for (size_t i = 0; i < personnes.size(); ++i) {
         TCompte& c = personnes[i];
         const QString& login = r.Logins.ParPersonne[qsizetype(i)];
@@ -92,8 +96,13 @@ bool PreparerComptes(const TSession& s, const QDate& aujourdhui, TComptesSession
         c.Nouveau = nouveau < r.Logins.Nouveaux.size() && r.Logins.Nouveaux[nouveau] == c.Cle;
         if (c.Nouveau)
             ++nouveau;
-        r.Donnees.Comptes.push_back(c);
+        // Nothing is packed before the first refusal, which counts the keys.
+        if (gardes != i)
+            personnes[gardes] = c;
+        ++gardes;
     }
+    personnes.resize(gardes);
+    r.Donnees.Comptes = std::move(personnes);
     r.Donnees.Nomenclatures = &s.Etablissement.Nomenclatures;
     r.Donnees.Domaine = s.Options.Comptes.DomaineMessagerie;
     r.Donnees.BaseLDAP = s.Options.Comptes.BaseLDAP;

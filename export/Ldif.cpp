@@ -39,19 +39,24 @@ void AjouterPlie(QByteArray& r, QByteArrayView ligne)
 // Appends one attribute's line: the value as it is when safe, in base64 otherwise.
 void AjouterLigne(QByteArray& r, const QString& attribut, const QString& valeur)
 {
-    // Names and most values are ASCII: a short safe line goes straight in.
-    const auto ascii = [](const QString& t) {
-        return std::all_of(t.cbegin(), t.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    };
-    if (!valeur.isEmpty() && attribut.size() + 2 + valeur.size() <= LargeurLigne && ascii(attribut) && ascii(valeur)) {
-        const QByteArray octets = valeur.toLatin1();
-        if (ValeurSure(octets)) {
-            r += attribut.toLatin1();
-            r += ": ";
-            r += octets;
-            r += '\n';
-            return;
-        }
+    // Names and most values are printable ASCII: a short safe line is written
+    // straight in, character by character.
+    const auto imprimable = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7E; };
+    const bool court = attribut.size() + 2 + valeur.size() <= LargeurLigne;
+    if (court && !valeur.isEmpty() && valeur.front() != u' ' && valeur.front() != u':' && valeur.front() != u'<' &&
+        valeur.back() != u' ' && std::all_of(valeur.cbegin(), valeur.cend(), imprimable) &&
+        std::all_of(attribut.cbegin(), attribut.cend(), imprimable)) {
+        const qsizetype debut = r.size();
+        r.resize(debut + attribut.size() + 2 + valeur.size() + 1);
+        char* o = r.data() + debut;
+        for (QChar c : attribut)
+            *o++ = char(c.unicode());
+        *o++ = ':';
+        *o++ = ' ';
+        for (QChar c : valeur)
+            *o++ = char(c.unicode());
+        *o = '\n';
+        return;
     }
     const QByteArray octets = valeur.toUtf8();
     QByteArray ligne = attribut.toUtf8();

@@ -61,7 +61,7 @@ struct TEleveControle {
     QString DateSortie;    // trimmed, as read; empty when absent
     QString Texte;         // the node's text
     QString Classe;        // the class that took the record; empty when none did
-    QStringList Classes;   // every class listing its ELEVE_ID, in file order
+    QStringList Classes;   // every class listing its ELEVE_ID, in tree order, when there are several
     QStringList Groupes;   // its groups (structures of type G)
 };
 // The pupils' checks, one pupil at a time, so that nothing is kept for them:

@@ -46,15 +46,16 @@ QString EnteteCategorie(TCategorie categorie)
 }
 
 // A value as a CSV field, appended: quoted, its quotes doubled, only when it
-// holds a separator, a quote or a line break.
-bool ChampSimple(const QString& valeur)
+// holds the separator, a quote or a line break.
+bool ChampSimple(const QString& valeur, QChar separateur)
 {
-    return !valeur.contains(u';') && !valeur.contains(u'"') && !valeur.contains(u'\r') && !valeur.contains(u'\n');
+    return !valeur.contains(separateur) && !valeur.contains(u'"') && !valeur.contains(u'\r') &&
+           !valeur.contains(u'\n');
 }
 
-void AjouterChamp(QString& texte, const QString& valeur)
+void AjouterChamp(QString& texte, const QString& valeur, QChar separateur = u';')
 {
-    if (ChampSimple(valeur)) {
+    if (ChampSimple(valeur, separateur)) {
         texte += valeur;
         return;
     }
@@ -114,10 +115,15 @@ QString Remplir(const QString& format, const QStringList& valeurs)
 
 QString ChampCSV(const QString& valeur)
 {
-    if (ChampSimple(valeur))
+    return ChampCSVAvec(valeur, u';');
+}
+
+QString ChampCSVAvec(const QString& valeur, QChar separateur)
+{
+    if (ChampSimple(valeur, separateur))
         return valeur;
     QString r;
-    AjouterChamp(r, valeur);
+    AjouterChamp(r, valeur, separateur);
     return r;
 }
 

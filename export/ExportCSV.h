@@ -27,6 +27,8 @@ QString LigneCSV(const QString& modele, const QString& groupe, const QString& so
 // A value holding the separator, a double quote or a line end is quoted, its
 // quotes doubled, so that it stays one field; every other value goes in as it stands.
 QString ChampCSV(const QString& valeur);
+// The same with another separator.
+QString ChampCSVAvec(const QString& valeur, QChar separateur);
 // The file's bytes for its text: the only step where the two encodings differ.
 QByteArray EncoderCSV(const QString& texte, bool utf8);
 

@@ -1,6 +1,7 @@
 #include "export/ExportComptes.h"
 #include "directory/Arbre.h"
 #include "directory/Nomenclatures.h"
+#include "export/ExportCSV.h"
 #include "export/Ldif.h"
 #include "text/Normalisation.h"
 #include "text/TexteASCII.h"
@@ -345,15 +346,6 @@ TFichierComptes FichierLdif(const TDonneesComptes& d)
 }
 
 } // namespace
-
-QString ChampCSVAvec(const QString& valeur, QChar separateur)
-{
-    if (!valeur.contains(separateur) && !valeur.contains(u'"') && !valeur.contains(u'\r') && !valeur.contains(u'\n'))
-        return valeur;
-    QString r = valeur;
-    r.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + r + u'"';
-}
 
 QString NomProfil(TProfilComptes profil)
 {

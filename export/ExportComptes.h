@@ -62,5 +62,3 @@ QString MotDePasseInitial();
 // The group names the profiles write, as logins must never take them.
 QStringList NomsGroupesComptes(const std::vector<TCompte>& comptes);
 
-// RFC 4180 field: quoted when it holds the separator, a quote or a line end.
-QString ChampCSVAvec(const QString& valeur, QChar separateur);

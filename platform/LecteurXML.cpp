@@ -891,18 +891,11 @@ QString TLecteurXML::RaisonErreur() const
 QString TLecteurXML::Attribut(const QString& nom) const
 {
     // Names compare exactly, byte for byte in UTF-8; an ASCII name, the usual
-    // one, needs no conversion.
+    // one, needs no conversion: no byte of another character can equal it.
     const bool ascii = std::all_of(nom.cbegin(), nom.cend(), [](QChar c) { return c.unicode() < 0x80; });
     const QByteArray cle = ascii ? QByteArray() : nom.toUtf8();
     const auto egal = [&](QByteArrayView octets) {
-        if (!ascii)
-            return octets == cle;
-        if (octets.size() != nom.size())
-            return false;
-        for (qsizetype k = 0; k < octets.size(); ++k)
-            if (char16_t(uchar(octets[k])) != nom[k].unicode())
-                return false;
-        return true;
+        return ascii ? nom == QLatin1StringView(octets) : octets == cle;
     };
     for (qsizetype i = 0; i < d->Courant.NombreAttributs; ++i) {
         const TAttribut& a = d->Attributs[size_t(d->Courant.PremierAttribut + i)];

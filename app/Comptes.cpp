@@ -44,26 +44,43 @@ std::vector<TCompte> Personnes(const TSession& s)
 
 QString TextePersonne(const TCompte& c) { return c.Noeud->Texte(); }
 
+// What a login is worked out from, for every person loaded.
+struct TDemandeLogins {
+    std::vector<TCompte> Personnes;
+    QList<TPersonneLogin> Demandes;
+    TRegistreLogins Registre;
+    TReglagesLogins Reglages;
+    // Group names the exports write are never logins; with everyone given a
+    // login, the groups are those of the persons loaded.
+    QStringList GroupesReserves;
+};
+
+bool Demander(const TSession& s, TDemandeLogins* d, QString* erreur)
+{
+    if (!LireRegistreLogins(s.FichierLogins, &d->Registre, erreur))
+        return false;
+    d->Personnes = Personnes(s);
+    d->Reglages.Modele = s.Options.Comptes.ModeleLogin;
+    d->Reglages.Longueur = s.Options.Comptes.LongueurLogin;
+    d->Demandes.reserve(qsizetype(d->Personnes.size()));
+    for (const TCompte& c : d->Personnes)
+        d->Demandes << TPersonneLogin{c.Cle, c.Fiche->Prenom, c.Fiche->Nom};
+    d->GroupesReserves = NomsGroupesComptes(d->Personnes);
+    return true;
+}
+
 } // namespace
 
 bool PreparerComptes(const TSession& s, const QDate& aujourdhui, TComptesSession* comptes, QString* erreur)
 {
-    TRegistreLogins registre;
-    if (!LireRegistreLogins(s.FichierLogins, &registre, erreur))
-        return false;
-    std::vector<TCompte> personnes = Personnes(s);
-    TReglagesLogins reglages;
-    reglages.Modele = s.Options.Comptes.ModeleLogin;
-    reglages.Longueur = s.Options.Comptes.LongueurLogin;
-    // Group names the exports write are never logins; with everyone given a
-    // login, the groups are those of the persons loaded.
     TComptesSession r;
+    std::vector<TCompte> personnes;
     {
-        QList<TPersonneLogin> demandes;
-        demandes.reserve(qsizetype(personnes.size()));
-        for (const TCompte& c : personnes)
-            demandes << TPersonneLogin{c.Cle, c.Fiche->Prenom, c.Fiche->Nom};
-        r.Logins = AttribuerLogins(demandes, registre, reglages, NomsGroupesComptes(personnes), aujourdhui);
+        TDemandeLogins d;
+        if (!Demander(s, &d, erreur))
+            return false;
+        r.Logins = AttribuerLogins(d.Demandes, d.Registre, d.Reglages, d.GroupesReserves, aujourdhui);
+        personnes = std::move(d.Personnes);
     }
     // Keys are counted only to tell why someone has no login: a shared key gets none.
     QHash<QString, int> parCle;
@@ -132,6 +149,27 @@ void NoterLogins(const TComptesSession& comptes, TNoeud* racine)
                 if (TUtilisateur* u = sousGroupe->Enfant(p)->Utilisateur())
                     u->Login = k < avecLogin.size() && avecLogin[k].Fiche == u ? avecLogin[k++].Login : chercher(u);
         }
+}
+
+bool NoterLoginsDuRegistre(const TSession& s, QString* erreur)
+{
+    TDemandeLogins d;
+    if (!Demander(s, &d, erreur))
+        return false;
+    const TNoeud* racine = s.NoeudEtablissement;
+    if (!racine)
+        return true;
+    const QStringList logins = LoginsAMontrer(d.Demandes, d.Registre, d.Reglages, d.GroupesReserves);
+    // Every person was listed, in tree order: the same walk meets them again.
+    size_t k = 0;
+    for (int g = 0; g < racine->NombreEnfants(); ++g)
+        for (int sg = 0; sg < racine->Enfant(g)->NombreEnfants(); ++sg) {
+            const TNoeud* sousGroupe = racine->Enfant(g)->Enfant(sg);
+            for (int p = 0; p < sousGroupe->NombreEnfants(); ++p)
+                if (TUtilisateur* u = sousGroupe->Enfant(p)->Utilisateur())
+                    u->Login = logins[qsizetype(k++)];
+        }
+    return true;
 }
 
 namespace {

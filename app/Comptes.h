@@ -27,6 +27,11 @@ bool PreparerComptes(const TSession& session, const QDate& aujourdhui, TComptesS
 // detail box and the search.
 void NoterLogins(const TComptesSession& comptes, TNoeud* racine);
 
+// The two above, for showing the logins after an import: the same logins, in
+// the records, without what an export needs. False, with the message, when the
+// registry cannot be read; the records are then left as they were.
+bool NoterLoginsDuRegistre(const TSession& session, QString* erreur);
+
 struct TCibleComptes {
     TProfilComptes Profil;
     QString Dossier;

@@ -188,15 +188,13 @@ void Demarrer(TSession& session, const TArgumentsMesure& a, const QDir& dossier)
 // The logins the window works out after an import, against the session's registry.
 void NoterLoginsSession(TSession& session, TEtapeMesuree& e)
 {
-    TComptesSession comptes;
     QString erreur;
-    if (!PreparerComptes(session, QDate::currentDate(), &comptes, &erreur)) {
+    if (!NoterLoginsDuRegistre(session, &erreur)) {
         e.Etat = 1;
         e.Message = erreur;
         return;
     }
-    NoterLogins(comptes, session.NoeudEtablissement);
-    e.Message = QStringLiteral("%1 logins, %2 sans").arg(comptes.Donnees.Comptes.size()).arg(comptes.Points.size());
+    e.Message = QStringLiteral("%1 personnes").arg(NombreUsers(session.NoeudEtablissement));
 }
 
 // TSession::ImporterFichier… split in two, so that the checks between files are

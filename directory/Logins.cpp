@@ -237,14 +237,22 @@ QStringList LoginsReserves()
             QStringLiteral("support")};
 }
 
-TLoginsAttribues AttribuerLogins(const QList<TPersonneLogin>& personnes, const TRegistreLogins& registre,
-                                 const TReglagesLogins& reglages, const QStringList& autresReserves,
-                                 const QDate& aujourdhui)
+namespace {
+
+// Both uses share one rule; logins only shown need nothing of the registry to write.
+enum class TUsageLogins { Ecrire, Montrer };
+
+TLoginsAttribues Attribuer(const QList<TPersonneLogin>& personnes, const TRegistreLogins& registre,
+                           const TReglagesLogins& reglages, const QStringList& autresReserves,
+                           const QDate& aujourdhui, TUsageLogins usage)
 {
+    const bool ecrire = usage == TUsageLogins::Ecrire;
     TLoginsAttribues r;
-    r.Registre = registre;
-    r.Registre.Lignes.reserve(registre.Lignes.size() + personnes.size());
-    r.ParCle.reserve(personnes.size());
+    if (ecrire) {
+        r.Registre = registre;
+        r.Registre.Lignes.reserve(registre.Lignes.size() + personnes.size());
+        r.ParCle.reserve(personnes.size());
+    }
     r.ParPersonne.resize(personnes.size());
     QSet<QString> pris;
     pris.reserve(registre.Lignes.size() + personnes.size());
@@ -263,27 +271,32 @@ TLoginsAttribues AttribuerLogins(const QList<TPersonneLogin>& personnes, const T
         const TPersonneLogin& p = personnes[i];
         const auto nommer = [&p] { return (p.Prenom + u' ' + p.Nom).trimmed(); };
         if (p.Cle.isEmpty()) {
-            const QString personne = nommer();
-            r.Refus.append({personne, QStringLiteral("pas de login pour %1 : sa clé (identifiant) est vide.")
-                                          .arg(personne)});
+            if (ecrire) {
+                const QString personne = nommer();
+                r.Refus.append({personne, QStringLiteral("pas de login pour %1 : sa clé (identifiant) est vide.")
+                                              .arg(personne)});
+            }
             continue;
         }
         if (const int n = occurrences.value(p.Cle); n > 1) {
-            r.Refus.append({p.Cle, QStringLiteral("pas de login pour %1 : la clé %2 est celle de %3 personnes.")
-                                       .arg(nommer(), p.Cle)
-                                       .arg(n)});
+            if (ecrire)
+                r.Refus.append({p.Cle, QStringLiteral("pas de login pour %1 : la clé %2 est celle de %3 personnes.")
+                                           .arg(nommer(), p.Cle)
+                                           .arg(n)});
             continue;
         }
         if (const TLigneLogin* l = registre.ParCle(p.Cle)) {
-            r.ParCle.insert(p.Cle, l->Login);
+            if (ecrire)
+                r.ParCle.insert(p.Cle, l->Login);
             r.ParPersonne[i] = l->Login;
             continue;
         }
         const QString base = LoginDeBase(p.Prenom, p.Nom, reglages.Modele, reglages.Longueur);
         if (base.isEmpty()) {
-            r.Refus.append({p.Cle, QStringLiteral("pas de login pour %1 (%2) : ni le nom ni le prénom ne donne "
-                                                  "de lettre ou de chiffre utilisable.")
-                                       .arg(nommer(), p.Cle)});
+            if (ecrire)
+                r.Refus.append({p.Cle, QStringLiteral("pas de login pour %1 (%2) : ni le nom ni le prénom ne donne "
+                                                      "de lettre ou de chiffre utilisable.")
+                                           .arg(nommer(), p.Cle)});
             continue;
         }
         // A free base needs no numbering, nor a place where numbering goes on.
@@ -291,10 +304,27 @@ TLoginsAttribues AttribuerLogins(const QList<TPersonneLogin>& personnes, const T
         const QString login =
             pris.contains(cleBase) ? LoginLibre(base, reglages.Longueur, pris, &suivants[cleBase]) : base;
         pris.insert(MinusculesASCII(login));
-        r.ParCle.insert(p.Cle, login);
         r.ParPersonne[i] = login;
-        r.Nouveaux << p.Cle;
-        r.Registre.Lignes.append({p.Cle, login, p.Nom, p.Prenom, aujourdhui});
+        if (ecrire) {
+            r.ParCle.insert(p.Cle, login);
+            r.Nouveaux << p.Cle;
+            r.Registre.Lignes.append({p.Cle, login, p.Nom, p.Prenom, aujourdhui});
+        }
     }
     return r;
+}
+
+} // namespace
+
+TLoginsAttribues AttribuerLogins(const QList<TPersonneLogin>& personnes, const TRegistreLogins& registre,
+                                 const TReglagesLogins& reglages, const QStringList& autresReserves,
+                                 const QDate& aujourdhui)
+{
+    return Attribuer(personnes, registre, reglages, autresReserves, aujourdhui, TUsageLogins::Ecrire);
+}
+
+QStringList LoginsAMontrer(const QList<TPersonneLogin>& personnes, const TRegistreLogins& registre,
+                           const TReglagesLogins& reglages, const QStringList& autresReserves)
+{
+    return Attribuer(personnes, registre, reglages, autresReserves, QDate(), TUsageLogins::Montrer).ParPersonne;
 }

@@ -78,3 +78,7 @@ struct TLoginsAttribues {
 TLoginsAttribues AttribuerLogins(const QList<TPersonneLogin>& personnes, const TRegistreLogins& registre,
                                  const TReglagesLogins& reglages, const QStringList& autresReserves,
                                  const QDate& aujourdhui);
+// The same logins, in the persons' order (empty for one without), for showing
+// them: nothing that only writing the registry needs is made.
+QStringList LoginsAMontrer(const QList<TPersonneLogin>& personnes, const TRegistreLogins& registre,
+                           const TReglagesLogins& reglages, const QStringList& autresReserves);

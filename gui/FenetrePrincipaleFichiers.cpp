@@ -301,10 +301,8 @@ void TFenetrePrincipale::ExporterDansUnDossier(const QList<const TNoeud*>& noeud
 
 void TFenetrePrincipale::NoterLogins()
 {
-    TComptesSession comptes;
     // An unreadable registry is told by the export, which needs it.
-    if (PreparerComptes(m_session, QDate::currentDate(), &comptes, nullptr))
-        ::NoterLogins(comptes, m_session.NoeudEtablissement);
+    NoterLoginsDuRegistre(m_session, nullptr);
 }
 
 void TFenetrePrincipale::ExporterPourOutilsDeComptes()

@@ -198,6 +198,56 @@ private slots:
         QVERIFY(nouveau != ligne->Login);
     }
 
+    // The logins shown after an import are those an export gives: with no
+    // registry, with last year's, with a shared key and a person without key.
+    void loginsMontresCommeExportes()
+    {
+        const auto logins = [this] {
+            QStringList r;
+            for (int g = 0; g < m_session->NoeudEtablissement->NombreEnfants(); ++g)
+                for (int sg = 0; sg < m_session->NoeudEtablissement->Enfant(g)->NombreEnfants(); ++sg) {
+                    const TNoeud* sousGroupe = m_session->NoeudEtablissement->Enfant(g)->Enfant(sg);
+                    for (int p = 0; p < sousGroupe->NombreEnfants(); ++p)
+                        if (const TUtilisateur* u = sousGroupe->Enfant(p)->Utilisateur())
+                            r << u->Login;
+                }
+            return r;
+        };
+        const auto comparer = [&] {
+            QString erreur;
+            QVERIFY2(NoterLoginsDuRegistre(*m_session, &erreur), qPrintable(erreur));
+            const QStringList montres = logins();
+            TComptesSession comptes;
+            QVERIFY(PreparerComptes(*m_session, QDate(2026, 9, 1), &comptes, &erreur));
+            NoterLogins(comptes, m_session->NoeudEtablissement);
+            QCOMPARE(montres, logins());
+        };
+        comparer();
+        QVERIFY(logins().count(QString()) < logins().size());
+        Exporter(Chemin(QStringLiteral("an1")));
+        // This year: a new pupil under a name already given, a shared key, no key at all.
+        TNoeud* classe = PremierEleve()->Parent();
+        classe->Enfant(0)->Utilisateur()->ID = QStringLiteral("999999999ZZ");
+        classe->Enfant(1)->Utilisateur()->ID = classe->Enfant(2)->Utilisateur()->ID;
+        classe->Enfant(3)->Utilisateur()->ID.clear();
+        classe->Enfant(3)->Utilisateur()->EleveID.clear();
+        comparer();
+        QVERIFY(!PremierEleve()->Utilisateur()->Login.isEmpty());
+        QVERIFY(classe->Enfant(1)->Utilisateur()->Login.isEmpty());
+        QVERIFY(classe->Enfant(3)->Utilisateur()->Login.isEmpty());
+
+        // An unreadable registry: false with its message, the logins left as shown.
+        const QStringList avant = logins();
+        QFile f(m_session->FichierLogins);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("pas un registre\r\n");
+        f.close();
+        QString erreur;
+        QVERIFY(!NoterLoginsDuRegistre(*m_session, &erreur));
+        QVERIFY2(erreur.contains(QStringLiteral("ligne 1 ")), qPrintable(erreur));
+        QCOMPARE(logins(), avant);
+    }
+
     void refus()
     {
         // Google and Microsoft need the domain; nothing is written without it.

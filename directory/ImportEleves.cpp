@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <QVarLengthArray>
 #include <algorithm>
 #include <deque>
 #include <unordered_map>
@@ -62,7 +63,7 @@ public:
             ++compteurs.NbClasses;
         }
         TNoeud* classe = m_eleves->Enfant(*c);
-        QList<TPlace>& places = m_parIdentifiant[MajusculesASCII(eleveId)].Places;
+        auto& places = m_parIdentifiant[MajusculesASCII(eleveId)].Places;
         const TPlace place{*c, classe->NombreEnfants(), nullptr};
         const auto apres = std::upper_bound(places.begin(), places.end(), place);
         // Sorted by class: the one place this class may already have is just before.
@@ -141,7 +142,8 @@ private:
         bool operator<(const TPlace& b) const { return Classe != b.Classe ? Classe < b.Classe : Rang < b.Rang; }
     };
     struct TParIdentifiant {
-        QList<TPlace> Places; // tree order
+        // Tree order. Most identifiers have one: it is held without a list of its own.
+        QVarLengthArray<TPlace, 1> Places;
         qsizetype Prises = 0; // the first ones, taken
         QStringList Classes;  // their classes' texts, once asked for
     };
@@ -545,8 +547,9 @@ private:
         } else if (xml.Partie() == TLecteurXML::BaliseFin && xml.NomEst(QStringLiteral("ELEVE"))) {
             U.Nom = m_noms.Choisi();
             TLu lu;
-            lu.DateNaissance = U.DateNaissance;
-            lu.CodeSexe = U.Titre;
+            // Few distinct values among many pupils: held once.
+            lu.DateNaissance = m_partagees.Partager(U.DateNaissance);
+            lu.CodeSexe = m_partagees.Partager(U.Titre);
             lu.DateSortie = Rogne(m_dateSortie);
             Terminer(U);
             lu.Texte = TexteEleve(U);

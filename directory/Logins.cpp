@@ -189,7 +189,7 @@ QByteArray TexteRegistreLogins(const TRegistreLogins& registre)
     QString date;
     for (const TLigneLogin& l : registre.Lignes) {
         for (const QString* champ : {&l.Cle, &l.Login, &l.Nom, &l.Prenom}) {
-            texte += ChampCSV(*champ);
+            AjouterChampCSV(texte, *champ);
             texte += u';';
         }
         if (l.AttribueLe != derniere || date.isNull()) {

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
+#include <algorithm>
 
 const QString MessageRienAExporter = QStringLiteral("Il n'y a pas d'utilisateurs à exporter !");
 
@@ -45,15 +46,19 @@ QString EnteteCategorie(TCategorie categorie)
     return QString();
 }
 
-// A value as a CSV field, appended: quoted, its quotes doubled, only when it
-// holds the separator, a quote or a line break.
+// One look at each character: fields are short, four searches cost more.
 bool ChampSimple(const QString& valeur, QChar separateur)
 {
-    return !valeur.contains(separateur) && !valeur.contains(u'"') && !valeur.contains(u'\r') &&
-           !valeur.contains(u'\n');
+    const char16_t s = separateur.unicode();
+    return std::none_of(valeur.cbegin(), valeur.cend(), [s](QChar c) {
+        const char16_t u = c.unicode();
+        return u == s || u == u'"' || u == u'\r' || u == u'\n';
+    });
 }
 
-void AjouterChamp(QString& texte, const QString& valeur, QChar separateur = u';')
+} // namespace
+
+void AjouterChampCSV(QString& texte, const QString& valeur, QChar separateur)
 {
     if (ChampSimple(valeur, separateur)) {
         texte += valeur;
@@ -67,6 +72,8 @@ void AjouterChamp(QString& texte, const QString& valeur, QChar separateur = u';'
     }
     texte += u'"';
 }
+
+namespace {
 
 // One person's line, appended without its line end; written field by field, so
 // that a large group costs no list nor copy per person.
@@ -82,7 +89,7 @@ void AjouterLigne(QString& texte, TCategorie categorie, const QString& groupe, c
             if (!premier)
                 texte += u';';
             premier = false;
-            AjouterChamp(texte, *c);
+            AjouterChampCSV(texte, *c);
         }
     };
     ajouter(communs, true);
@@ -123,7 +130,7 @@ QString ChampCSVAvec(const QString& valeur, QChar separateur)
     if (ChampSimple(valeur, separateur))
         return valeur;
     QString r;
-    AjouterChamp(r, valeur, separateur);
+    AjouterChampCSV(r, valeur, separateur);
     return r;
 }
 

@@ -29,6 +29,8 @@ QString LigneCSV(const QString& modele, const QString& groupe, const QString& so
 QString ChampCSV(const QString& valeur);
 // The same with another separator.
 QString ChampCSVAvec(const QString& valeur, QChar separateur);
+// The field appended to texte, without a copy of its own.
+void AjouterChampCSV(QString& texte, const QString& valeur, QChar separateur = u';');
 // The file's bytes for its text: the only step where the two encodings differ.
 QByteArray EncoderCSV(const QString& texte, bool utf8);
 

@@ -35,7 +35,7 @@ public:
         for (qsizetype i = 0; i < champs.size(); ++i) {
             if (i > 0)
                 m_texte += m_format.Separateur;
-            m_texte += ChampCSVAvec(champs[i], m_format.Separateur);
+            AjouterChampCSV(m_texte, champs[i], m_format.Separateur);
         }
         m_texte += QLatin1String("\r\n");
     }

@@ -249,10 +249,26 @@ void TNoeud::TrierRecursif()
 void TNoeud::Trier()
 {
     m_rangsAJour = false;
-    std::stable_sort(m_enfants.begin(), m_enfants.end(),
-                     [](const std::unique_ptr<TNoeud>& a, const std::unique_ptr<TNoeud>& b) {
-                         return ComparerTextesFrancais(a->m_texte, b->m_texte) < 0;
-                     });
+    // A long list makes each text's key once, instead of comparing texts again
+    // at every step of the sort; the order is the same.
+    constexpr size_t EnfantsSansCles = 64;
+    if (m_enfants.size() > EnfantsSansCles) {
+        std::vector<std::pair<QCollatorSortKey, std::unique_ptr<TNoeud>>> cles;
+        cles.reserve(m_enfants.size());
+        for (auto& e : m_enfants) {
+            QCollatorSortKey cle = CleFrancaise(e->m_texte);
+            cles.emplace_back(std::move(cle), std::move(e));
+        }
+        std::stable_sort(cles.begin(), cles.end(),
+                         [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+        for (size_t i = 0; i < cles.size(); ++i)
+            m_enfants[i] = std::move(cles[i].second);
+    } else {
+        std::stable_sort(m_enfants.begin(), m_enfants.end(),
+                         [](const std::unique_ptr<TNoeud>& a, const std::unique_ptr<TNoeud>& b) {
+                             return ComparerTextesFrancais(a->m_texte, b->m_texte) < 0;
+                         });
+    }
     for (auto& e : m_enfants)
         e->Trier();
 }

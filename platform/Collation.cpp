@@ -19,3 +19,8 @@ int ComparerTextesFrancais(const QString& a, const QString& b)
 {
     return Collateur().compare(a, b);
 }
+
+QCollatorSortKey CleFrancaise(const QString& texte)
+{
+    return Collateur().sortKey(texte);
+}

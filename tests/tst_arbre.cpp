@@ -1,5 +1,6 @@
 // The directory tree: lookups by text, the two counts and the final sort.
 #include "directory/Arbre.h"
+#include "platform/Collation.h"
 #include <QtTest>
 
 namespace {
@@ -135,6 +136,33 @@ private slots:
         QCOMPARE(sous->Enfant(0)->Texte(), QStringLiteral("a"));
         // The lookup index follows the new order.
         QCOMPARE(ChercheFils(&racine, QStringLiteral("groupe"))->Image(), 7);
+    }
+
+    // A long list is sorted by keys made once: the order, equal texts included,
+    // is exactly the one comparing the texts gives.
+    void longueListeCommeCourte()
+    {
+        const QStringList pioche = {"Zoé", "zoe", "ZOÉ", "zèbre", "Émile", "emile", "Fabrice", "eleves", "Eleves",
+                                    "Élèves", "abc", "ABC", "Groupe", "groupe", "d'Arc", "Darc", "de la Fontaine",
+                                    "Delafontaine", "Saint-Just", "Saint Just", "3e 1", "3e 10", "3e 2", "Œdipe",
+                                    "Oedipe", "ß", "ss", "", " ", "?", "Ça", "ca", "Ångström", "angstrom"};
+        TNoeud racine;
+        QList<QPair<QString, int>> attendu;
+        quint32 graine = 12345;
+        for (int i = 0; i < 500; ++i) {
+            graine = graine * 1103515245u + 12345u;
+            const QString& t = pioche[int((graine >> 8) % quint32(pioche.size()))];
+            racine.AjouterDernier(t, i);
+            attendu.append({t, i});
+        }
+        std::stable_sort(attendu.begin(), attendu.end(),
+                         [](const auto& a, const auto& b) { return ComparerTextesFrancais(a.first, b.first) < 0; });
+        racine.TrierRecursif();
+        QList<QPair<QString, int>> obtenu;
+        for (int i = 0; i < racine.NombreEnfants(); ++i)
+            obtenu.append({racine.Enfant(i)->Texte(), racine.Enfant(i)->Image()});
+        QCOMPARE(obtenu, attendu);
+        QCOMPARE(ChercheFils(&racine, QStringLiteral("ZOE"))->Texte(), QStringLiteral("zoe"));
     }
 
     // A view follows the tree through its observer: every change comes as a

@@ -330,6 +330,7 @@ TResultatComparaison ComparerAvecFichier(const TContexteImport& ctx, TGenreCompa
     TNoeud racine(QStringLiteral("Etablissement"), Images::Etablissement);
     TContexteImport contexte = ctx;
     contexte.NoeudEtablissement = &racine;
+    contexte.PourComparaison = true;
     if (genre == TGenreComparaison::Eleves) {
         TCompteursEleves compteurs;
         r.Import = ImporterFichierEleves(contexte, fichier, compteurs);

@@ -35,6 +35,9 @@ struct TContexteImport {
     static constexpr qint64 OctetsTextesMaxParDefaut = qint64(256) << 20;
     // The day against which DATE_SORTIE is compared; invalid: today, local time.
     QDate DateReference;
+    // Read only to be compared with the tree: the checks and the pupils' groups
+    // and options, which a comparison never looks at, are not made.
+    bool PourComparaison = false;
 
     // Pumps; true when the import must stop.
     bool Pomper(int personnesLues) const

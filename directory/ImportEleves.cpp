@@ -327,8 +327,8 @@ private:
 // place awaiting the pupil's record.
 class TPasseClasses {
 public:
-    TPasseClasses(TCompteursEleves& compteurs, TValeursPartagees& partagees)
-        : m_compteurs(compteurs), m_partagees(partagees)
+    TPasseClasses(TCompteursEleves& compteurs, TValeursPartagees& partagees, bool groupes)
+        : m_compteurs(compteurs), m_partagees(partagees), m_groupes(groupes)
     {
     }
 
@@ -370,7 +370,7 @@ private:
                     Octets += (m_code.size() + m_eleveId.size()) * qint64(sizeof(QChar));
                 }
                 // Groups go by the structure's own type, never one carried over.
-                if (MemeTexte(m_typePropre, QStringLiteral("G")))
+                if (m_groupes && MemeTexte(m_typePropre, QStringLiteral("G")))
                     Groupes.Ajouter(m_eleveId, m_code);
                 m_niveau = Eleve;
             }
@@ -387,6 +387,7 @@ public:
 private:
     TCompteursEleves& m_compteurs;
     TValeursPartagees& m_partagees;
+    const bool m_groupes;
     TNiveaux m_niveaux{QStringLiteral("STRUCTURES")};
     enum { Structures, Eleve, Structure } m_niveau = Structures;
     QString m_eleveId, m_code, m_type, m_typePropre;
@@ -836,7 +837,8 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
     // The counters change only with a good file.
     TCompteursEleves nouveaux;
     TValeursPartagees partagees;
-    TPasseClasses classes(nouveaux, partagees);
+    const bool complet = !ctx.PourComparaison;
+    TPasseClasses classes(nouveaux, partagees, complet);
     TPasseEleves eleves(ctx, nouveaux, partagees);
     TPasseOptions options(partagees);
     // One reading feeds every pass: each sees every part, as if it read the file alone.
@@ -848,7 +850,8 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
             racineDocument = xml.Nom();
         classes.Traiter(xml);
         eleves.Traiter(xml);
-        options.Traiter(xml);
+        if (complet)
+            options.Traiter(xml);
         if (nouveaux.UAJ.isEmpty() && xml.Partie() == TLecteurXML::ContenuTexte && xml.NomEst(QLatin1StringView("UAJ")))
             nouveaux.UAJ = Rogne(xml.Texte());
         lus = std::max(nouveaux.NbElevesBase, nouveaux.NbElevesClasses);
@@ -896,7 +899,8 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
             lu.U.reset();
             continue;
         }
-        controle.Compter(lu.U->ID);
+        if (complet)
+            controle.Compter(lu.U->ID);
         textesNommables = textesNommables || cle.startsWith(QLatin1String("M. ")) || cle.startsWith(QLatin1String("MME "));
     }
     places.SuivreTextesDonnes(textesNommables);
@@ -918,14 +922,15 @@ TResultatImport ImporterEleves(const TContexteImport& ctx, const TSourceEleves& 
         c.Texte = lu.Texte;
         const QString cle = MajusculesASCII(c.EleveId);
         // Only a point names them, and only when there are several.
-        if (places.NombreClasses(cle) > 1)
+        if (complet && places.NombreClasses(cle) > 1)
             c.Classes = places.Classes(cle);
         U->GroupesEleve = groupesPartages.Partager(classes.Groupes.Prendre(c.EleveId));
         U->OptionsEleve = optionsPartagees.Partager(options.Options.Prendre(c.EleveId));
         c.Groupes = U->GroupesEleve;
         if (const TNoeud* classe = AjouteEleve(places, cle, std::move(U), c.Texte))
             c.Classe = classe->Texte();
-        controle.Controler(c, r.Points);
+        if (complet)
+            controle.Controler(c, r.Points);
         if (ctx.Pomper(lus)) {
             r.Points.clear();
             r.Etat = TResultatImport::Annule;

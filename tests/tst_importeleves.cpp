@@ -1041,6 +1041,27 @@ void TestImportEleves::echantillons()
     TBanc banc;
     banc.Charger(source);
     QCOMPARE(banc.Comptes(), comptes);
+    // Read for a comparison: the same tree and records, without the checks,
+    // the groups and the options that a comparison never reads.
+    TBanc pourComparer;
+    pourComparer.Ctx.PourComparaison = true;
+    const TResultatImport compare = pourComparer.Charger(OuvrirSourceEleves(QStringLiteral(PLEXA_SAMPLES "/") + fichier));
+    QCOMPARE(compare.Etat, TResultatImport::Reussi);
+    QCOMPARE(Arborescence(&pourComparer.Racine), Arborescence(&banc.Racine));
+    QCOMPARE(pourComparer.Comptes(), comptes);
+    QVERIFY(compare.Points.isEmpty());
+    const auto fiches = [](const TBanc& b) {
+        QStringList r;
+        const TNoeud* eleves = b.Racine.ChercheFils(QStringLiteral("Eleves"));
+        for (int c = 0; c < eleves->NombreEnfants(); ++c)
+            for (int e = 0; e < eleves->Enfant(c)->NombreEnfants(); ++e)
+                if (const TUtilisateur* u = eleves->Enfant(c)->Enfant(e)->Utilisateur())
+                    r << QStringList{u->ID, u->EleveID, u->Nom, u->Prenom123, u->DateNaissance, u->Titre,
+                                     u->GroupePrimaire, u->GroupeSecondaire, u->CodeMEF}
+                             .join(u';');
+        return r;
+    };
+    QCOMPARE(fiches(pourComparer), fiches(banc));
     // The window lives during the import, between slices of the file.
     QVERIFY(banc.Pompages > 0);
     const TNoeud* n = banc.NoeudDe(idNational);

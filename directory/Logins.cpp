@@ -179,27 +179,38 @@ bool LireRegistreLogins(const QString& chemin, TRegistreLogins* registre, QStrin
 
 QByteArray TexteRegistreLogins(const TRegistreLogins& registre)
 {
-    QString texte = EnteteRegistre + QStringLiteral("\r\n");
-    qsizetype taille = texte.size();
+    // Made line by line straight into UTF-8: the whole text is never held twice.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    QByteArray octets("\xEF\xBB\xBF");
+    qsizetype taille = octets.size() + EnteteRegistre.size() + 2;
     for (const TLigneLogin& l : registre.Lignes)
         taille += l.Cle.size() + l.Login.size() + l.Nom.size() + l.Prenom.size() + 16;
-    texte.reserve(taille);
+    octets.reserve(taille);
+    QString ligne = EnteteRegistre + QStringLiteral("\r\n");
+    const auto ecrire = [&] {
+        const qsizetype avant = octets.size();
+        octets.resize(avant + utf8.requiredSpace(ligne.size()));
+        octets.truncate(utf8.appendToBuffer(octets.data() + avant, ligne) - octets.constData());
+    };
+    ecrire();
     // Lines given on one day come together: the date is written once for them.
     QDate derniere;
     QString date;
     for (const TLigneLogin& l : registre.Lignes) {
+        ligne.clear();
         for (const QString* champ : {&l.Cle, &l.Login, &l.Nom, &l.Prenom}) {
-            AjouterChampCSV(texte, *champ);
-            texte += u';';
+            AjouterChampCSV(ligne, *champ);
+            ligne += u';';
         }
         if (l.AttribueLe != derniere || date.isNull()) {
             derniere = l.AttribueLe;
             date = l.AttribueLe.toString(FormatDate);
         }
-        texte += date;
-        texte += QLatin1String("\r\n");
+        ligne += date;
+        ligne += QLatin1String("\r\n");
+        ecrire();
     }
-    return QByteArray("\xEF\xBB\xBF") + texte.toUtf8();
+    return octets;
 }
 
 bool EcrireRegistreLogins(const QString& chemin, const TRegistreLogins& registre, QString* erreur)

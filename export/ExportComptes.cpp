@@ -296,6 +296,10 @@ TFichierComptes FichierLdif(const TDonneesComptes& d)
     const QString ouPersonnels = ComposerDN(QStringLiteral("ou"), QStringLiteral("Personnels"), base);
     const QString ouGroupes = ComposerDN(QStringLiteral("ou"), QStringLiteral("Groupes"), base);
     TRedactionLDIF r;
+    // Room is made ahead, so that the text is not copied as it grows: for the
+    // persons by an entry's usual size, then for the groups by their member lines.
+    constexpr qsizetype ParPersonne = 384, ParGroupe = 512;
+    r.Reserver(4096 + qsizetype(d.Comptes.size()) * ParPersonne);
     for (const auto& [dn, ou] : {std::pair{ouEleves, TexteEleves}, std::pair{ouPersonnels, QStringLiteral("Personnels")},
                                  std::pair{ouGroupes, QStringLiteral("Groupes")}}) {
         r.Entree(dn);
@@ -329,7 +333,15 @@ TFichierComptes FichierLdif(const TDonneesComptes& d)
         if (!domaine.isEmpty())
             r.Attribut(QStringLiteral("mail"), Adresse(c, domaine));
     }
-    for (const TAppartenance& g : TGroupesComptes(d.Comptes).Liste) {
+    const TGroupesComptes groupes(d.Comptes);
+    qsizetype taille = r.Taille();
+    for (const TAppartenance& g : groupes.Liste) {
+        taille += ParGroupe;
+        for (const TCompte* m : g.Membres)
+            taille += membre[size_t(m - d.Comptes.data())].size();
+    }
+    r.Reserver(taille);
+    for (const TAppartenance& g : groupes.Liste) {
         const QString cn = NomGroupeAnnuaire(g.Type, g.Code);
         r.Entree(ComposerDN(QStringLiteral("cn"), cn, ouGroupes));
         r.Attribut(QStringLiteral("objectClass"), QStringLiteral("groupOfNames"));

@@ -34,6 +34,9 @@ public:
     // A line as LigneLDIF made it.
     void Ligne(QByteArrayView ligne) { m_texte += ligne; }
     QByteArray Texte() const { return m_texte; }
+    // Room for a text of that many bytes, so that it is not copied as it grows.
+    void Reserver(qsizetype octets) { m_texte.reserve(octets); }
+    qsizetype Taille() const { return m_texte.size(); }
 
 private:
     QByteArray m_texte;

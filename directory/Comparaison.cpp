@@ -4,6 +4,7 @@
 #include "text/TexteASCII.h"
 #include <QHash>
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -46,42 +47,53 @@ std::vector<TRef> Personnes(TGenreComparaison genre, const TNoeud* racine)
     return r;
 }
 
-// Keys are hashed with their kind first, so that kinds never meet: "I", "E" or "N".
-QString CleNom(TGenreComparaison genre, const TUtilisateur& u)
+// A key is its kind, "I", "E" or "N", and its text: kinds never meet. An
+// identifier's text is the identifier itself, held without a copy of its own.
+struct TCle {
+    char16_t Genre = u'N';
+    QString Texte;
+    bool operator==(const TCle&) const = default;
+};
+
+size_t qHash(const TCle& cle, size_t graine = 0)
+{
+    return qHash(cle.Texte, graine) ^ cle.Genre;
+}
+
+TCle CleNom(TGenreComparaison genre, const TUtilisateur& u)
 {
     const QString& prenoms = genre == TGenreComparaison::Eleves ? u.Prenom123 : u.Prenom;
-    return QStringLiteral("N\x1f") + MajusculesASCII(u.Nom) + u'\x1f' + MajusculesASCII(prenoms) + u'\x1f' +
-           u.DateNaissance;
+    return {u'N', MajusculesASCII(u.Nom) + u'\x1f' + MajusculesASCII(prenoms) + u'\x1f' + u.DateNaissance};
 }
 
 // A pupil by ID_NATIONAL, else by ELEVE_ID; a staff person by its INDIVIDU ID;
 // by name when there is none.
-QString ClePrincipale(TGenreComparaison genre, const TUtilisateur& u)
+TCle ClePrincipale(TGenreComparaison genre, const TUtilisateur& u)
 {
     if (!u.ID.isEmpty())
-        return QStringLiteral("I\x1f") + MajusculesASCII(u.ID);
+        return {u'I', MajusculesASCII(u.ID)};
     if (genre == TGenreComparaison::Eleves && !u.EleveID.isEmpty())
-        return QStringLiteral("E\x1f") + MajusculesASCII(u.EleveID);
+        return {u'E', MajusculesASCII(u.EleveID)};
     return CleNom(genre, u);
 }
 
-bool EstCleNom(const QString& cle)
+bool EstCleNom(const TCle& cle)
 {
-    return cle.startsWith(u'N');
+    return cle.Genre == u'N';
 }
 
 // The key as shown, made only for the persons listed.
-QString CleAffichee(TGenreComparaison genre, const TUtilisateur& u, const QString& cle)
+QString CleAffichee(TGenreComparaison genre, const TUtilisateur& u, const TCle& cle)
 {
-    if (cle.startsWith(u'I'))
+    if (cle.Genre == u'I')
         return (genre == TGenreComparaison::Eleves ? QStringLiteral("ID_NATIONAL ") : QStringLiteral("ID ")) + u.ID;
-    if (cle.startsWith(u'E'))
+    if (cle.Genre == u'E')
         return QStringLiteral("ELEVE_ID ") + u.EleveID;
     const QString& prenoms = genre == TGenreComparaison::Eleves ? u.Prenom123 : u.Prenom;
     return QStringList{u.Nom, prenoms, u.DateNaissance}.join(u' ');
 }
 
-TPersonneComparee Comparee(TGenreComparaison genre, const TRef& p, const QString& cle)
+TPersonneComparee Comparee(TGenreComparaison genre, const TRef& p, const TCle& cle)
 {
     return {*p.Fiche, p.Groupe->Texte(), p.SousGroupe->Texte(), p.Noeud->Texte(), CleAffichee(genre, *p.Fiche, cle)};
 }
@@ -90,7 +102,7 @@ TPersonneComparee Comparee(TGenreComparaison genre, const TRef& p, const QString
 // without a list of its own for each key.
 class TPorteurs {
 public:
-    explicit TPorteurs(const std::vector<QString>& cles) : m_suivant(cles.size(), -1)
+    explicit TPorteurs(const std::vector<TCle>& cles) : m_suivant(cles.size(), -1)
     {
         m_parCle.reserve(qsizetype(cles.size()));
         for (int i = 0; i < int(cles.size()); ++i) {
@@ -103,10 +115,10 @@ public:
         }
     }
 
-    int Nombre(const QString& cle) const { return m_parCle.value(cle).Nombre; }
+    int Nombre(const TCle& cle) const { return m_parCle.value(cle).Nombre; }
 
     // The next holder of the key not taken yet; -1 when none is left.
-    int Prendre(const QString& cle)
+    int Prendre(const TCle& cle)
     {
         const auto it = m_parCle.find(cle);
         if (it == m_parCle.end() || it->Prochain < 0)
@@ -120,13 +132,13 @@ private:
     struct TChaine {
         int Premier = -1, Dernier = -1, Prochain = -1, Nombre = 0;
     };
-    QHash<QString, TChaine> m_parCle;
+    QHash<TCle, TChaine> m_parCle;
     std::vector<int> m_suivant;
 };
 
 // One point per holder of an identifier held by several persons of one side, in tree order.
 void SignalerDoublons(const QString& cote, TGenreComparaison genre, const std::vector<TRef>& personnes,
-                      const std::vector<QString>& cles, const TPorteurs& porteurs, QList<TPointAVerifier>& points)
+                      const std::vector<TCle>& cles, const TPorteurs& porteurs, QList<TPointAVerifier>& points)
 {
     const bool eleves = genre == TGenreComparaison::Eleves;
     for (size_t i = 0; i < cles.size(); ++i) {
@@ -257,7 +269,7 @@ TComparaison ComparerArbres(TGenreComparaison genre, const TNoeud* racineChargee
     const std::vector<TRef> chargees = Personnes(genre, racineChargee);
     const std::vector<TRef> precedentes = Personnes(genre, racinePrecedente);
 
-    std::vector<QString> clesChargees, clesPrecedentes;
+    std::vector<TCle> clesChargees, clesPrecedentes;
     clesChargees.reserve(chargees.size());
     clesPrecedentes.reserve(precedentes.size());
     for (const TRef& p : chargees)
@@ -273,7 +285,7 @@ TComparaison ComparerArbres(TGenreComparaison genre, const TNoeud* racineChargee
         SignalerDoublons(QStringLiteral("export chargé"), genre, chargees, clesChargees, porteursCharges, r.Points);
         SignalerDoublons(QStringLiteral("export précédent"), genre, precedentes, clesPrecedentes, porteursPrecedents,
                          r.Points);
-        const auto partagee = [&](const QString& cle) {
+        const auto partagee = [&](const TCle& cle) {
             return !EstCleNom(cle) && (porteursCharges.Nombre(cle) > 1 || porteursPrecedents.Nombre(cle) > 1);
         };
         for (size_t i = 0; i < chargees.size(); ++i)
@@ -287,13 +299,14 @@ TComparaison ComparerArbres(TGenreComparaison genre, const TNoeud* racineChargee
     // Persons of one key are paired in tree order; what is left over arrived or left.
     // The pairs and their differences come first, so that each list is made at
     // its size: a list that grows holds twice its records while it moves.
-    TPorteurs attente(clesPrecedentes);
     std::vector<int> avantDe(chargees.size(), -1);
     std::vector<bool> apparie(precedentes.size(), false);
     std::vector<std::pair<QList<TEcart>, QList<TEcart>>> ecarts(chargees.size());
     std::array<qsizetype, NbListesComparaison> tailles{};
+    // Gone before the lists are made: it is not needed for them.
+    auto attente = std::make_unique<TPorteurs>(clesPrecedentes);
     for (size_t i = 0; i < chargees.size(); ++i) {
-        const int j = attente.Prendre(clesChargees[i]);
+        const int j = attente->Prendre(clesChargees[i]);
         avantDe[i] = j;
         if (j < 0) {
             ++tailles[Arrivees];
@@ -305,6 +318,7 @@ TComparaison ComparerArbres(TGenreComparaison genre, const TNoeud* racineChargee
         tailles[ChangementsClasse] += !ecarts[i].first.isEmpty();
         tailles[ChangementsIdentite] += !ecarts[i].second.isEmpty();
     }
+    attente.reset();
     tailles[Departs] = std::count(apparie.cbegin(), apparie.cend(), false);
     for (int l = 0; l < NbListesComparaison; ++l)
         r.Listes[size_t(l)].reserve(tailles[size_t(l)]);

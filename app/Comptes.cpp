@@ -44,6 +44,19 @@ std::vector<TCompte> Personnes(const TSession& s)
 
 QString TextePersonne(const TCompte& c) { return c.Noeud->Texte(); }
 
+// Calls f with each person's record, in tree order: the order Personnes lists them in.
+template <typename F>
+void PourChaqueFiche(const TNoeud* racine, F f)
+{
+    for (int g = 0; g < racine->NombreEnfants(); ++g)
+        for (int sg = 0; sg < racine->Enfant(g)->NombreEnfants(); ++sg) {
+            const TNoeud* sousGroupe = racine->Enfant(g)->Enfant(sg);
+            for (int p = 0; p < sousGroupe->NombreEnfants(); ++p)
+                if (TUtilisateur* u = sousGroupe->Enfant(p)->Utilisateur())
+                    f(u);
+        }
+}
+
 // What a login is worked out from, for every person loaded.
 struct TDemandeLogins {
     std::vector<TCompte> Personnes;
@@ -142,13 +155,9 @@ void NoterLogins(const TComptesSession& comptes, TNoeud* racine)
         return parFiche.value(u);
     };
     size_t k = 0;
-    for (int g = 0; g < racine->NombreEnfants(); ++g)
-        for (int sg = 0; sg < racine->Enfant(g)->NombreEnfants(); ++sg) {
-            const TNoeud* sousGroupe = racine->Enfant(g)->Enfant(sg);
-            for (int p = 0; p < sousGroupe->NombreEnfants(); ++p)
-                if (TUtilisateur* u = sousGroupe->Enfant(p)->Utilisateur())
-                    u->Login = k < avecLogin.size() && avecLogin[k].Fiche == u ? avecLogin[k++].Login : chercher(u);
-        }
+    PourChaqueFiche(racine, [&](TUtilisateur* u) {
+        u->Login = k < avecLogin.size() && avecLogin[k].Fiche == u ? avecLogin[k++].Login : chercher(u);
+    });
 }
 
 bool NoterLoginsDuRegistre(const TSession& s, QString* erreur)
@@ -161,14 +170,8 @@ bool NoterLoginsDuRegistre(const TSession& s, QString* erreur)
         return true;
     const QStringList logins = LoginsAMontrer(d.Demandes, d.Registre, d.Reglages, d.GroupesReserves);
     // Every person was listed, in tree order: the same walk meets them again.
-    size_t k = 0;
-    for (int g = 0; g < racine->NombreEnfants(); ++g)
-        for (int sg = 0; sg < racine->Enfant(g)->NombreEnfants(); ++sg) {
-            const TNoeud* sousGroupe = racine->Enfant(g)->Enfant(sg);
-            for (int p = 0; p < sousGroupe->NombreEnfants(); ++p)
-                if (TUtilisateur* u = sousGroupe->Enfant(p)->Utilisateur())
-                    u->Login = logins[qsizetype(k++)];
-        }
+    qsizetype k = 0;
+    PourChaqueFiche(racine, [&](TUtilisateur* u) { u->Login = logins[k++]; });
     return true;
 }
 

@@ -63,10 +63,10 @@ struct TDemandeLogins {
     QList<TPersonneLogin> Demandes;
     TRegistreLogins Registre;
     TReglagesLogins Reglages;
-    // Group names the exports write are never logins; with everyone given a
-    // login, the groups are those of the persons loaded.
-    QStringList GroupesReserves;
 };
+
+// The group names the exports write all hold a "_", which no login is made
+// of: a login can never take one, and they need no reserving.
 
 bool Demander(const TSession& s, TDemandeLogins* d, QString* erreur)
 {
@@ -78,7 +78,6 @@ bool Demander(const TSession& s, TDemandeLogins* d, QString* erreur)
     d->Demandes.reserve(qsizetype(d->Personnes.size()));
     for (const TCompte& c : d->Personnes)
         d->Demandes << TPersonneLogin{c.Cle, c.Fiche->Prenom, c.Fiche->Nom};
-    d->GroupesReserves = NomsGroupesComptes(d->Personnes);
     return true;
 }
 
@@ -92,7 +91,7 @@ bool PreparerComptes(const TSession& s, const QDate& aujourdhui, TComptesSession
         TDemandeLogins d;
         if (!Demander(s, &d, erreur))
             return false;
-        r.Logins = AttribuerLogins(d.Demandes, d.Registre, d.Reglages, d.GroupesReserves, aujourdhui);
+        r.Logins = AttribuerLogins(d.Demandes, d.Registre, d.Reglages, {}, aujourdhui);
         personnes = std::move(d.Personnes);
     }
     // Keys are counted only to tell why someone has no login: a shared key gets none.
@@ -168,7 +167,7 @@ bool NoterLoginsDuRegistre(const TSession& s, QString* erreur)
     const TNoeud* racine = s.NoeudEtablissement;
     if (!racine)
         return true;
-    const QStringList logins = LoginsAMontrer(d.Demandes, d.Registre, d.Reglages, d.GroupesReserves);
+    const QStringList logins = LoginsAMontrer(d.Demandes, d.Registre, d.Reglages, {});
     // Every person was listed, in tree order: the same walk meets them again.
     qsizetype k = 0;
     PourChaqueFiche(racine, [&](TUtilisateur* u) { u->Login = logins[k++]; });

@@ -180,19 +180,13 @@ bool LireRegistreLogins(const QString& chemin, TRegistreLogins* registre, QStrin
 QByteArray TexteRegistreLogins(const TRegistreLogins& registre)
 {
     // Made line by line straight into UTF-8: the whole text is never held twice.
-    QStringEncoder utf8(QStringEncoder::Utf8);
     QByteArray octets("\xEF\xBB\xBF");
     qsizetype taille = octets.size() + EnteteRegistre.size() + 2;
     for (const TLigneLogin& l : registre.Lignes)
         taille += l.Cle.size() + l.Login.size() + l.Nom.size() + l.Prenom.size() + 16;
     octets.reserve(taille);
     QString ligne = EnteteRegistre + QStringLiteral("\r\n");
-    const auto ecrire = [&] {
-        const qsizetype avant = octets.size();
-        octets.resize(avant + utf8.requiredSpace(ligne.size()));
-        octets.truncate(utf8.appendToBuffer(octets.data() + avant, ligne) - octets.constData());
-    };
-    ecrire();
+    AjouterUtf8(octets, ligne);
     // Lines given on one day come together: the date is written once for them.
     QDate derniere;
     QString date;
@@ -208,7 +202,7 @@ QByteArray TexteRegistreLogins(const TRegistreLogins& registre)
         }
         ligne += date;
         ligne += QLatin1String("\r\n");
-        ecrire();
+        AjouterUtf8(octets, ligne);
     }
     return octets;
 }

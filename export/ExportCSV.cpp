@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QStringEncoder>
 #include <QStringList>
 #include <algorithm>
 
@@ -186,6 +187,14 @@ QString LigneCSV(const QString& modele, const QString& groupe, const QString& so
     QString r;
     AjouterLigne(r, CategorieDe(modele), groupe, sousGroupe, u);
     return r;
+}
+
+void AjouterUtf8(QByteArray& octets, QStringView texte)
+{
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    const qsizetype avant = octets.size();
+    octets.resize(avant + utf8.requiredSpace(texte.size()));
+    octets.truncate(utf8.appendToBuffer(octets.data() + avant, texte) - octets.constData());
 }
 
 QByteArray EncoderCSV(const QString& texte, bool utf8)

@@ -31,6 +31,9 @@ QString ChampCSV(const QString& valeur);
 QString ChampCSVAvec(const QString& valeur, QChar separateur);
 // The field appended to texte, without a copy of its own.
 void AjouterChampCSV(QString& texte, const QString& valeur, QChar separateur = u';');
+// The text appended to octets in UTF-8, with no copy of its own; whole lines,
+// so that no character is cut between two calls.
+void AjouterUtf8(QByteArray& octets, QStringView texte);
 // The file's bytes for its text: the only step where the two encodings differ.
 QByteArray EncoderCSV(const QString& texte, bool utf8);
 

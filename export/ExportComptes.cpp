@@ -10,6 +10,7 @@
 #include <QRandomGenerator>
 #include <QSet>
 #include <algorithm>
+#include <span>
 
 namespace {
 
@@ -29,21 +30,29 @@ const TFormat FormatVirgule{u',', false};
 // Lines of one file: fields joined, RFC 4180 quoting, CR LF.
 class TTable {
 public:
-    explicit TTable(TFormat format) : m_format(format) {}
+    explicit TTable(TFormat format) : m_format(format)
+    {
+        if (m_format.Marque)
+            m_octets = QByteArray("\xEF\xBB\xBF");
+    }
+    // Each line goes straight into UTF-8: the whole text is never held twice.
     void Ligne(const QStringList& champs)
     {
+        m_ligne.clear();
         for (qsizetype i = 0; i < champs.size(); ++i) {
             if (i > 0)
-                m_texte += m_format.Separateur;
-            AjouterChampCSV(m_texte, champs[i], m_format.Separateur);
+                m_ligne += m_format.Separateur;
+            AjouterChampCSV(m_ligne, champs[i], m_format.Separateur);
         }
-        m_texte += QLatin1String("\r\n");
+        m_ligne += QLatin1String("\r\n");
+        AjouterUtf8(m_octets, m_ligne);
     }
-    QByteArray Octets() const { return (m_format.Marque ? QByteArray("\xEF\xBB\xBF") : QByteArray()) + m_texte.toUtf8(); }
+    const QByteArray& Octets() const { return m_octets; }
 
 private:
     TFormat m_format;
-    QString m_texte;
+    QString m_ligne;
+    QByteArray m_octets;
 };
 
 const TNoeud* Categorie(const TCompte& c) { return c.Noeud->Parent()->Parent(); }
@@ -190,7 +199,7 @@ QList<TFichierComptes> Microsoft(const QString& base, const std::vector<const TC
 struct TAppartenance {
     QString Type;  // Classe, Groupe, Equipe, ProfPrincipal, Matiere
     QString Code;  // the class, group or discipline; empty for ProfPrincipal
-    std::vector<const TCompte*> Membres;
+    std::span<const TCompte* const> Membres; // held by the TGroupesComptes
 };
 
 class TGroupesComptes {
@@ -204,17 +213,17 @@ public:
                     Ajouter(Groupe, g, c);
                 continue;
             }
-            for (const QString& classe : ClassesServies(c))
-                Ajouter(Equipe, classe, c);
+            for (int i = 0; i < c.Noeud->NombreEnfants(); ++i)
+                Ajouter(Equipe, c.Noeud->Enfant(i)->Texte(), c);
             if (!c.Fiche->ProfPrincipalDe.isEmpty())
                 Ajouter(ProfPrincipal, QString(), c);
             if (!Discipline(c).isEmpty())
                 Ajouter(Matiere, Discipline(c), c);
         }
-        std::stable_sort(Liste.begin(), Liste.end(), [this](const TAppartenance& a, const TAppartenance& b) {
-            return TypeDe(a) < TypeDe(b);
-        });
+        Ranger();
     }
+    TGroupesComptes(const TGroupesComptes&) = delete;
+    TGroupesComptes& operator=(const TGroupesComptes&) = delete;
 
     std::vector<TAppartenance> Liste;
 
@@ -228,38 +237,77 @@ private:
                                                   QStringLiteral("Matiere")};
         return noms[type];
     }
-    static int TypeDe(const TAppartenance& a)
-    {
-        for (int t = 0; t < NombreTypes; ++t)
-            if (a.Type == Nom(TType(t)))
-                return t;
-        return NombreTypes;
-    }
+
+    struct TGroupe {
+        QString Code;
+        size_t Membres = 0;
+        const TCompte* Dernier = nullptr;
+    };
+    struct TMembre {
+        TType Type;
+        size_t Groupe;
+        const TCompte* Compte;
+    };
 
     void Ajouter(TType type, const QString& code, const TCompte& c)
     {
+        std::vector<TGroupe>& groupes = m_groupes[type];
         // Persons come in tree order: the group used last, the pupils' class, is
         // mostly the one again.
         size_t& dernier = m_dernier[type];
         size_t index = dernier;
-        if (index >= Liste.size() || !MemeTexte(Liste[index].Code, code)) {
+        if (index >= groupes.size() || !MemeTexte(groupes[index].Code, code)) {
             const QString cle = MajusculesASCII(code);
             auto it = m_index[type].constFind(cle);
             if (it == m_index[type].cend()) {
-                it = m_index[type].insert(cle, Liste.size());
-                Liste.push_back({Nom(type), code, {}});
+                it = m_index[type].insert(cle, groupes.size());
+                groupes.push_back({code});
             }
             index = *it;
         }
         dernier = index;
-        std::vector<const TCompte*>& membres = Liste[index].Membres;
+        TGroupe& g = groupes[index];
         // A teacher listed twice for one class is one member.
-        if (membres.empty() || membres.back() != &c)
-            membres.push_back(&c);
+        if (g.Dernier == &c)
+            return;
+        g.Dernier = &c;
+        ++g.Membres;
+        m_appartenances.push_back({type, index, &c});
     }
 
-    QHash<QString, size_t> m_index[NombreTypes]; // by upper-cased code
+    // Members laid out one group after the other, in the order the groups are
+    // listed, each group's in the order they came: no list of its own per group.
+    void Ranger()
+    {
+        std::vector<size_t> debut[NombreTypes];
+        size_t position = 0, nombre = 0;
+        for (int t = 0; t < NombreTypes; ++t) {
+            nombre += m_groupes[t].size();
+            debut[t].reserve(m_groupes[t].size());
+            for (const TGroupe& g : m_groupes[t]) {
+                debut[t].push_back(position);
+                position += g.Membres;
+            }
+        }
+        m_membres.resize(position);
+        std::vector<size_t> suivant[NombreTypes];
+        for (int t = 0; t < NombreTypes; ++t)
+            suivant[t] = debut[t];
+        for (const TMembre& m : m_appartenances)
+            m_membres[suivant[m.Type][m.Groupe]++] = m.Compte;
+        m_appartenances = {};
+        Liste.reserve(nombre);
+        for (int t = 0; t < NombreTypes; ++t)
+            for (size_t i = 0; i < m_groupes[t].size(); ++i)
+                Liste.push_back({Nom(TType(t)), std::move(m_groupes[t][i].Code),
+                                 std::span<const TCompte* const>(m_membres.data() + debut[t][i], m_groupes[t][i].Membres)});
+    }
+
+    std::vector<TGroupe> m_groupes[NombreTypes];
+    QHash<QString, size_t> m_index[NombreTypes]; // by upper-cased code, into m_groupes
     size_t m_dernier[NombreTypes] = {size_t(-1), size_t(-1), size_t(-1), size_t(-1), size_t(-1)};
+    std::vector<TMembre> m_appartenances;
+    std::vector<const TCompte*> m_membres;
 };
 
 TFichierComptes ListeGroupes(const std::vector<TCompte>& comptes)
@@ -268,7 +316,8 @@ TFichierComptes ListeGroupes(const std::vector<TCompte>& comptes)
     t.Ligne({QStringLiteral("Groupe"), QStringLiteral("Type"), QStringLiteral("Clé"), QStringLiteral("Login"),
              QStringLiteral("Nom"), QStringLiteral("Prénom")});
     int lignes = 0;
-    for (const TAppartenance& g : TGroupesComptes(comptes).Liste)
+    const TGroupesComptes groupes(comptes);
+    for (const TAppartenance& g : groupes.Liste)
         for (const TCompte* c : g.Membres) {
             t.Ligne({g.Code.isEmpty() ? QStringLiteral("Professeurs_Principaux") : g.Code, g.Type, c->Cle, c->Login,
                      c->Fiche->Nom, c->Fiche->Prenom});
@@ -414,14 +463,6 @@ QString MotDePasseInitial()
     for (int i = 0; i < 12; ++i)
         r += alphabet[int(QRandomGenerator::system()->bounded(quint32(alphabet.size())))];
     return r;
-}
-
-QStringList NomsGroupesComptes(const std::vector<TCompte>& comptes)
-{
-    QStringList noms;
-    for (const TAppartenance& g : TGroupesComptes(comptes).Liste)
-        noms << NomGroupeAnnuaire(g.Type, g.Code);
-    return noms;
 }
 
 QString ManqueProfil(TProfilComptes profil, const TDonneesComptes& d)

@@ -59,6 +59,4 @@ QList<TFichierComptes> FichiersProfil(TProfilComptes profil, const TDonneesCompt
 // 12 characters from the system's secure generator, none that reads like another.
 QString MotDePasseInitial();
 
-// The group names the profiles write, as logins must never take them.
-QStringList NomsGroupesComptes(const std::vector<TCompte>& comptes);
 

@@ -58,6 +58,9 @@ void TestLogin::base_data()
     QTest::newRow("blanks") << "  Paul " << " Le\tGall " << PN << 20 << "paul.legall";
     QTest::newRow("hyphen runs and ends") << "-Jean--Luc-" << "- Martin - Roy -" << PN << 20 << "jean-luc.martin-roy";
     QTest::newRow("digits kept, others dropped") << "Jean2" << "Dupont (né)" << PN << 20 << "jean2.dupontne";
+    // Group names all hold one: no login may.
+    QTest::newRow("underscores dropped") << "Classe_" << "_3A" << PN << 20 << "classe.3a";
+    QTest::newRow("fullwidth underscore dropped") << u"Équipe\uFF3F6"_qs << "Roy" << PN << 20 << "equipe6.roy";
     QTest::newRow("no first name") << "" << "Dupont" << PN << 20 << "dupont";
     QTest::newRow("first name of symbols only") << "'.*" << "Dupont" << PN << 20 << "dupont";
     QTest::newRow("no name") << "Jean" << "" << PN << 20 << "jean";

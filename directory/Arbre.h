@@ -55,6 +55,8 @@ public:
     // The record belongs to the node and lives as long as it.
     TUtilisateur* Utilisateur() const { return m_utilisateur.get(); }
     void AttacherUtilisateur(std::unique_ptr<TUtilisateur> u) { m_utilisateur = std::move(u); }
+    // The record taken from the node, which then has none.
+    std::unique_ptr<TUtilisateur> DetacherUtilisateur() { return std::move(m_utilisateur); }
 
     TNoeud* Parent() const { return m_parent; }
     int Niveau() const;

@@ -30,20 +30,27 @@ std::vector<TRef> Personnes(TGenreComparaison genre, const TNoeud* racine)
                                     ? QStringList{QStringLiteral("Eleves")}
                                     : QStringList{QStringLiteral("Professeurs"), QStringLiteral("Administration"),
                                                   QStringLiteral("?")};
-    for (int i = 0; i < racine->NombreEnfants(); ++i) {
-        const TNoeud* groupe = racine->Enfant(i);
-        if (std::none_of(groupes.cbegin(), groupes.cend(),
-                         [groupe](const QString& g) { return MemeTexte(groupe->Texte(), g); }))
-            continue;
-        for (int j = 0; j < groupe->NombreEnfants(); ++j) {
-            const TNoeud* sousGroupe = groupe->Enfant(j);
-            for (int k = 0; k < sousGroupe->NombreEnfants(); ++k) {
-                const TNoeud* personne = sousGroupe->Enfant(k);
-                if (const TUtilisateur* u = personne->Utilisateur())
-                    r.push_back({u, groupe, sousGroupe, personne});
-            }
+    const auto parcourir = [&](const auto& f) {
+        for (int i = 0; i < racine->NombreEnfants(); ++i) {
+            const TNoeud* groupe = racine->Enfant(i);
+            if (std::none_of(groupes.cbegin(), groupes.cend(),
+                             [groupe](const QString& g) { return MemeTexte(groupe->Texte(), g); }))
+                continue;
+            for (int j = 0; j < groupe->NombreEnfants(); ++j)
+                f(groupe, groupe->Enfant(j));
         }
-    }
+    };
+    // Counted first: a list that grows may hold twice the room it needs.
+    size_t nombre = 0;
+    parcourir([&](const TNoeud*, const TNoeud* sousGroupe) { nombre += size_t(sousGroupe->NombreEnfants()); });
+    r.reserve(nombre);
+    parcourir([&](const TNoeud* groupe, const TNoeud* sousGroupe) {
+        for (int k = 0; k < sousGroupe->NombreEnfants(); ++k) {
+            const TNoeud* personne = sousGroupe->Enfant(k);
+            if (const TUtilisateur* u = personne->Utilisateur())
+                r.push_back({u, groupe, sousGroupe, personne});
+        }
+    });
     return r;
 }
 
@@ -93,10 +100,14 @@ QString CleAffichee(TGenreComparaison genre, const TUtilisateur& u, const TCle& 
     return QStringList{u.Nom, prenoms, u.DateNaissance}.join(u' ');
 }
 
-TPersonneComparee Comparee(TGenreComparaison genre, const TRef& p, const TCle& cle)
+TPersonneComparee Comparee(TGenreComparaison genre, const TRef& p, const TCle& cle,
+                           std::shared_ptr<const TUtilisateur> fiche)
 {
-    return {*p.Fiche, p.Groupe->Texte(), p.SousGroupe->Texte(), p.Noeud->Texte(), CleAffichee(genre, *p.Fiche, cle)};
+    return {std::move(fiche), p.Groupe->Texte(), p.SousGroupe->Texte(), p.Noeud->Texte(),
+            CleAffichee(genre, *p.Fiche, cle)};
 }
+
+std::shared_ptr<const TUtilisateur> Copie(const TRef& p) { return std::make_shared<const TUtilisateur>(*p.Fiche); }
 
 // The holders of each key, in tree order: the first, then each the next,
 // without a list of its own for each key.
@@ -262,12 +273,18 @@ QString NomFichierListe(TGenreComparaison genre, TListeComparaison liste)
            + QLatin1String(noms[liste]) + QStringLiteral(".CSV");
 }
 
-TComparaison ComparerArbres(TGenreComparaison genre, const TNoeud* racineChargee, const TNoeud* racinePrecedente)
+namespace {
+
+// With arbreAPrendre, the earlier tree is the comparison's own: the departures
+// take their records from it, and it is let go once they are listed, so that
+// its room serves the other lists. Otherwise the departures get copies.
+TComparaison Comparer(TGenreComparaison genre, const TNoeud* racineChargee, const TNoeud* racinePrecedente,
+                      std::unique_ptr<TNoeud>* arbreAPrendre)
 {
     TComparaison r;
     r.Genre = genre;
     const std::vector<TRef> chargees = Personnes(genre, racineChargee);
-    const std::vector<TRef> precedentes = Personnes(genre, racinePrecedente);
+    std::vector<TRef> precedentes = Personnes(genre, racinePrecedente);
 
     std::vector<TCle> clesChargees, clesPrecedentes;
     clesChargees.reserve(chargees.size());
@@ -301,7 +318,12 @@ TComparaison ComparerArbres(TGenreComparaison genre, const TNoeud* racineChargee
     // its size: a list that grows holds twice its records while it moves.
     std::vector<int> avantDe(chargees.size(), -1);
     std::vector<bool> apparie(precedentes.size(), false);
-    std::vector<std::pair<QList<TEcart>, QList<TEcart>>> ecarts(chargees.size());
+    // Only the pairs that differ, in the loaded tree's order.
+    struct TEcartsPaire {
+        size_t Chargee;
+        QList<TEcart> Classe, Identite;
+    };
+    std::vector<TEcartsPaire> ecarts;
     std::array<qsizetype, NbListesComparaison> tailles{};
     // Gone before the lists are made: it is not needed for them.
     auto attente = std::make_unique<TPorteurs>(clesPrecedentes);
@@ -314,36 +336,68 @@ TComparaison ComparerArbres(TGenreComparaison genre, const TNoeud* racineChargee
         }
         apparie[size_t(j)] = true;
         const TRef& avant = precedentes[size_t(j)];
-        ecarts[i] = {EcartsClasse(genre, avant, chargees[i]), EcartsIdentite(genre, *avant.Fiche, *chargees[i].Fiche)};
-        tailles[ChangementsClasse] += !ecarts[i].first.isEmpty();
-        tailles[ChangementsIdentite] += !ecarts[i].second.isEmpty();
+        TEcartsPaire e{i, EcartsClasse(genre, avant, chargees[i]), EcartsIdentite(genre, *avant.Fiche, *chargees[i].Fiche)};
+        if (e.Classe.isEmpty() && e.Identite.isEmpty())
+            continue;
+        tailles[ChangementsClasse] += !e.Classe.isEmpty();
+        tailles[ChangementsIdentite] += !e.Identite.isEmpty();
+        ecarts.push_back(std::move(e));
     }
     attente.reset();
+
+    // The departures first: the earlier tree's persons and keys are then let go
+    // before the other lists take their room.
     tailles[Departs] = std::count(apparie.cbegin(), apparie.cend(), false);
-    for (int l = 0; l < NbListesComparaison; ++l)
-        r.Listes[size_t(l)].reserve(tailles[size_t(l)]);
-    for (size_t i = 0; i < chargees.size(); ++i) {
-        if (avantDe[i] < 0) {
-            r.Listes[Arrivees].append({Comparee(genre, chargees[i], clesChargees[i]), {}});
-            continue;
-        }
-        if (!ecarts[i].first.isEmpty())
-            r.Listes[ChangementsClasse].append({Comparee(genre, chargees[i], clesChargees[i]), ecarts[i].first});
-        if (!ecarts[i].second.isEmpty())
-            r.Listes[ChangementsIdentite].append({Comparee(genre, chargees[i], clesChargees[i]), ecarts[i].second});
-    }
+    r.Listes[Departs].reserve(tailles[Departs]);
     for (size_t j = 0; j < precedentes.size(); ++j)
         if (!apparie[j])
-            r.Listes[Departs].append({Comparee(genre, precedentes[j], clesPrecedentes[j]), {}});
+            r.Listes[Departs].append(
+                {Comparee(genre, precedentes[j], clesPrecedentes[j],
+                          arbreAPrendre ? std::shared_ptr<const TUtilisateur>(
+                                              const_cast<TNoeud*>(precedentes[j].Noeud)->DetacherUtilisateur())
+                                        : Copie(precedentes[j])),
+                 {}});
+    precedentes = {};
+    clesPrecedentes = {};
+    apparie = {};
+    if (arbreAPrendre)
+        arbreAPrendre->reset();
+
+    for (TListeComparaison l : {Arrivees, ChangementsClasse, ChangementsIdentite})
+        r.Listes[l].reserve(tailles[l]);
+    auto ecart = ecarts.begin();
+    for (size_t i = 0; i < chargees.size(); ++i) {
+        if (avantDe[i] < 0) {
+            r.Listes[Arrivees].append({Comparee(genre, chargees[i], clesChargees[i], Copie(chargees[i])), {}});
+            continue;
+        }
+        if (ecart == ecarts.end() || ecart->Chargee != i)
+            continue;
+        const std::shared_ptr<const TUtilisateur> fiche = Copie(chargees[i]);
+        if (!ecart->Classe.isEmpty())
+            r.Listes[ChangementsClasse].append(
+                {Comparee(genre, chargees[i], clesChargees[i], fiche), std::move(ecart->Classe)});
+        if (!ecart->Identite.isEmpty())
+            r.Listes[ChangementsIdentite].append(
+                {Comparee(genre, chargees[i], clesChargees[i], fiche), std::move(ecart->Identite)});
+        ++ecart;
+    }
     return r;
+}
+
+} // namespace
+
+TComparaison ComparerArbres(TGenreComparaison genre, const TNoeud* racineChargee, const TNoeud* racinePrecedente)
+{
+    return Comparer(genre, racineChargee, racinePrecedente, nullptr);
 }
 
 TResultatComparaison ComparerAvecFichier(const TContexteImport& ctx, TGenreComparaison genre, const QString& fichier)
 {
     TResultatComparaison r;
-    TNoeud racine(QStringLiteral("Etablissement"), Images::Etablissement);
+    auto racine = std::make_unique<TNoeud>(QStringLiteral("Etablissement"), Images::Etablissement);
     TContexteImport contexte = ctx;
-    contexte.NoeudEtablissement = &racine;
+    contexte.NoeudEtablissement = racine.get();
     contexte.PourComparaison = true;
     if (genre == TGenreComparaison::Eleves) {
         TCompteursEleves compteurs;
@@ -355,6 +409,6 @@ TResultatComparaison ComparerAvecFichier(const TContexteImport& ctx, TGenreCompa
     }
     r.Comparaison.Genre = genre;
     if (r.Import.Etat == TResultatImport::Reussi)
-        r.Comparaison = ComparerArbres(genre, ctx.NoeudEtablissement, &racine);
+        r.Comparaison = Comparer(genre, ctx.NoeudEtablissement, racine.get(), &racine);
     return r;
 }

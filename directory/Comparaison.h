@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <memory>
 
 enum class TGenreComparaison { Eleves, Personnels };
 
@@ -17,7 +18,9 @@ enum TListeComparaison { Arrivees, Departs, ChangementsClasse, ChangementsIdenti
 
 // One person as a tree shows it: its record and the texts of its nodes.
 struct TPersonneComparee {
-    TUtilisateur Fiche;
+    // A copy of the record, the trees' own living on apart; one for a person
+    // listed twice.
+    std::shared_ptr<const TUtilisateur> Fiche;
     QString Groupe;     // category node
     QString SousGroupe; // class, discipline or function node
     QString Texte;      // the person's node

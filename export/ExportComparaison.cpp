@@ -30,7 +30,7 @@ QByteArray ContenuCSVListe(const TComparaison& comparaison, TListeComparaison li
     }
     for (const TLigneComparaison& l : comparaison.Listes[liste]) {
         const TPersonneComparee& p = l.Personne;
-        texte += LigneCSV(modele, p.Groupe, p.SousGroupe, p.Fiche);
+        texte += LigneCSV(modele, p.Groupe, p.SousGroupe, p.Fiche ? *p.Fiche : TUtilisateur());
         if (changement)
             texte += u';' + ChampCSV(l.AncienneValeur());
         texte += QStringLiteral("\r\n");

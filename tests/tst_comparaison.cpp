@@ -138,6 +138,15 @@ private slots:
             obtenues.sort();
             QCOMPARE(obtenues, tournees);
         }
+
+        // Two trees compared as they stand, the earlier one left whole: the
+        // same lists, records included, as when the earlier file is read for it.
+        const int avant = NombreUtilisateurs(&inverse.Racine);
+        const TComparaison arbres = ComparerArbres(genre, &banc.Racine, &inverse.Racine);
+        QCOMPARE(NombreUtilisateurs(&inverse.Racine), avant);
+        for (int liste = 0; liste < NbListesComparaison; ++liste)
+            QCOMPARE(ContenuCSVListe(arbres, TListeComparaison(liste), TFormatCSV{true}),
+                     ContenuCSVListe(r.Comparaison, TListeComparaison(liste), TFormatCSV{true}));
     }
 
     void identiquesSansEcart()
@@ -274,7 +283,9 @@ private slots:
         TLigneComparaison l;
         l.Personne.Groupe = QStringLiteral("?");
         l.Personne.SousGroupe = QStringLiteral("X");
-        l.Personne.Fiche.Nom = QStringLiteral("DOC");
+        auto fiche = std::make_shared<TUtilisateur>();
+        fiche->Nom = QStringLiteral("DOC");
+        l.Personne.Fiche = fiche;
         l.Ecarts.append({QStringLiteral("Sous-groupe"), QStringLiteral("L8012;DOC"), QStringLiteral("X")});
         c.Listes[ChangementsClasse].append(l);
         QCOMPARE(ContenuCSVListe(c, ChangementsClasse, TFormatCSV{false}),

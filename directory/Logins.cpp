@@ -256,7 +256,6 @@ TLoginsAttribues Attribuer(const QList<TPersonneLogin>& personnes, const TRegist
     if (ecrire) {
         r.Registre = registre;
         r.Registre.Lignes.reserve(registre.Lignes.size() + personnes.size());
-        r.ParCle.reserve(personnes.size());
     }
     r.ParPersonne.resize(personnes.size());
     QSet<QString> pris;
@@ -265,10 +264,21 @@ TLoginsAttribues Attribuer(const QList<TPersonneLogin>& personnes, const TRegist
         pris.insert(MinusculesASCII(l.Login));
     for (const QString& l : LoginsReserves() + autresReserves)
         pris.insert(MinusculesASCII(l));
-    QHash<QString, int> occurrences;
-    occurrences.reserve(personnes.size());
-    for (const TPersonneLogin& p : personnes)
-        ++occurrences[p.Cle];
+    // How many persons hold each one's key, with one lookup per person: a key's
+    // first holder keeps the count, the others point to it.
+    std::vector<qsizetype> premier(size_t(personnes.size()));
+    std::vector<int> nombre(size_t(personnes.size()), 0);
+    {
+        QHash<QString, qsizetype> parCle;
+        parCle.reserve(personnes.size());
+        for (qsizetype i = 0; i < personnes.size(); ++i) {
+            qsizetype& p = parCle[personnes[i].Cle];
+            if (p == 0)
+                p = i + 1;
+            premier[size_t(i)] = p - 1;
+            ++nombre[size_t(p - 1)];
+        }
+    }
 
     // Where numbering goes on for each base: many persons of one name cost one try each.
     QHash<QString, int> suivants;
@@ -283,7 +293,7 @@ TLoginsAttribues Attribuer(const QList<TPersonneLogin>& personnes, const TRegist
             }
             continue;
         }
-        if (const int n = occurrences.value(p.Cle); n > 1) {
+        if (const int n = nombre[size_t(premier[size_t(i)])]; n > 1) {
             if (ecrire)
                 r.Refus.append({p.Cle, QStringLiteral("pas de login pour %1 : la clé %2 est celle de %3 personnes.")
                                            .arg(nommer(), p.Cle)
@@ -291,8 +301,6 @@ TLoginsAttribues Attribuer(const QList<TPersonneLogin>& personnes, const TRegist
             continue;
         }
         if (const TLigneLogin* l = registre.ParCle(p.Cle)) {
-            if (ecrire)
-                r.ParCle.insert(p.Cle, l->Login);
             r.ParPersonne[i] = l->Login;
             continue;
         }
@@ -311,7 +319,6 @@ TLoginsAttribues Attribuer(const QList<TPersonneLogin>& personnes, const TRegist
         pris.insert(MinusculesASCII(login));
         r.ParPersonne[i] = login;
         if (ecrire) {
-            r.ParCle.insert(p.Cle, login);
             r.Nouveaux << p.Cle;
             r.Registre.Lignes.append({p.Cle, login, p.Nom, p.Prenom, aujourdhui});
         }

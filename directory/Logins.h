@@ -64,8 +64,7 @@ struct TPersonneLogin {
 };
 
 struct TLoginsAttribues {
-    QHash<QString, QString> ParCle;       // key -> login, for every person that got one
-    QStringList ParPersonne;              // the same, in the persons' order; empty for one without
+    QStringList ParPersonne;              // each person's login, in the persons' order; empty for one without
     QStringList Nouveaux;                 // keys given a login by this run (new registry lines), in the persons' order
     TRegistreLogins Registre;             // the registry with the new lines appended
     QList<QPair<QString, QString>> Refus; // key (or the person's names) and the French reason

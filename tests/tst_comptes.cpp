@@ -193,7 +193,9 @@ private slots:
         TComptesSession troisieme;
         QVERIFY(PreparerComptes(*m_session, QDate(2027, 9, 1), &troisieme, &erreur));
         QCOMPARE(troisieme.Logins.Nouveaux.size(), 1);
-        const QString nouveau = troisieme.Logins.ParCle.value(troisieme.Logins.Nouveaux.first());
+        const TLigneLogin* nouvelle = troisieme.Logins.Registre.ParCle(troisieme.Logins.Nouveaux.first());
+        QVERIFY(nouvelle);
+        const QString nouveau = nouvelle->Login;
         QVERIFY(!nouveau.isEmpty());
         QVERIFY(nouveau != ligne->Login);
     }

@@ -159,11 +159,7 @@ void TestLogin::reserves()
         {"INE:4", "", "Eleves"},    {"INE:5", "", "Personnel"}};
     const TLoginsAttribues r =
         AttribuerLogins(personnes, {}, {}, {QStringLiteral("Eleves"), QStringLiteral("Classe_3A")}, Jour1);
-    QCOMPARE(r.ParCle.value("INE:1"), QStringLiteral("admin2"));
-    QCOMPARE(r.ParCle.value("INE:2"), QStringLiteral("root2"));
-    QCOMPARE(r.ParCle.value("INE:3"), QStringLiteral("support2"));
-    QCOMPARE(r.ParCle.value("INE:4"), QStringLiteral("eleves2"));
-    QCOMPARE(r.ParCle.value("INE:5"), QStringLiteral("personnel"));
+    QCOMPARE(r.ParPersonne, (QStringList{"admin2", "root2", "support2", "eleves2", "personnel"}));
     QVERIFY(r.Refus.isEmpty());
 }
 
@@ -174,8 +170,7 @@ void TestLogin::reglagesDesOptions()
     comptes.LongueurLogin = 9;
     const TLoginsAttribues r =
         AttribuerLogins({{"INE:1", "Jean", "Dupontel"}, {"INE:2", "Jean", "Dupontel"}}, {}, ReglagesLogins(comptes), {}, Jour1);
-    QCOMPARE(r.ParCle.value("INE:1"), QStringLiteral("dupontel"));
-    QCOMPARE(r.ParCle.value("INE:2"), QStringLiteral("dupontel2"));
+    QCOMPARE(r.ParPersonne, (QStringList{"dupontel", "dupontel2"}));
 }
 
 void TestLogin::registreAllerRetour()
@@ -195,9 +190,7 @@ void TestLogin::registreAllerRetour()
                                                   {"INE:2", "Jean", "Dupont"},
                                                   {"ELEVE:0990001X:3", "Zoé", "D'Arc; \"dite\" Z"}},
                                                  registre, reglages, {}, Jour1);
-    QCOMPARE(an1.ParCle.value("INE:1"), QStringLiteral("jean.dupont2"));
-    QCOMPARE(an1.ParCle.value("INE:2"), QStringLiteral("jean.dupont3"));
-    QCOMPARE(an1.ParCle.value("ELEVE:0990001X:3"), QStringLiteral("zoe.darcditez"));
+    QCOMPARE(an1.ParPersonne, (QStringList{"jean.dupont2", "jean.dupont3", "zoe.darcditez"}));
     QCOMPARE(an1.Nouveaux, (QStringList{"INE:1", "INE:2", "ELEVE:0990001X:3"}));
     QVERIFY(EcrireRegistreLogins(fichier, an1.Registre, &erreur));
 
@@ -224,12 +217,8 @@ void TestLogin::registreAllerRetour()
                                                   {"INE:6", "'", "-"},
                                                   {"ELEVE:0990001X:3", "Zoé", "Autre"}},
                                                  relu, reglages, {}, Jour2);
-    QCOMPARE(an2.ParCle.value("INE:1"), QStringLiteral("jean.dupont2"));
-    QCOMPARE(an2.ParCle.value("INE:4"), QStringLiteral("jean.dupont4"));
-    QCOMPARE(an2.ParCle.value("ELEVE:0990001X:3"), QStringLiteral("zoe.darcditez"));
-    QVERIFY(!an2.ParCle.contains("INE:5"));
-    QVERIFY(!an2.ParCle.contains("INE:6"));
-    QCOMPARE(an2.ParCle.size(), 3);
+    // Nothing for the shared key, the missing one, nor the one with nothing to fold.
+    QCOMPARE(an2.ParPersonne, (QStringList{"jean.dupont2", "jean.dupont4", "", "", "", "", "zoe.darcditez"}));
     QCOMPARE(an2.Nouveaux, QStringList{"INE:4"});
     QCOMPARE(an2.Registre.Lignes.size(), 5);
     QCOMPARE(an2.Registre.Lignes.mid(0, 4), relu.Lignes);
@@ -246,7 +235,7 @@ void TestLogin::registreAllerRetour()
         QVERIFY2(raison.startsWith(QStringLiteral("pas de login pour ")), qPrintable(raison));
     }
     QCOMPARE(refuses, (QStringList{"INE:5", "INE:5", "Luc Sans", "INE:6"}));
-    QVERIFY(an2.Refus[1].second.contains(QStringLiteral("Pierre Martin")));
+    QCOMPARE(an2.Refus[1].second, QStringLiteral("pas de login pour Pierre Martin : la clé INE:5 est celle de 2 personnes."));
 }
 
 void TestLogin::registreIncorrect_data()

@@ -191,7 +191,7 @@ QByteArray TexteRegistreLogins(const TRegistreLogins& registre)
     QDate derniere;
     QString date;
     for (const TLigneLogin& l : registre.Lignes) {
-        ligne.clear();
+        ligne.resize(0); // keeps its room for the next line
         for (const QString* champ : {&l.Cle, &l.Login, &l.Nom, &l.Prenom}) {
             AjouterChampCSV(ligne, *champ);
             ligne += u';';

@@ -38,7 +38,7 @@ public:
     // Each line goes straight into UTF-8: the whole text is never held twice.
     void Ligne(const QStringList& champs)
     {
-        m_ligne.clear();
+        m_ligne.resize(0); // keeps its room for the next line
         for (qsizetype i = 0; i < champs.size(); ++i) {
             if (i > 0)
                 m_ligne += m_format.Separateur;
@@ -356,14 +356,22 @@ TFichierComptes FichierLdif(const TDonneesComptes& d)
         r.Attribut(QStringLiteral("ou"), ou);
     }
 
-    // Each person's member line, made once for all its groups.
-    std::vector<QByteArray> membre(d.Comptes.size());
+    // Each person's member line, made once for all its groups, all of them in
+    // one text: the k-th from debutMembre[k] to debutMembre[k + 1].
+    QByteArray membres;
+    membres.reserve(qsizetype(d.Comptes.size()) * 64);
+    std::vector<qsizetype> debutMembre(d.Comptes.size() + 1, 0);
+    const auto membre = [&](const TCompte* m) {
+        const size_t k = size_t(m - d.Comptes.data());
+        return QByteArrayView(membres.constData() + debutMembre[k], debutMembre[k + 1] - debutMembre[k]);
+    };
     const QString domaine = d.Domaine.trimmed();
     for (size_t i = 0; i < d.Comptes.size(); ++i) {
         const TCompte& c = d.Comptes[i];
         const TUtilisateur& u = *c.Fiche;
         const QString dn = ComposerDN(QStringLiteral("uid"), c.Login, c.Eleve ? ouEleves : ouPersonnels);
-        membre[i] = LigneLDIF(QStringLiteral("member"), dn);
+        debutMembre[i] = membres.size();
+        AjouterLigneLDIF(membres, QStringLiteral("member"), dn);
         const QString nomComplet = (u.Prenom + u' ' + u.Nom).trimmed();
         r.Entree(dn);
         r.Attribut(QStringLiteral("objectClass"), QStringLiteral("inetOrgPerson"));
@@ -382,12 +390,13 @@ TFichierComptes FichierLdif(const TDonneesComptes& d)
         if (!domaine.isEmpty())
             r.Attribut(QStringLiteral("mail"), Adresse(c, domaine));
     }
+    debutMembre[d.Comptes.size()] = membres.size();
     const TGroupesComptes groupes(d.Comptes);
     qsizetype taille = r.Taille();
     for (const TAppartenance& g : groupes.Liste) {
         taille += ParGroupe;
         for (const TCompte* m : g.Membres)
-            taille += membre[size_t(m - d.Comptes.data())].size();
+            taille += membre(m).size();
     }
     r.Reserver(taille);
     for (const TAppartenance& g : groupes.Liste) {
@@ -401,7 +410,7 @@ TFichierComptes FichierLdif(const TDonneesComptes& d)
         if (!libelle.isEmpty())
             r.Attribut(QStringLiteral("description"), libelle);
         for (const TCompte* m : g.Membres)
-            r.Ligne(membre[size_t(m - d.Comptes.data())]);
+            r.Ligne(membre(m));
     }
     return {QStringLiteral("comptes.ldif"), r.Texte(), int(d.Comptes.size()), false};
 }

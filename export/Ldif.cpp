@@ -75,12 +75,9 @@ void AjouterLigne(QByteArray& r, const QString& attribut, const QString& valeur)
     AjouterPlie(r, ligne);
 }
 
-} // namespace
-
-QString EchapperValeurDN(const QString& valeur)
+// The escaped value appended to r.
+void AjouterEchappee(QString& r, const QString& valeur)
 {
-    QString r;
-    r.reserve(valeur.size() + 4);
     for (qsizetype i = 0; i < valeur.size(); ++i) {
         const QChar c = valeur[i];
         if (c == u'\0') {
@@ -94,13 +91,31 @@ QString EchapperValeurDN(const QString& valeur)
             r += u'\\';
         r += c;
     }
+}
+
+} // namespace
+
+QString EchapperValeurDN(const QString& valeur)
+{
+    QString r;
+    r.reserve(valeur.size() + 4);
+    AjouterEchappee(r, valeur);
     return r;
 }
 
 QString ComposerDN(const QString& attribut, const QString& valeur, const QString& parent)
 {
-    const QString rdn = attribut + u'=' + EchapperValeurDN(valeur);
-    return parent.isEmpty() ? rdn : rdn + u',' + parent;
+    // Made in one piece: a person's DN is composed for each of many persons.
+    QString r;
+    r.reserve(attribut.size() + valeur.size() + parent.size() + 6);
+    r += attribut;
+    r += u'=';
+    AjouterEchappee(r, valeur);
+    if (!parent.isEmpty()) {
+        r += u',';
+        r += parent;
+    }
+    return r;
 }
 
 QByteArray LigneLDIF(const QString& attribut, const QString& valeur)
@@ -108,6 +123,11 @@ QByteArray LigneLDIF(const QString& attribut, const QString& valeur)
     QByteArray r;
     AjouterLigne(r, attribut, valeur);
     return r;
+}
+
+void AjouterLigneLDIF(QByteArray& r, const QString& attribut, const QString& valeur)
+{
+    AjouterLigne(r, attribut, valeur);
 }
 
 QByteArray TexteLDIF(const QList<TEntreeLDIF>& entrees)

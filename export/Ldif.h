@@ -21,6 +21,8 @@ struct TEntreeLDIF {
 // 76 characters, each continuation starting with a blank; LF line ends. An
 // empty value gives "attribut:", which a server may refuse: leave such values out.
 QByteArray LigneLDIF(const QString& attribut, const QString& valeur);
+// The same line appended to r.
+void AjouterLigneLDIF(QByteArray& r, const QString& attribut, const QString& valeur);
 // "version: 1", then each entry (its dn line first, same rule) after a blank line.
 QByteArray TexteLDIF(const QList<TEntreeLDIF>& entrees);
 

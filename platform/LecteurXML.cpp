@@ -643,7 +643,7 @@ struct TLecteurXML::TPrive {
     bool Donner(const char* donnees, qint64 n, bool fin)
     {
         if (Reparation || Transcodage) {
-            Repare.clear();
+            Repare.resize(0); // its room serves every slice
             if (Reparation)
                 Reparation->Traiter(QByteArrayView(donnees, n), fin, Repare);
             else

@@ -366,6 +366,8 @@ TFichierComptes FichierLdif(const TDonneesComptes& d)
         return QByteArrayView(membres.constData() + debutMembre[k], debutMembre[k + 1] - debutMembre[k]);
     };
     const QString domaine = d.Domaine.trimmed();
+    const QString titreEleve = QStringLiteral("Élève");
+    QHash<QString, QByteArray> lignesTitre;
     for (size_t i = 0; i < d.Comptes.size(); ++i) {
         const TCompte& c = d.Comptes[i];
         const TUtilisateur& u = *c.Fiche;
@@ -382,9 +384,14 @@ TFichierComptes FichierLdif(const TDonneesComptes& d)
             r.Attribut(QStringLiteral("givenName"), u.Prenom);
         r.Attribut(QStringLiteral("uid"), c.Login);
         r.Attribut(QStringLiteral("employeeNumber"), c.Cle);
-        const QString titre = c.Eleve ? QStringLiteral("Élève") : u.Fonction;
-        if (!titre.isEmpty())
-            r.Attribut(QStringLiteral("title"), titre);
+        const QString& titre = c.Eleve ? titreEleve : u.Fonction;
+        if (!titre.isEmpty()) {
+            // Few titles among many persons, "Élève" in base64 for every pupil: each line is made once.
+            auto ligne = lignesTitre.constFind(titre);
+            if (ligne == lignesTitre.cend())
+                ligne = lignesTitre.insert(titre, LigneLDIF(QStringLiteral("title"), titre));
+            r.Ligne(*ligne);
+        }
         if (c.Eleve)
             r.Attribut(QStringLiteral("departmentNumber"), SousGroupe(c)->Texte());
         if (!domaine.isEmpty())

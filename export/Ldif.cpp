@@ -1,5 +1,7 @@
 #include "export/Ldif.h"
+#include <QVarLengthArray>
 #include <algorithm>
+#include <initializer_list>
 
 namespace {
 
@@ -18,22 +20,24 @@ bool ValeurSure(const QByteArray& v)
     return true;
 }
 
-// Appends the line, ended; lines longer than the width go on over lines
-// starting with one blank.
-void AjouterPlie(QByteArray& r, QByteArrayView ligne)
+// Appends the line made of these pieces, ended; lines longer than the width
+// go on over lines starting with one blank. No line is put together first.
+void AjouterPlie(QByteArray& r, std::initializer_list<QByteArrayView> morceaux)
 {
-    if (ligne.size() <= LargeurLigne) {
-        r += ligne;
-        r += '\n';
-        return;
+    qsizetype colonne = 0;
+    for (QByteArrayView m : morceaux) {
+        while (!m.isEmpty()) {
+            if (colonne == LargeurLigne) {
+                r += "\n ";
+                colonne = 1;
+            }
+            const qsizetype n = qMin(m.size(), LargeurLigne - colonne);
+            r += m.first(n);
+            m = m.sliced(n);
+            colonne += n;
+        }
     }
-    r += ligne.first(LargeurLigne);
     r += '\n';
-    for (qsizetype i = LargeurLigne; i < ligne.size(); i += LargeurLigne - 1) {
-        r += ' ';
-        r += ligne.sliced(i, qMin(LargeurLigne - 1, ligne.size() - i));
-        r += '\n';
-    }
 }
 
 // Appends one attribute's line: the value as it is when safe, in base64 otherwise.
@@ -42,10 +46,10 @@ void AjouterLigne(QByteArray& r, const QString& attribut, const QString& valeur)
     // Names and most values are printable ASCII: a short safe line is written
     // straight in, character by character.
     const auto imprimable = [](QChar c) { return c.unicode() >= 0x20 && c.unicode() <= 0x7E; };
+    const bool nomImprimable = std::all_of(attribut.cbegin(), attribut.cend(), imprimable);
     const bool court = attribut.size() + 2 + valeur.size() <= LargeurLigne;
-    if (court && !valeur.isEmpty() && valeur.front() != u' ' && valeur.front() != u':' && valeur.front() != u'<' &&
-        valeur.back() != u' ' && std::all_of(valeur.cbegin(), valeur.cend(), imprimable) &&
-        std::all_of(attribut.cbegin(), attribut.cend(), imprimable)) {
+    if (court && nomImprimable && !valeur.isEmpty() && valeur.front() != u' ' && valeur.front() != u':' &&
+        valeur.front() != u'<' && valeur.back() != u' ' && std::all_of(valeur.cbegin(), valeur.cend(), imprimable)) {
         const qsizetype debut = r.size();
         r.resize(debut + attribut.size() + 2 + valeur.size() + 1);
         char* o = r.data() + debut;
@@ -58,21 +62,26 @@ void AjouterLigne(QByteArray& r, const QString& attribut, const QString& valeur)
         *o = '\n';
         return;
     }
+    // The attribute's name, ASCII in every use, held on the stack.
+    QVarLengthArray<char, 32> octetsNom;
+    if (nomImprimable) {
+        for (QChar c : attribut)
+            octetsNom.append(char(c.unicode()));
+    } else {
+        const QByteArray u = attribut.toUtf8();
+        octetsNom.append(u.constData(), u.size());
+    }
+    const QByteArrayView nom(octetsNom.constData(), octetsNom.size());
     const QByteArray octets = valeur.toUtf8();
-    QByteArray ligne = attribut.toUtf8();
     if (octets.isEmpty()) {
-        r += ligne;
+        r += nom;
         r += ":\n";
         return;
     }
-    if (ValeurSure(octets)) {
-        ligne += ": ";
-        ligne += octets;
-    } else {
-        ligne += ":: ";
-        ligne += octets.toBase64();
-    }
-    AjouterPlie(r, ligne);
+    if (ValeurSure(octets))
+        AjouterPlie(r, {nom, ": ", octets});
+    else
+        AjouterPlie(r, {nom, ":: ", octets.toBase64()});
 }
 
 // The escaped value appended to r.

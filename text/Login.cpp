@@ -90,7 +90,10 @@ const std::array<QString, FinLatin>& TableLatine()
 
 } // namespace
 
-QString PlieLogin(const QString& partie)
+namespace {
+
+// The folded part appended to r; its hyphens are handled within the part alone.
+void PlierDans(QString& r, const QString& partie)
 {
     const bool latin = std::all_of(partie.cbegin(), partie.cend(), [](QChar c) { return c.unicode() < FinLatin; });
     // Other scripts: the whole text transcribed, then decomposed (compatibility:
@@ -110,8 +113,9 @@ QString PlieLogin(const QString& partie)
     const std::array<QString, FinLatin>& table = TableLatine();
     // Written in place: a character at a time would grow the text at each.
     const QString& source = latin ? partie : decompose;
-    QString r(source.size() * 3, Qt::Uninitialized);
-    QChar* o = r.data();
+    const qsizetype debut = r.size();
+    r.resize(debut + source.size() * 3);
+    QChar* o = r.data() + debut;
     qsizetype n = 0;
     for (QChar c : source) {
         const char16_t u = c.unicode();
@@ -130,19 +134,33 @@ QString PlieLogin(const QString& partie)
     }
     if (n > 0 && o[n - 1] == u'-')
         --n;
-    r.truncate(n);
+    r.truncate(debut + n);
+}
+
+} // namespace
+
+QString PlieLogin(const QString& partie)
+{
+    QString r;
+    PlierDans(r, partie);
     return r;
 }
 
 QString LoginDeBase(const QString& prenom, const QString& nom, TModeleLogin modele, int longueur)
 {
-    QString p = PlieLogin(prenom);
-    const QString n = PlieLogin(nom);
+    // Both parts folded into one text, made once for each person.
+    const bool nomDAbord = modele == TModeleLogin::NomPrenom;
+    QString login;
+    login.reserve(3 * (prenom.size() + nom.size()) + 1);
+    PlierDans(login, nomDAbord ? nom : prenom);
     if (modele == TModeleLogin::PNom)
-        p.truncate(1);
-    const QString& premier = modele == TModeleLogin::NomPrenom ? n : p;
-    const QString& second = modele == TModeleLogin::NomPrenom ? p : n;
-    QString login = premier.isEmpty() || second.isEmpty() ? premier + second : premier + u'.' + second;
+        login.truncate(1);
+    const qsizetype premier = login.size();
+    login += u'.';
+    PlierDans(login, nomDAbord ? prenom : nom);
+    // The dot only between two parts.
+    if (premier == 0 || login.size() == premier + 1)
+        login.remove(premier, 1);
     return SansSeparateurFinal(login.left(longueur));
 }
 

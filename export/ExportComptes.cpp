@@ -213,8 +213,8 @@ public:
                     Ajouter(Groupe, g, c);
                 continue;
             }
-            for (int i = 0; i < c.Noeud->NombreEnfants(); ++i)
-                Ajouter(Equipe, c.Noeud->Enfant(i)->Texte(), c);
+            for (const QString& classe : ClassesServies(c))
+                Ajouter(Equipe, classe, c);
             if (!c.Fiche->ProfPrincipalDe.isEmpty())
                 Ajouter(ProfPrincipal, QString(), c);
             if (!Discipline(c).isEmpty())

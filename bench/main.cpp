@@ -119,7 +119,7 @@ void MesurerFormes(const TOptionsBanc& o, TObjectifs& objectifs)
 {
     // Small runs on a shared machine: more of them for a steadier best.
     const int repetitions = o.Repetitions > 0 ? o.Repetitions : 5;
-    Ligne(QStringLiteral("== Croissance : quatre fois les données (meilleur de %1 passage(s)) ==").arg(repetitions));
+    Ligne(QStringLiteral("== Croissance : quatre fois les données (meilleur de %1 passage(s), n et 4n en alternance) ==").arg(repetitions));
     Ligne(QStringLiteral("chaque passage : imports, vérifications, logins après chaque import, export CSV, et où la forme "
                          "le demande (*) chaque profil d'outil de comptes ; objectif sur le temps mur"));
     Ligne(G(QStringLiteral("forme"), 34) + D(QStringLiteral("n"), 9) + D(QStringLiteral("t(n) ms"), 10) +
@@ -132,18 +132,20 @@ void MesurerFormes(const TOptionsBanc& o, TObjectifs& objectifs)
         qint64 sortie[2] = {0, 0};
         QString probleme;
         bool comptes = false;
+        QString dossiers[2];
+        TDemandeMesure demandes[2];
         for (int k = 0; k < 2 && probleme.isEmpty(); ++k) {
             const int n = k ? 4 * forme.N : forme.N;
-            const QString dossier = QDir(o.Travail).filePath(QStringLiteral("forme-%1-%2").arg(&forme - formes.data()).arg(n));
-            QDir().mkpath(dossier);
-            TDemandeMesure demande;
-            if (!forme.Preparer(dossier, n, demande)) {
+            dossiers[k] = QDir(o.Travail).filePath(QStringLiteral("forme-%1-%2").arg(&forme - formes.data()).arg(n));
+            QDir().mkpath(dossiers[k]);
+            if (!forme.Preparer(dossiers[k], n, demandes[k]))
                 probleme = QStringLiteral("génération en échec");
-                break;
-            }
-            comptes = demande.Comptes;
-            for (int i = 0; i < repetitions; ++i) {
-                const TMesure m = Mesurer(o.Travail, demande);
+            comptes = demandes[k].Comptes;
+        }
+        // n and 4n take turns, so that a busy spell of a shared machine weighs on both sides alike.
+        for (int i = 0; i < repetitions && probleme.isEmpty(); ++i) {
+            for (int k = 0; k < 2 && probleme.isEmpty(); ++k) {
+                const TMesure m = Mesurer(o.Travail, demandes[k]);
                 if (!m.Processus.Reussi()) {
                     probleme = FinAnormale(m.Processus);
                     break;
@@ -154,8 +156,10 @@ void MesurerFormes(const TOptionsBanc& o, TObjectifs& objectifs)
                 t[k].Ajouter(m.TotalMurMs(), m.TotalCpuMs(), m.Processus.PicKo);
                 sortie[k] = m.OctetsSortie();
             }
-            Effacer(o, dossier);
         }
+        for (const QString& dossier : dossiers)
+            if (!dossier.isEmpty())
+                Effacer(o, dossier);
         const QString nom = QString::fromUtf8(forme.Nom);
         const QString cas = QStringLiteral("n = %1 puis 4n").arg(forme.N);
         const QString objectifForme = QStringLiteral("6. croissance : ") + nom;

@@ -24,10 +24,24 @@ void TerminerPrenoms(TUtilisateur& U, const TOptions& options, const TIndexPreno
         if (!U.Prenom3.isEmpty())
             U.Prenom3 = accentue(U.Prenom3);
     }
-    U.Prenom123 = U.Prenom;
+    // Made at its length at once: one text per pupil, not one per name added.
+    qsizetype longueur = U.Prenom.size();
     for (const QString* p : {&U.Prenom2, &U.Prenom3})
         if (!p->isEmpty())
-            U.Prenom123 += QLatin1Char(' ') + *p;
+            longueur += 1 + p->size();
+    if (longueur == U.Prenom.size()) {
+        U.Prenom123 = U.Prenom;
+        return;
+    }
+    QString tous;
+    tous.reserve(longueur);
+    tous += U.Prenom;
+    for (const QString* p : {&U.Prenom2, &U.Prenom3})
+        if (!p->isEmpty()) {
+            tous += QLatin1Char(' ');
+            tous += *p;
+        }
+    U.Prenom123 = std::move(tous);
 }
 
 QString MessageFichierIllisible(const QString& fichier, const QString& raison)

@@ -307,9 +307,17 @@ private:
     static QString Cle(const QStringList& l) { return l.join(u'\x1f'); }
     static QString Cle(const QList<TUtilisateur::TOption>& l)
     {
-        QString r;
+        qsizetype n = 0;
         for (const TUtilisateur::TOption& o : l)
-            r += o.CodeMatiere + u'\x1e' + o.Modalite + u'\x1f';
+            n += o.CodeMatiere.size() + o.Modalite.size() + 2;
+        QString r;
+        r.reserve(n);
+        for (const TUtilisateur::TOption& o : l) {
+            r += o.CodeMatiere;
+            r += u'\x1e';
+            r += o.Modalite;
+            r += u'\x1f';
+        }
         return r;
     }
     static bool Egales(const QStringList& a, const QStringList& b) { return a == b; }

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,7 +52,8 @@ bool EstBlanc(char c)
 QString Vers8Bits(QString s)
 {
     for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
+        // Read through const: a text that holds only Windows-1252 is not copied.
+        const QChar c = std::as_const(s)[i];
         if (c.unicode() < 0x80)
             continue;
         if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
@@ -70,8 +72,8 @@ QString Texte8Bits(const char* s, qsizetype n, bool tous = false)
         if (static_cast<unsigned char>(s[i]) >= 0x80) {
             // A text may begin with U+FEFF: a character like any other here, not a byte-order mark.
             QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::ConvertInitialBom);
-            const QString texte = utf8.decode(QByteArrayView(s, n));
-            return tous ? texte : Vers8Bits(texte);
+            QString texte = utf8.decode(QByteArrayView(s, n));
+            return tous ? texte : Vers8Bits(std::move(texte));
         }
     return QString::fromLatin1(s, n);
 }

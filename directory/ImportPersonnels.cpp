@@ -102,12 +102,16 @@ public:
     TLecturePersonnels(const TContexteImport& ctx, TNoeud* branche, TEtablissement& etab,
                        TCompteursPersonnels& compteurs)
         : m_ctx(ctx), m_branche(branche), m_etab(etab), m_compteurs(compteurs),
-          m_racine(ctx.NoeudEtablissement ? ctx.NoeudEtablissement : branche)
+          m_racine(ctx.NoeudEtablissement ? ctx.NoeudEtablissement : branche), m_niveauEtablissement(m_racine)
     {
     }
 
     // Where changes to nodes from before the import are noted, to be taken back.
     void DefinirRemplacement(TRemplacementGroupes* remplacement) { m_remplacement = remplacement; }
+    // The groups read are made under this node, which stands for the
+    // establishment, apart from the tree: a window showing the tree then hears
+    // of each group once it joins, not of every person and class made.
+    void ConstruireAPart(TNoeud* apart) { m_branche = m_niveauEtablissement = apart; }
 
     bool Charger(const QString& fichier, QString* raison)
     {
@@ -173,6 +177,7 @@ private:
     TEtablissement& m_etab;
     TCompteursPersonnels& m_compteurs;
     TNoeud* m_racine;
+    TNoeud* m_niveauEtablissement; // the persons read sit three levels below it
     TRemplacementGroupes* m_remplacement = nullptr;
     TOptions m_optionsParDefaut;
     TIndexPrenoms m_prenoms;
@@ -547,7 +552,7 @@ void TLecturePersonnels::AjouteUser(std::unique_ptr<TUtilisateur> U, TNoeud* Bra
     }
     personne->AttacherUtilisateur(std::move(U));
     // Classes reach only the people three levels below the establishment.
-    if (Branche == m_racine)
+    if (Branche == m_niveauEtablissement)
         IndexerPersonne(personne);
 }
 
@@ -667,6 +672,8 @@ TResultatImport ImporterPersonnels(const TContexteImport& ctx, const QString& fi
     }
     TRemplacementGroupes remplacement(racine, {Professeurs, Administration, QStringLiteral("?")});
     lecture.DefinirRemplacement(&remplacement);
+    TNoeud nouveauxGroupes;
+    lecture.ConstruireAPart(&nouveauxGroupes);
     lecture.Lire();
     if (lecture.TropDeNoeuds()) {
         r.Etat = TResultatImport::Refuse;
@@ -700,6 +707,9 @@ TResultatImport ImporterPersonnels(const TContexteImport& ctx, const QString& fi
         return r;
     }
     remplacement.Valider();
+    // In front, in the order read, where they stood before the sort.
+    for (int i = 0; nouveauxGroupes.NombreEnfants() > 0; ++i)
+        racine->InsererEnfant(i, nouveauxGroupes.DetacherEnfant(nouveauxGroupes.Enfant(0)));
     compteurs = nouveauxCompteurs;
     nouvelEtab.PersonnelsCharges = true;
     etab = nouvelEtab;

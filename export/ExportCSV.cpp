@@ -15,6 +15,9 @@ const QString MessageRienAExporter = QStringLiteral("Il n'y a pas d'utilisateurs
 
 namespace {
 
+// The byte-order mark that opens a UTF-8 file.
+constexpr char MarqueUtf8[] = "\xEF\xBB\xBF";
+
 enum class TCategorie { Eleves, Professeurs, Administration, Autre };
 
 TCategorie CategorieDe(const QString& texte)
@@ -140,33 +143,51 @@ TFormatCSV FormatCSV(const TOptions& options)
     return TFormatCSV{options.AjouterEnteteCSV, options.ExportCSVUTF8};
 }
 
-QString TexteCSV(const TNoeud* noeud, bool entete, int* nombre)
+namespace {
+
+// The file's lines in order, each with its end, made in one text that serves
+// them all: the header when asked, then one per person with a record.
+template <typename F>
+int PourChaqueLigne(const TNoeud* noeud, bool entete, F ecrire)
 {
+    if (!noeud)
+        return 0;
     int compte = 0;
-    QString texte;
-    if (noeud) {
-        // A sub-group is written as its group writes it, alone.
-        const bool seul = noeud->Niveau() == 2;
-        const TNoeud* groupe = seul ? noeud->Parent() : noeud;
-        // A name outside the four categories cannot come from the imports; it gets
-        // the teachers' layout and no header, since no header fits it.
-        const TCategorie categorie = CategorieDe(groupe->Texte());
-        if (entete && categorie != TCategorie::Autre)
-            texte += EnteteCategorie(categorie) + QStringLiteral("\r\n");
-        const int premier = seul ? noeud->Rang() : 0;
-        const int dernier = seul ? premier : groupe->NombreEnfants() - 1;
-        for (int i = premier; i <= dernier; ++i) {
-            const TNoeud* sousGroupe = groupe->Enfant(i);
-            for (int j = 0; j < sousGroupe->NombreEnfants(); ++j) {
-                const TUtilisateur* u = sousGroupe->Enfant(j)->Utilisateur();
-                if (!u)
-                    continue; // a student still waiting for its record
-                ++compte;
-                AjouterLigne(texte, categorie, groupe->Texte(), sousGroupe->Texte(), *u);
-                texte += QLatin1String("\r\n");
-            }
+    QString ligne;
+    // A sub-group is written as its group writes it, alone.
+    const bool seul = noeud->Niveau() == 2;
+    const TNoeud* groupe = seul ? noeud->Parent() : noeud;
+    // A name outside the four categories cannot come from the imports; it gets
+    // the teachers' layout and no header, since no header fits it.
+    const TCategorie categorie = CategorieDe(groupe->Texte());
+    if (entete && categorie != TCategorie::Autre) {
+        ligne = EnteteCategorie(categorie) + QStringLiteral("\r\n");
+        ecrire(ligne);
+    }
+    const int premier = seul ? noeud->Rang() : 0;
+    const int dernier = seul ? premier : groupe->NombreEnfants() - 1;
+    for (int i = premier; i <= dernier; ++i) {
+        const TNoeud* sousGroupe = groupe->Enfant(i);
+        for (int j = 0; j < sousGroupe->NombreEnfants(); ++j) {
+            const TUtilisateur* u = sousGroupe->Enfant(j)->Utilisateur();
+            if (!u)
+                continue; // a student still waiting for its record
+            ++compte;
+            ligne.resize(0); // its room serves every line
+            AjouterLigne(ligne, categorie, groupe->Texte(), sousGroupe->Texte(), *u);
+            ligne += QLatin1String("\r\n");
+            ecrire(ligne);
         }
     }
+    return compte;
+}
+
+} // namespace
+
+QString TexteCSV(const TNoeud* noeud, bool entete, int* nombre)
+{
+    QString texte;
+    const int compte = PourChaqueLigne(noeud, entete, [&texte](const QString& ligne) { texte += ligne; });
     if (nombre)
         *nombre = compte;
     return texte;
@@ -174,7 +195,17 @@ QString TexteCSV(const TNoeud* noeud, bool entete, int* nombre)
 
 QByteArray ContenuCSV(const TNoeud* noeud, const TFormatCSV& format, int* nombre)
 {
-    return EncoderCSV(TexteCSV(noeud, format.Entete, nombre), format.UTF8);
+    // Each line goes into the file's bytes as it is made: the whole text is never held twice.
+    QByteArray octets = format.UTF8 ? QByteArray(MarqueUtf8) : QByteArray();
+    const int compte = PourChaqueLigne(noeud, format.Entete, [&octets, &format](const QString& ligne) {
+        if (format.UTF8)
+            AjouterUtf8(octets, ligne);
+        else
+            CodePage::AjouterWindows1252(octets, ligne);
+    });
+    if (nombre)
+        *nombre = compte;
+    return octets;
 }
 
 QString EnteteCSV(const QString& modele)
@@ -200,7 +231,7 @@ void AjouterUtf8(QByteArray& octets, QStringView texte)
 QByteArray EncoderCSV(const QString& texte, bool utf8)
 {
     // The mark tells spreadsheets and ENT importers the encoding; it is there even before no line.
-    return utf8 ? QByteArray("\xEF\xBB\xBF") + texte.toUtf8() : CodePage::VersWindows1252(texte);
+    return utf8 ? QByteArray(MarqueUtf8) + texte.toUtf8() : CodePage::VersWindows1252(texte);
 }
 
 namespace {

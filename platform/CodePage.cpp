@@ -43,10 +43,17 @@ QString DepuisWindows1252(const QByteArray& octets) {
 }
 
 QByteArray VersWindows1252(const QString& texte) {
-    QByteArray octets(texte.size(), Qt::Uninitialized);
-    char* sortie = octets.data();
+    QByteArray octets;
+    AjouterWindows1252(octets, texte);
+    return octets;
+}
+
+void AjouterWindows1252(QByteArray& octets, QStringView texte) {
+    const qsizetype avant = octets.size();
+    octets.resize(avant + texte.size());
+    char* sortie = octets.data() + avant;
     qsizetype n = 0;
-    const auto* s = reinterpret_cast<const char16_t*>(texte.constData());
+    const char16_t* s = texte.utf16();
     for (qsizetype i = 0; i < texte.size(); ++i) {
         const char16_t c = s[i];
         if (c < 0x80) {
@@ -59,8 +66,7 @@ QByteArray VersWindows1252(const QString& texte) {
         const int o = Octet1252(s[i]);
         sortie[n++] = char(o < 0 ? '?' : o);
     }
-    octets.truncate(n);
-    return octets;
+    octets.truncate(avant + n);
 }
 
 bool DansWindows1252(char16_t c) {

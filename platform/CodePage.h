@@ -10,6 +10,8 @@ QString DepuisWindows1252(const QByteArray& octets);
 // Text to Windows-1252. A character the code page cannot hold is written "?";
 // U+0081, U+008D, U+008F, U+0090 and U+009D go back to their bytes.
 QByteArray VersWindows1252(const QString& texte);
+// The same, appended to octets with no copy of its own.
+void AjouterWindows1252(QByteArray& octets, QStringView texte);
 // True when VersWindows1252 keeps the character (U+0081... included).
 bool DansWindows1252(char16_t c);
 // ISO-8859-15 (Latin-9) to text.

@@ -212,7 +212,7 @@ private slots:
         int compte = -1;
         QCOMPARE(ContenuCSV(n, TFormatCSV{entete, utf8}, &compte), attendu);
         QCOMPARE(compte, nombre);
-        // Both encodings come from one text.
+        // The bytes are those of the text, in either encoding.
         QCOMPARE(EncoderCSV(TexteCSV(n, entete, nullptr), !utf8), ContenuCSV(n, TFormatCSV{entete, !utf8}, nullptr));
     }
 

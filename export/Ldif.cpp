@@ -40,8 +40,10 @@ void AjouterPlie(QByteArray& r, std::initializer_list<QByteArrayView> morceaux)
     r += '\n';
 }
 
-// Appends one attribute's line: the value as it is when safe, in base64 otherwise.
-void AjouterLigne(QByteArray& r, const QString& attribut, const QString& valeur)
+} // namespace
+
+// The value as it is when safe, in base64 otherwise.
+void AjouterLigneLDIF(QByteArray& r, const QString& attribut, const QString& valeur)
 {
     // Names and most values are printable ASCII: a short safe line is written
     // straight in, character by character.
@@ -83,6 +85,8 @@ void AjouterLigne(QByteArray& r, const QString& attribut, const QString& valeur)
     else
         AjouterPlie(r, {nom, ":: ", octets.toBase64()});
 }
+
+namespace {
 
 // The escaped value appended to r.
 void AjouterEchappee(QString& r, const QString& valeur)
@@ -130,13 +134,8 @@ QString ComposerDN(const QString& attribut, const QString& valeur, const QString
 QByteArray LigneLDIF(const QString& attribut, const QString& valeur)
 {
     QByteArray r;
-    AjouterLigne(r, attribut, valeur);
+    AjouterLigneLDIF(r, attribut, valeur);
     return r;
-}
-
-void AjouterLigneLDIF(QByteArray& r, const QString& attribut, const QString& valeur)
-{
-    AjouterLigne(r, attribut, valeur);
 }
 
 QByteArray TexteLDIF(const QList<TEntreeLDIF>& entrees)
@@ -155,10 +154,10 @@ TRedactionLDIF::TRedactionLDIF() : m_texte("version: 1\n") {}
 void TRedactionLDIF::Entree(const QString& dn)
 {
     m_texte += '\n';
-    AjouterLigne(m_texte, QStringLiteral("dn"), dn);
+    AjouterLigneLDIF(m_texte, QStringLiteral("dn"), dn);
 }
 
 void TRedactionLDIF::Attribut(const QString& attribut, const QString& valeur)
 {
-    AjouterLigne(m_texte, attribut, valeur);
+    AjouterLigneLDIF(m_texte, attribut, valeur);
 }
